@@ -13,15 +13,11 @@ using HMENU = std::uint16_t;
 using HCURSOR = std::uint16_t;
 using HHOOK = std::uint16_t;
 using ATOM = std::uint16_t;
-using HDC = std::uint16_t;
-using HGDIOBJ = std::uint16_t;
-using HFONT = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
-using HPEN = HGDIOBJ;
-using HBITMAP = HGDIOBJ;
-using HICON = HGDIOBJ;
 
-using COLORREF = std::uint32_t;  // 0x00BBGGRR
+// Declared in drawing.h, font.h and icon.h.
+class Canvas;
+struct Font;
+enum class Icon : std::uint16_t;
 
 using UINT = unsigned;
 using WPARAM = std::uintptr_t;
@@ -46,51 +42,51 @@ T* fromParam(LPARAM param) {
 }
 
 // Coordinates are logical pixels: a high-density screen shows each with several device pixels.
-struct POINT {
+struct Point {
     int x = 0;
     int y = 0;
-    friend constexpr bool operator==(POINT, POINT) = default;
+    friend constexpr bool operator==(Point, Point) = default;
 };
 
-struct SIZE {
+struct Size {
     int cx = 0;
     int cy = 0;
-    friend constexpr bool operator==(SIZE, SIZE) = default;
+    friend constexpr bool operator==(Size, Size) = default;
 };
 
 // The right and bottom edges lie outside the rectangle.
-struct RECT {
+struct Rect {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 
-    static constexpr RECT at(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+    static constexpr Rect at(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
 
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    constexpr RECT offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    constexpr RECT inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
-    constexpr RECT intersected(const RECT& other) const {
-        const RECT both{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+    constexpr bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    constexpr Rect inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    constexpr Rect intersected(const Rect& other) const {
+        const Rect both{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
                         std::min(bottom, other.bottom)};
-        return both.empty() ? RECT{} : both;
+        return both.empty() ? Rect{} : both;
     }
-    constexpr RECT united(const RECT& other) const {
+    constexpr Rect united(const Rect& other) const {
         if (empty() || other.empty()) return empty() ? other : *this;
         return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
                 std::max(bottom, other.bottom)};
     }
-    friend constexpr bool operator==(const RECT&, const RECT&) = default;
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A point as the mouse messages carry it: two signed words.
-constexpr LPARAM pointParam(POINT point) {
+constexpr LPARAM pointParam(Point point) {
     return MAKELONG(static_cast<unsigned>(point.x), static_cast<unsigned>(point.y));
 }
-constexpr POINT pointFromParam(LPARAM param) {
+constexpr Point pointFromParam(LPARAM param) {
     const auto bits = static_cast<std::uint64_t>(param);
     return {static_cast<std::int16_t>(LOWORD(bits)), static_cast<std::int16_t>(HIWORD(bits))};
 }
@@ -105,8 +101,8 @@ struct DRAWITEMSTRUCT {
     int itemID = -1;
     UINT itemState = 0;  // ODS_*
     HWND hwndItem = 0;
-    HDC hDC = 0;  // has the item's background drawn, and the control's font and text colour selected
-    RECT rcItem;
+    Canvas* hDC = nullptr;  // the item's background is drawn; the control's font and text colour are set
+    Rect rcItem;
     LPARAM itemData = 0;
 };
 
