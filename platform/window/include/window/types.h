@@ -25,8 +25,12 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-constexpr std::uint16_t LOWORD(std::uint64_t value) { return static_cast<std::uint16_t>(value); }
-constexpr std::uint16_t HIWORD(std::uint64_t value) { return static_cast<std::uint16_t>(value >> 16); }
+constexpr std::uint16_t LOWORD(std::uint64_t value) {
+    return static_cast<std::uint16_t>(value);
+}
+constexpr std::uint16_t HIWORD(std::uint64_t value) {
+    return static_cast<std::uint16_t>(value >> 16);
+}
 constexpr LPARAM MAKELONG(unsigned low, unsigned high) {
     return static_cast<LPARAM>((low & 0xFFFFU) | ((high & 0xFFFFU) << 16));
 }
@@ -66,7 +70,9 @@ struct Rect {
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
     constexpr bool empty() const { return right <= left || bottom <= top; }
-    constexpr bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr bool contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     constexpr Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     constexpr Rect inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
     constexpr Rect intersected(const Rect& other) const {

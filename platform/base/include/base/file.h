@@ -1,0 +1,145 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "base/descriptor.h"
+#include "base/export.h"
+#include "base/status.h"
+
+namespace tamrel {
+
+enum class Access { kRead, kWrite, kReadWrite };
+
+/// What other opens, in any process, are refused (kSharingViolation) while this one lasts.
+enum class Deny { kNone, kRead, kWrite, kAll };
+
+enum class Creation {
+    kOpenExisting,
+    kOpenOrCreate,
+    kCreateNew,     ///< kAlreadyExists if it does.
+    kCreateAlways,  ///< Empties an existing file, but only once the sharing modes have allowed the open.
+};
+
+struct OpenMode {
+    Access access = Access::kRead;
+    Deny deny = Deny::kNone;
+    Creation creation = Creation::kOpenExisting;
+};
+
+/// Tells files apart, whatever they are called.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    auto operator<=>(const FileId&) const = default;
+};
+
+struct ByteRange {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 1;
+};
+
+enum class LockKind { kShared, kExclusive };
+
+/// An open regular file. While it is open, the suite can neither delete, rename nor replace it.
+///
+/// Byte-range locks belong to this open, so two opens in one process exclude each other as two workstations
+/// do. They are advisory, and end with the open or the process. Locking a byte again succeeds and sets its
+/// kind; adjacent ranges merge; a read-only open can take shared locks only.
+class TAMREL_API File {
+public:
+    File() = default;
+
+    static Result<File> open(std::string_view path, OpenMode mode = {});
+    /// A new file for reading and writing, named `prefix`, some hex digits and `.extension`, in 8.3 form.
+    static Result<File> createUnique(std::string_view directory, std::string_view prefix,
+                                     std::string_view extension = "TMP");
+
+    bool isOpen() const { return descriptor_.isOpen(); }
+    bool isWritable() const { return writable_; }
+    /// The full path under which it was opened.
+    const std::string& path() const { return path_; }
+    FileId id() const { return id_; }
+    int descriptor() const { return descriptor_.number(); }
+    void close() { descriptor_.close(); }
+
+    /// Answers the count read, which is less than asked only at the end of the file.
+    Result<std::size_t> readAt(std::uint64_t offset, ByteSpan buffer) const;
+    /// kEndOfFile unless the buffer is filled.
+    Status readExactlyAt(std::uint64_t offset, ByteSpan buffer) const;
+    Status writeAt(std::uint64_t offset, ByteView bytes);
+
+    /// The same, at a position that moves along.
+    Result<std::size_t> read(ByteSpan buffer);
+    Status write(ByteView bytes);
+    void seek(std::uint64_t position) { position_ = position; }
+    std::uint64_t position() const { return position_; }
+
+    Result<std::uint64_t> size() const;
+    /// Cuts the file, or lengthens it with a hole.
+    Status resize(std::uint64_t size);
+    /// Lengthens the file with zeros that have their room on the disk, so that writing them cannot fail.
+    Status reserve(std::uint64_t size);
+    /// Waits until the data is on the disk.
+    Status sync();
+
+    /// Does not wait: kLockViolation if another open holds a lock in the way.
+    Status tryLock(ByteRange range, LockKind kind = LockKind::kExclusive);
+    Status unlock(ByteRange range);
+    /// Whether tryLock would be refused. Takes no lock, and works on a read-only open too.
+    Result<bool> isLockedByOther(ByteRange range, LockKind kind = LockKind::kExclusive) const;
+    /// The range of one lock that would be in tryLock's way, if there is any.
+    Result<std::optional<ByteRange>> findLockInTheWay(ByteRange range, LockKind kind) const;
+
+private:
+    Descriptor descriptor_;
+    std::string path_;
+    FileId id_;
+    std::uint64_t position_ = 0;
+    bool writable_ = false;
+};
+
+/// Replaces or creates a file in one step. The new contents are written beside it; until commit(), and if
+/// that fails, the old file is untouched and the new one is removed with this object.
+class TAMREL_API FileReplacement {
+public:
+    static Result<FileReplacement> begin(std::string_view path);
+    FileReplacement(FileReplacement&&) = default;
+    ~FileReplacement();
+
+    File& file() { return file_; }
+
+    /// Syncs and renames. The file keeps the old one's owner and mode. Refused if the old one is read-only
+    /// or open.
+    Status commit();
+    /// Syncs and renames, but kAlreadyExists if there is a file of that name.
+    Status commitAsNew();
+    /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll.
+    Status commitOver(const File& old);
+
+private:
+    FileReplacement(std::string target, File file) : target_(std::move(target)), file_(std::move(file)) {}
+    Status renameOverTarget();
+
+    std::string target_;
+    File file_;
+};
+
+constexpr std::size_t kDefaultReadLimit = std::size_t{256} << 20;
+
+/// A whole file. It takes no part in the sharing modes, so it never stands in a replacement's way.
+TAMREL_API Result<Bytes> readFile(std::string_view path, std::size_t sizeLimit = kDefaultReadLimit);
+TAMREL_API Result<std::string> readTextFile(std::string_view path);
+/// Creates or replaces a file through a FileReplacement.
+TAMREL_API Status writeFile(std::string_view path, ByteView contents);
+inline Status writeFile(std::string_view path, std::string_view contents) {
+    return writeFile(path, asBytes(contents));
+}
+/// Adds to the end of a file, creating it if need be.
+TAMREL_API Status appendToFile(std::string_view path, std::string_view text);
+
+}  // namespace tamrel

@@ -1,0 +1,98 @@
+#pragma once
+
+// Files and directories by their DOS paths.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/export.h"
+#include "base/file.h"
+#include "base/status.h"
+
+namespace tamrel {
+
+/// DOS attributes. The host keeps only two: a file without write permission is read-only, and a directory
+/// is exactly kDirectory. Every file has kArchive.
+namespace attribute {
+constexpr std::uint8_t kReadOnly = 0x01;
+constexpr std::uint8_t kHidden = 0x02;
+constexpr std::uint8_t kSystem = 0x04;
+constexpr std::uint8_t kDirectory = 0x10;
+constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attribute
+
+struct FileInfo {
+    std::string name;  ///< As the directory spells it.
+    std::uint64_t size = 0;
+    std::uint8_t attributes = 0;
+    UnixTime modified = 0;
+    std::uint32_t modifiedNanoseconds = 0;
+    FileId id;
+    bool isRegular = false;
+    bool isLink = false;  ///< The other members describe what the link leads to. Walks do not follow it.
+    bool isExecutable = false;
+
+    bool isDirectory() const { return attributes & attribute::kDirectory; }
+    bool isReadOnly() const { return attributes & attribute::kReadOnly; }
+    DosTime dosTime() const { return DosTime::from(toLocalTime(modified)); }
+
+    /// Two readings are equal while the file has been neither changed nor replaced.
+    bool operator==(const FileInfo&) const = default;
+};
+
+TAMREL_API Result<FileInfo> fileInfo(std::string_view path);
+/// Something that is not a directory.
+TAMREL_API bool fileExists(std::string_view path);
+TAMREL_API bool directoryExists(std::string_view path);
+TAMREL_API bool isSameFile(std::string_view a, std::string_view b);
+TAMREL_API bool canWriteTo(std::string_view path);
+
+/// The entries whose names match, sorted by name, without "." and "..".
+TAMREL_API Result<std::vector<FileInfo>> listDirectory(std::string_view directory,
+                                                       std::string_view pattern = "*.*");
+
+TAMREL_API Status setReadOnly(std::string_view path, bool readOnly);
+TAMREL_API Status setExecutable(std::string_view path);
+TAMREL_API Status setModifiedTime(std::string_view path, UnixTime time, std::uint32_t nanoseconds = 0);
+
+/// kAlreadyExists if it does.
+TAMREL_API Status createDirectory(std::string_view path);
+/// With its missing parents; succeeds if it exists.
+TAMREL_API Status createDirectories(std::string_view path);
+/// kNotEmpty unless it is.
+TAMREL_API Status removeDirectory(std::string_view path);
+/// A directory and all below it, read-only files too. Links are removed, not followed.
+TAMREL_API Status removeTree(std::string_view path);
+
+/// kAccessDenied for a read-only file, kSharingViolation for an open one.
+TAMREL_API Status deleteFile(std::string_view path);
+
+enum class IfExists { kFail, kReplace };
+
+/// Renames a file or directory in one step. Neither file may be open. kNotSameDevice between file systems.
+TAMREL_API Status renameFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail);
+/// Renames a file or, between file systems, copies and deletes it.
+TAMREL_API Status moveFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail);
+
+struct CopyOptions {
+    IfExists ifExists = IfExists::kReplace;
+    /// Called after each piece with the bytes copied so far; false cancels the copy with kTimedOut.
+    std::function<bool(std::uint64_t copied)> progress;
+    std::size_t pieceSize = std::size_t{1} << 20;
+};
+
+/// Copies contents and time, through a FileReplacement. A new file gets the source's permissions, but is
+/// writable.
+TAMREL_API Status copyFile(std::string_view from, std::string_view to, const CopyOptions& options = {});
+
+struct DiskSpace {
+    std::uint64_t free = 0;
+    std::uint64_t total = 0;
+};
+TAMREL_API Result<DiskSpace> diskSpace(std::string_view path);
+
+}  // namespace tamrel

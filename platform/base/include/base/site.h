@@ -1,0 +1,76 @@
+#pragma once
+
+// Where this process works: its site and its workstation. docs/formats/site.md describes both folders.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/drives.h"
+#include "base/export.h"
+#include "base/status.h"
+
+namespace tamrel {
+
+/// The folder that all workstations of a site reach. It is drive S: on each of them.
+class TAMREL_API Site {
+public:
+    static constexpr char kDrive = 'S';
+    static constexpr std::size_t kIdLength = 3;
+
+    /// From TAMREL_SITE, else under XDG_DATA_HOME. It need not exist.
+    static HostPath root();
+    /// Fails, saying what to do, unless the folder holds a site.
+    static Status check();
+    /// Lays out the folders and settings of a new site at root(). The id is three letters or digits.
+    static Status create(std::string_view id);
+
+    /// Where the console and its modules are told that they lie: TADMIN.CFG, field and filter files.
+    static std::string programDirectory();
+    /// The same for the workstation agents: TADMIN.DAT.
+    static std::string agentsDirectory();
+    /// The shared databases.
+    static std::string dataDirectory();
+    /// TADMIN.CFG, TADMIN.DAT, and the file that describes the network. The last need not exist.
+    static std::string consoleSettingsPath();
+    static std::string agentSettingsPath();
+    static std::string networkFilePath();
+
+    /// [Console] SiteID of TADMIN.CFG; empty if there is none.
+    static std::string id();
+    /// The server that holds the site, which is its share ADMIN.
+    static std::string serverName();
+};
+
+/// The folder that stands for one PC. It is made on first use.
+class TAMREL_API Workstation {
+public:
+    struct Identity {
+        std::string machine;
+        std::string user;  ///< Empty when nobody is logged on.
+        std::uint32_t network = 0;
+        std::array<std::uint8_t, 6> node{};
+    };
+
+    /// From TAMREL_WORKSTATION, else under XDG_DATA_HOME.
+    static HostPath root();
+    /// What the workstation's settings say. Otherwise the host's names, and a node address that follows
+    /// from the host and the folder.
+    static Identity identity();
+    static Status setIdentity(const Identity& identity);
+
+    /// "C:\WINDOWS", which holds WIN.INI and other settings of this workstation.
+    static std::string windowsDirectory();
+    /// "C:\TEMP".
+    static std::string tempDirectory();
+    /// A folder that only this user can enter, for the sockets and locks of running programs.
+    static HostPath privateDirectory();
+};
+
+/// Moves this process, and the programs that it starts, to another site and workstation. Mappings and
+/// current directories start afresh, and the settings of both are read again. An empty path leaves that
+/// choice as it is.
+TAMREL_API void enterSite(const HostPath& site, const HostPath& workstation = {});
+
+}  // namespace tamrel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/drives.h"
+#include "base/status.h"
+
+namespace tamrel {
+
+/// Stops the program unless a step of a fixture has worked; gives a Result's value.
+void must(const Status& status);
+template <typename T>
+T must(Result<T> result) {
+    must(result.status());
+    return *std::move(result);
+}
+
+/// A new folder, on a memory file system if there is one, that goes with this object.
+class TempDirectory {
+public:
+    TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+    ~TempDirectory();
+
+    const HostPath& path() const { return path_; }
+
+private:
+    HostPath path_;
+    int owner_;
+};
+
+/// A site without databases, in a temporary folder. The process, and whatever it starts, works in it as
+/// the workstation "PC1" with the user "ALICE". Use "C:\..." for scratch files, and Site::dataDirectory().
+class TestSite {
+public:
+    explicit TestSite(std::string_view id = "ABC");
+    TestSite(const TestSite&) = delete;
+    TestSite& operator=(const TestSite&) = delete;
+    ~TestSite();
+
+    /// Makes this process that workstation, which is created on first use with a node address of its own.
+    void enterWorkstation(std::string_view machine, std::string_view user) const;
+
+    /// Adds "\\SERVER\SHARE" to the network file, as a new empty folder.
+    void addShare(std::string_view unc) const;
+
+    /// The temporary folder that holds it all.
+    const HostPath& folder() const { return folder_.path(); }
+
+private:
+    TempDirectory folder_;
+    HostPath previousSite_;
+    HostPath previousWorkstation_;
+};
+
+/// Lets the modules and programs made by tamrel_fixture() be found as if they were installed.
+void useFixtureModules();
+
+}  // namespace tamrel
