@@ -30,7 +30,7 @@ struct Medians {
 Medians compare(int rounds, const std::function<double()>& numerator,
                 const std::function<double()>& denominator);
 
-/// Prints "AREA.CASE FIGURE", the ratio of the medians; then the medians themselves, and the note.
+/// Prints "AREA.CASE FIGURE", the ratio of the medians. The medians and the note follow the last figure.
 void report(std::string_view name, Medians medians, std::string_view note);
 
 }  // namespace bench

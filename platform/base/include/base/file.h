@@ -7,6 +7,7 @@
 
 #include "base/bytes.h"
 #include "base/descriptor.h"
+#include "base/drives.h"
 #include "base/export.h"
 #include "base/status.h"
 
@@ -108,9 +109,10 @@ private:
 class TAMREL_API FileReplacement {
 public:
     static Result<FileReplacement> begin(std::string_view path);
-    FileReplacement(FileReplacement&&) = default;
+    FileReplacement(FileReplacement&& other) noexcept;
     ~FileReplacement();
 
+    /// The new file. A commit closes it.
     File& file() { return file_; }
 
     /// Syncs and renames. The file keeps the old one's owner and mode. Refused if the old one is read-only
@@ -122,11 +124,14 @@ public:
     Status commitOver(const File& old);
 
 private:
-    FileReplacement(std::string target, File file) : target_(std::move(target)), file_(std::move(file)) {}
-    Status renameOverTarget();
+    FileReplacement(std::string target, File file, std::string hostFile)
+        : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
+    Status sync();
+    Status publish(const HostPath& target, bool replace);
 
     std::string target_;
     File file_;
+    std::string hostFile_;  ///< Empty once there is nothing to remove.
 };
 
 constexpr std::size_t kDefaultReadLimit = std::size_t{256} << 20;

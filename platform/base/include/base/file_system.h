@@ -80,7 +80,7 @@ TAMREL_API Status moveFile(std::string_view from, std::string_view to, IfExists 
 
 struct CopyOptions {
     IfExists ifExists = IfExists::kReplace;
-    /// Called after each piece with the bytes copied so far; false cancels the copy with kTimedOut.
+    /// Called after each piece with the bytes copied so far; false cancels the copy with kCancelled.
     std::function<bool(std::uint64_t copied)> progress;
     std::size_t pieceSize = std::size_t{1} << 20;
 };

@@ -73,7 +73,7 @@ private:
     std::optional<int> exitStatus_;
 };
 
-/// Runs the command in place of this program. Returns only on failure.
+/// Runs the command in place of this program, with its directory and output. Returns only on failure.
 TAMREL_API Status becomeProgram(const Command& command);
 
 TAMREL_API ProcessId currentProcessId();

@@ -39,6 +39,7 @@ enum class Error : std::uint16_t {
     kNotEmpty = 145,
     kTooLong = 206,
     kTimedOut = 258,
+    kCancelled = 1223,
 };
 
 /// A few words for the user, such as "File not found".

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/status.h"
+
+namespace tamrel::site {
+
+/// What one part of the suite adds to a new site, which is the current one when the step runs.
+struct Step {
+    std::string_view what;
+    Status (*create)();      ///< Null if the part needs no file.
+    Status (*addSamples)();  ///< Null if it has none.
+};
+
+Status addSampleNetwork();
+
+/// All files are created, in this order, before any samples are added.
+constexpr Step kSteps[] = {
+    {"network", nullptr, addSampleNetwork},
+};
+
+}  // namespace tamrel::site

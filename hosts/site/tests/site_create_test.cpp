@@ -1,0 +1,47 @@
+#include "base/file_system.h"
+#include "base/ini_file.h"
+#include "base/site.h"
+#include "testing/child_process.h"
+#include "testing/test.h"
+
+namespace tamrel {
+namespace {
+
+class SiteCreateTest : public SiteTest {
+protected:
+    ProgramRun create(const std::string& id, std::vector<std::string> environment = {}) const {
+        return runProgram("tamrel", {"site", "create", directory.native, "--id", id, "--sample"},
+                          std::move(environment));
+    }
+
+    const HostPath directory = site.folder() / "new site";
+};
+
+TEST_F(SiteCreateTest, MakesASiteOnce) {
+    const ProgramRun first = create("xy1");
+    ASSERT_EQ(first.exitStatus, 0) << first.errors;
+    const ProgramRun second = create("ZZZ");
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_TRUE(contains(second.errors, "already holds a site"));
+
+    enterSite(directory);
+    EXPECT_OK(Site::check());
+    EXPECT_EQ(Site::id(), "XY1");
+    EXPECT_EQ(readSetting(Site::agentSettingsPath(), "Options", "SITEID"), "XY1");
+    EXPECT_TRUE(directoryExists(Site::dataDirectory()));
+}
+
+TEST_F(SiteCreateTest, AFailureLeavesOnlyWhatWasThere) {
+    const std::string path = must(toDosPath(directory));
+    ASSERT_OK(createDirectory(path));
+    ASSERT_OK(writeFile(path + "\\notes.txt", "mine"));
+
+    EXPECT_TRUE(contains(create("TOOLONG").errors, "three letters or digits"));
+    const ProgramRun full = create("ABC", {"TAMREL_FAULT=full:11"});
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_TRUE(contains(full.errors, "disk is full"));
+    EXPECT_EQ(must(listDirectory(path)).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tamrel

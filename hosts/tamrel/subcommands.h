@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace tamrel {
+
+/// `tamrel NAME` is carried out by the program tamrel-NAME.
+struct Subcommand {
+    std::string_view name;
+    std::string_view summary;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"site", "Create a site"},
+};
+
+}  // namespace tamrel

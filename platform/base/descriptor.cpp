@@ -1,0 +1,34 @@
+#include "base/descriptor.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "base/clock.h"
+#include "host.h"
+
+namespace tamrel {
+
+void Descriptor::close() {
+    if (isOpen()) ::close(std::exchange(number_, -1));
+}
+
+std::optional<std::size_t> waitUntilReadable(std::span<const int> descriptors, std::int64_t milliseconds) {
+    std::vector<pollfd> watched;
+    for (const int descriptor : descriptors) watched.push_back({.fd = descriptor, .events = POLLIN});
+
+    const std::int64_t start = realMicroseconds();
+    base::retryIfInterrupted([&] {
+        const std::int64_t left = milliseconds - (realMicroseconds() - start) / 1000;
+        const int limit =
+            milliseconds == kWaitForever ? -1 : static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX));
+        return poll(watched.data(), watched.size(), limit);
+    });
+    const auto ready = std::ranges::find_if(watched, [](const pollfd& entry) { return entry.revents != 0; });
+    return ready == watched.end() ? std::nullopt : std::optional<std::size_t>(ready - watched.begin());
+}
+
+}  // namespace tamrel

@@ -1,0 +1,124 @@
+#include "drive_map.h"
+
+#include <sys/stat.h>
+
+#include "base/format.h"
+#include "base/path.h"
+#include "base/site.h"
+#include "base/text.h"
+#include "host.h"
+#include "host_names.h"
+
+namespace tamrel::base {
+namespace {
+
+constexpr std::string_view kSiteShare = "ADMIN";
+
+bool exists(const HostPath& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+/// A host directory that a settings file names, which may be relative to the file.
+HostPath directoryNamed(const std::string& value, const HostPath& settingsDirectory) {
+    return absolute(value.starts_with('/') ? HostPath{value} : settingsDirectory / value);
+}
+
+std::string siteShare() {
+    return formatText("\\\\%s\\%s", Site::serverName(), kSiteShare);
+}
+
+}  // namespace
+
+Result<HostPath> descend(HostPath directory, std::string_view relativePath) {
+    std::vector<std::string> names;
+    for (const std::string& dosName : splitWords(relativePath, "\\")) {
+        std::optional<std::string> name = toHostName(dosName);
+        if (!name) return Error::kInvalidName;
+        names.push_back(std::move(*name));
+    }
+    if (names.empty()) return directory;
+    if (HostPath exact = directory / join(names, "/"); exists(exact)) return exact;
+
+    bool isFound = true;
+    for (const std::string& name : names) {
+        HostPath next = directory / name;
+        const bool isKnownMissing = names.size() == 1;
+        if (isFound && (isKnownMissing || !exists(next))) {
+            const std::optional<std::string> spelling = findSpelling(directory, name);
+            isFound = spelling.has_value();
+            if (isFound) next = directory / *spelling;
+        }
+        directory = std::move(next);
+    }
+    return directory;
+}
+
+IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
+    const HostPath path = descend(root, relativePath).valueOr({});
+    if (!exists(path)) return {};
+    const std::string subject = utf8ToAnsi(path.native);
+    const Result<Bytes> contents = readHostFile(path, subject, kDefaultReadLimit);
+    if (!contents) {
+        printErrorLine(contents.status().message());
+        return {};
+    }
+    Result<IniFile> settings = IniFile::parse(asText(*contents));
+    if (!settings) printErrorLine(subject + ": " + settings.status().message());
+    return std::move(settings).valueOr({});
+}
+
+std::vector<Share> readShares() {
+    const HostPath site = Site::root();
+    std::vector<Share> shares{{siteShare(), site}};
+    for (const IniFile::Entry& entry : loadSettings(site, kNetworkFileName).entries("Shares")) {
+        if (isUncPath(entry.key) && !entry.value.empty())
+            shares.push_back({toUpper(normalizePath(entry.key)), directoryNamed(entry.value, site)});
+    }
+    return shares;
+}
+
+Result<HostPath> resolveUnc(std::string_view uncPath) {
+    const std::string path = normalizePath(uncPath);
+    const std::string_view root = rootOf(path);
+    const std::string wanted = normalizePath(root);
+    for (const Share& share : readShares())
+        if (equalIgnoringCase(share.unc, wanted)) return descend(share.root, path.substr(root.size()));
+    return Error::kBadNetworkPath;
+}
+
+std::map<char, Drive> readDrives() {
+    const HostPath workstation = Workstation::root();
+    const HostPath ownDrive = workstation / "c";
+    if (!exists(ownDrive / "TEMP")) {
+        // A workstation that cannot be made shows as missing paths when it is used.
+        createHostDirectories(ownDrive / "WINDOWS").ignore();
+        createHostDirectories(ownDrive / "TEMP").ignore();
+    }
+
+    std::map<char, Drive> drives;
+    drives[kWorkstationDrive] = {kWorkstationDrive, ownDrive};
+    drives[kHostDrive] = {kHostDrive, {"/"}};
+    for (const IniFile::Entry& entry : loadSettings(workstation, kWorkstationFileName).entries("Drives")) {
+        const std::optional<char> letter = driveOf(entry.key + ':');
+        if (!letter || letter == kWorkstationDrive) continue;
+        if (entry.value.empty())
+            drives.erase(*letter);
+        else if (!entry.value.starts_with("\\\\"))
+            drives[*letter] = {*letter, directoryNamed(entry.value, workstation)};
+        else if (const Result<HostPath> root = resolveUnc(entry.value))
+            drives[*letter] = {*letter, *root, toUpper(normalizePath(entry.value))};
+    }
+    drives[Site::kDrive] = {Site::kDrive, Site::root(), siteShare()};
+    return drives;
+}
+
+std::optional<std::string> relativeDosPath(const HostPath& root, const HostPath& path) {
+    const std::string prefix = (root / "").native;
+    if (!(path / "").native.starts_with(prefix)) return std::nullopt;
+    std::vector<std::string> names = splitWords((path / "").native.substr(prefix.size()), "/");
+    for (std::string& name : names) name = toDosName(name);
+    return join(names, "\\");
+}
+
+}  // namespace tamrel::base

@@ -1,0 +1,192 @@
+#include "base/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/format.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "host.h"
+#include "host_names.h"
+#include "sharing.h"
+
+namespace tamrel {
+namespace {
+
+/// Even a writer opens for reading, which the shared locks of the sharing modes need. O_NONBLOCK keeps a
+/// pipe from hanging the open before it is refused.
+int hostFlags(OpenMode mode) {
+    const int creation = mode.creation == Creation::kOpenExisting ? 0
+                         : mode.creation == Creation::kCreateNew  ? O_CREAT | O_EXCL
+                                                                  : O_CREAT;
+    return (mode.access == Access::kRead ? O_RDONLY : O_RDWR) | creation | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+}
+
+Descriptor openOnHost(const HostPath& path, OpenMode mode) {
+    const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), 0666)); };
+    if (mode.creation == Creation::kOpenExisting) return open();
+    const base::DirectoryChange change(path);
+    Descriptor descriptor = open();
+    if (descriptor.isOpen()) change.added();
+    return descriptor;
+}
+
+short lockType(LockKind kind) {
+    return kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
+}
+
+Status transferError(std::string_view subject, Error fault) {
+    const Error error = base::errorFromErrno(errno);
+    return Status::about(subject, error == Error::kGeneralFailure ? fault : error);
+}
+
+}  // namespace
+
+Result<File> File::open(std::string_view path, OpenMode mode) {
+    File file;
+    file.writable_ = mode.access != Access::kRead;
+    TAMREL_ASSIGN(file.path_, fullPath(path));
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(file.path_));
+    file.descriptor_ = openOnHost(hostPath, mode);
+    if (!file.isOpen()) return base::lastPathError(path, hostPath);
+
+    struct stat status;
+    if (fstat(file.descriptor(), &status) != 0) return base::lastError(path);
+    const bool isReadOnly = !(status.st_mode & S_IWUSR);  // The host would let root write to it.
+    if (!S_ISREG(status.st_mode) || (file.writable_ && isReadOnly))
+        return Status::about(path, Error::kAccessDenied);
+    file.id_ = base::idOf(status);
+
+    if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny);
+        error != Error::kNone)
+        return Status::about(path, error);
+    // Between the open and the claim, somebody may have replaced or deleted the file.
+    if (!base::leadsTo(hostPath, file.id_)) return open(path, mode);
+    if (mode.creation == Creation::kCreateAlways) TAMREL_TRY(file.resize(0));
+    return file;
+}
+
+Result<File> File::createUnique(std::string_view directory, std::string_view prefix,
+                                std::string_view extension) {
+    constexpr std::size_t kStemLength = 8;
+    constexpr std::size_t kLongestPrefix = 4;
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        const std::string stem = formatText("%s%08lX", prefix.substr(0, kLongestPrefix), randomNumber());
+        const std::string name = withExtension(stem.substr(0, kStemLength), extension);
+        Result<File> file =
+            open(joinPath(directory, name), {Access::kReadWrite, Deny::kNone, Creation::kCreateNew});
+        if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
+    }
+}
+
+Result<std::size_t> File::readAt(std::uint64_t offset, ByteSpan buffer) const {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count = base::retryIfInterrupted(
+            [&] { return pread(descriptor(), buffer.data() + done, buffer.size() - done, offset + done); });
+        if (count < 0) return transferError(path_, Error::kReadFault);
+        if (count == 0) break;
+        done += count;
+    }
+    return done;
+}
+
+Status File::readExactlyAt(std::uint64_t offset, ByteSpan buffer) const {
+    TAMREL_ASSIGN(const std::size_t count, readAt(offset, buffer));
+    return count == buffer.size() ? Status() : Status::about(path_, Error::kEndOfFile);
+}
+
+Status File::writeAt(std::uint64_t offset, ByteView bytes) {
+    if (isOpen() && !writable_) return Status::about(path_, Error::kAccessDenied);
+    TAMREL_TRY(base::passFaultSeam(path_));
+    while (!bytes.empty()) {
+        const ssize_t count = base::retryIfInterrupted(
+            [&] { return pwrite(descriptor(), bytes.data(), bytes.size(), offset); });
+        if (count < 0) return transferError(path_, Error::kWriteFault);
+        bytes = bytes.subspan(count);
+        offset += count;
+    }
+    return {};
+}
+
+Result<std::size_t> File::read(ByteSpan buffer) {
+    Result<std::size_t> count = readAt(position_, buffer);
+    if (count) position_ += *count;
+    return count;
+}
+
+Status File::write(ByteView bytes) {
+    TAMREL_TRY(writeAt(position_, bytes));
+    position_ += bytes.size();
+    return {};
+}
+
+Result<std::uint64_t> File::size() const {
+    struct stat status;
+    if (fstat(descriptor(), &status) != 0) return base::lastError(path_);
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+Status File::resize(std::uint64_t size) {
+    TAMREL_TRY(base::passFaultSeam(path_));
+    if (base::retryIfInterrupted([&] { return ftruncate(descriptor(), size); }) != 0)
+        return transferError(path_, Error::kWriteFault);
+    return {};
+}
+
+Status File::reserve(std::uint64_t wanted) {
+    TAMREL_ASSIGN(const std::uint64_t present, size());
+    if (wanted <= present) return {};
+    TAMREL_TRY(base::passFaultSeam(path_));
+    do errno = posix_fallocate(descriptor(), present, wanted - present);
+    while (errno == EINTR);
+    return errno == 0 ? Status() : transferError(path_, Error::kWriteFault);
+}
+
+Status File::sync() {
+    TAMREL_TRY(base::passFaultSeam(path_));
+    return fdatasync(descriptor()) == 0 ? Status() : transferError(path_, Error::kWriteFault);
+}
+
+Status File::tryLock(ByteRange range, LockKind kind) {
+    return base::setLock(descriptor(), range, lockType(kind));
+}
+
+Status File::unlock(ByteRange range) {
+    return base::setLock(descriptor(), range, F_UNLCK);
+}
+
+Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
+    TAMREL_ASSIGN(const std::optional<ByteRange> lock, findLockInTheWay(range, kind));
+    return lock.has_value();
+}
+
+Result<std::optional<ByteRange>> File::findLockInTheWay(ByteRange range, LockKind kind) const {
+    return base::findLock(descriptor(), range, lockType(kind));
+}
+
+Result<Bytes> readFile(std::string_view path, std::size_t sizeLimit) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    return base::readHostFile(hostPath, path, sizeLimit);
+}
+
+Result<std::string> readTextFile(std::string_view path) {
+    TAMREL_ASSIGN(const Bytes contents, readFile(path));
+    return std::string(asText(contents));
+}
+
+Status writeFile(std::string_view path, ByteView contents) {
+    TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
+    TAMREL_TRY(replacement.file().write(contents));
+    return replacement.commit();
+}
+
+Status appendToFile(std::string_view path, std::string_view text) {
+    TAMREL_ASSIGN(File file, File::open(path, {Access::kWrite, Deny::kNone, Creation::kOpenOrCreate}));
+    // With O_APPEND the host ignores the offset, and keeps the texts of several writers whole.
+    if (fcntl(file.descriptor(), F_SETFL, O_APPEND) != 0) return base::lastError(path);
+    return file.write(asBytes(text));
+}
+
+}  // namespace tamrel

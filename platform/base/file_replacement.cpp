@@ -1,0 +1,87 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/file.h"
+#include "base/path.h"
+#include "host.h"
+#include "renaming.h"
+#include "sharing.h"
+
+namespace tamrel {
+namespace {
+
+/// A link is written through, as it would be by a program that opens the file.
+Result<std::string> followLink(std::string_view path) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    struct stat status;
+    if (lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return toDosPath(base::canonical(hostPath));
+    return fullPath(path);
+}
+
+/// Only root may give a file away, and anybody else keeps at least the group where the host allows it.
+void copyOwnerAndMode(const HostPath& old, const File& file) {
+    struct stat status;
+    if (stat(old.c_str(), &status) != 0) return;
+    [[maybe_unused]] const bool keptOwner = fchown(file.descriptor(), status.st_uid, status.st_gid) == 0 ||
+                                            fchown(file.descriptor(), -1, status.st_gid) == 0;
+    fchmod(file.descriptor(), status.st_mode & ACCESSPERMS);
+}
+
+}  // namespace
+
+Result<FileReplacement> FileReplacement::begin(std::string_view path) {
+    TAMREL_ASSIGN(std::string target, followLink(path));
+    TAMREL_ASSIGN(HostPath hostTarget, toHostPath(target));
+    Result<File> file = File::createUnique(directoryOf(target), "~");
+    if (!file) return Status::about(path, file.error());
+    TAMREL_ASSIGN(HostPath hostFile, toHostPath(file->path()));
+    copyOwnerAndMode(hostTarget, *file);
+    return FileReplacement(std::move(target), *std::move(file), std::move(hostFile.native));
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : target_(std::move(other.target_)),
+      file_(std::move(other.file_)),
+      hostFile_(std::exchange(other.hostFile_, {})) {}
+
+FileReplacement::~FileReplacement() {
+    if (!hostFile_.empty()) base::unlinkOnHost({hostFile_}, target_).ignore();
+}
+
+Status FileReplacement::commit() {
+    TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
+    TAMREL_TRY(sync());
+    TAMREL_ASSIGN(const Descriptor guard,
+                  base::guardAgainstUse(target, target_, base::ReadOnlyFile::kRefuse));
+    return publish(target, true);
+}
+
+Status FileReplacement::commitAsNew() {
+    TAMREL_TRY(sync());
+    TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
+    return publish(target, false);
+}
+
+Status FileReplacement::commitOver(const File& old) {
+    TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
+    if (!base::leadsTo(target, old.id())) return Status::about(target_, Error::kSharingViolation);
+    TAMREL_TRY(sync());
+    return publish(target, true);
+}
+
+Status FileReplacement::sync() {
+    const Status status = file_.isOpen() ? file_.sync() : Status();
+    return status.ok() ? status : Status::about(target_, status.error());
+}
+
+Status FileReplacement::publish(const HostPath& target, bool replace) {
+    // Closed first, or for a moment the new file would be in use and refuse the next replacement.
+    file_.close();
+    TAMREL_TRY(
+        base::renameOnHost({hostFile_}, target, replace ? IfExists::kReplace : IfExists::kFail, target_));
+    hostFile_.clear();
+    return {};
+}
+
+}  // namespace tamrel

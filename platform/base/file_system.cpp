@@ -1,0 +1,196 @@
+#include "base/file_system.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/path.h"
+#include "base/text.h"
+#include "host.h"
+#include "host_names.h"
+#include "renaming.h"
+#include "sharing.h"
+
+namespace tamrel {
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
+
+std::optional<FileInfo> describeFile(const HostPath& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+    const bool isLink = S_ISLNK(status.st_mode);
+    if (struct stat target; isLink && stat(path.c_str(), &target) == 0) status = target;
+
+    const bool isDirectory = S_ISDIR(status.st_mode);
+    const std::uint8_t readOnly = status.st_mode & S_IWUSR ? 0 : attribute::kReadOnly;
+    return FileInfo{.name = base::toDosName(path.native.substr(path.native.rfind('/') + 1)),
+                    .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
+                    .attributes = static_cast<std::uint8_t>(isDirectory ? attribute::kDirectory
+                                                                        : attribute::kArchive | readOnly),
+                    .modified = status.st_mtim.tv_sec,
+                    .modifiedNanoseconds = static_cast<std::uint32_t>(status.st_mtim.tv_nsec),
+                    .id = base::idOf(status),
+                    .isRegular = S_ISREG(status.st_mode),
+                    .isLink = isLink,
+                    .isExecutable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR)};
+}
+
+Status changeMode(std::string_view path, mode_t (*change)(mode_t)) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    struct stat status;
+    if (stat(hostPath.c_str(), &status) != 0) return base::lastPathError(path, hostPath);
+    const mode_t mode = change(status.st_mode);
+    if (S_ISDIR(status.st_mode) || mode == status.st_mode) return {};
+    return chmod(hostPath.c_str(), mode & ALLPERMS) == 0 ? Status() : base::lastError(path);
+}
+
+/// The root of a drive or share is never removed or renamed.
+Result<HostPath> hostPathBelowRoot(std::string_view path) {
+    TAMREL_ASSIGN(const std::string full, fullPath(path));
+    if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
+    return toHostPath(full);
+}
+
+Status removeFile(std::string_view path, base::ReadOnlyFile readOnly) {
+    TAMREL_ASSIGN(const HostPath hostPath, hostPathBelowRoot(path));
+    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(hostPath, path, readOnly));
+    return base::unlinkOnHost(hostPath, path);
+}
+
+}  // namespace
+
+Result<FileInfo> fileInfo(std::string_view path) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    if (std::optional<FileInfo> info = describeFile(hostPath)) return *std::move(info);
+    return base::lastPathError(path, hostPath);
+}
+
+bool fileExists(std::string_view path) {
+    const Result<FileInfo> info = fileInfo(path);
+    return info && !info->isDirectory();
+}
+
+bool directoryExists(std::string_view path) {
+    const Result<FileInfo> info = fileInfo(path);
+    return info && info->isDirectory();
+}
+
+bool isSameFile(std::string_view a, std::string_view b) {
+    const Result<FileInfo> first = fileInfo(a);
+    const Result<FileInfo> second = fileInfo(b);
+    return first && second && first->id == second->id;
+}
+
+bool canWriteTo(std::string_view path) {
+    const Result<FileInfo> info = fileInfo(path);
+    return info && !info->isReadOnly() && access(toHostPath(path).valueOr({}).c_str(), W_OK) == 0;
+}
+
+Result<std::vector<FileInfo>> listDirectory(std::string_view directory, std::string_view pattern) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(directory));
+    const Result<std::vector<std::string>> names = base::listHostDirectory(hostPath);
+    if (!names) return Status::about(directory, names.error());
+
+    std::vector<FileInfo> entries;
+    for (const std::string& name : *names) {
+        if (!matchesWildcard(pattern, base::toDosName(name))) continue;
+        if (std::optional<FileInfo> info = describeFile(hostPath / name)) entries.push_back(*std::move(info));
+    }
+    std::ranges::sort(entries, [](const FileInfo& a, const FileInfo& b) {
+        const int order = compareIgnoringCase(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+Status setReadOnly(std::string_view path, bool readOnly) {
+    if (readOnly) return changeMode(path, [](mode_t mode) { return mode & ~kWriteBits; });
+    return changeMode(path, [](mode_t mode) { return mode | S_IWUSR; });
+}
+
+Status setExecutable(std::string_view path) {
+    return changeMode(path, [](mode_t mode) { return mode | (mode & kReadBits) >> 2; });
+}
+
+Status setModifiedTime(std::string_view path, UnixTime time, std::uint32_t nanoseconds) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {time, nanoseconds}};
+    return utimensat(AT_FDCWD, hostPath.c_str(), times, 0) == 0 ? Status()
+                                                                : base::lastPathError(path, hostPath);
+}
+
+Status createDirectory(std::string_view path) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    TAMREL_TRY(base::passFaultSeam(path));
+    const base::DirectoryChange change(hostPath);
+    if (mkdir(hostPath.c_str(), 0777) != 0) return base::lastPathError(path, hostPath);
+    change.added();
+    return {};
+}
+
+Status createDirectories(std::string_view path) {
+    TAMREL_ASSIGN(const std::string full, fullPath(path));
+    if (directoryExists(full)) return {};
+    if (!fileNameOf(full).empty()) TAMREL_TRY(createDirectories(directoryOf(full)));
+    const Status status = createDirectory(full);
+    return status.error() == Error::kAlreadyExists && directoryExists(full) ? Status() : status;
+}
+
+Status removeDirectory(std::string_view path) {
+    TAMREL_ASSIGN(const HostPath hostPath, hostPathBelowRoot(path));
+    TAMREL_TRY(base::passFaultSeam(path, base::WriteKind::kDeletion));
+    const base::DirectoryChange change(hostPath);
+    if (rmdir(hostPath.c_str()) != 0)
+        return errno == ENOENT ? Status::about(path, Error::kPathNotFound) : base::lastError(path);
+    change.removed();
+    return {};
+}
+
+Status removeTree(std::string_view path) {
+    TAMREL_TRY(hostPathBelowRoot(path));
+    TAMREL_ASSIGN(const FileInfo info, fileInfo(path));
+    if (info.isLink || !info.isDirectory()) return removeFile(path, base::ReadOnlyFile::kAllow);
+    TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(path));
+    for (const FileInfo& entry : entries) TAMREL_TRY(removeTree(joinPath(path, entry.name)));
+    return removeDirectory(path);
+}
+
+Status deleteFile(std::string_view path) {
+    return removeFile(path, base::ReadOnlyFile::kRefuse);
+}
+
+Status renameFile(std::string_view from, std::string_view to, IfExists ifExists) {
+    TAMREL_ASSIGN(const HostPath source, hostPathBelowRoot(from));
+    TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
+    if (!describeFile(source)) return base::lastPathError(from, source);
+    if (source == target) return {};
+    TAMREL_ASSIGN(const Descriptor sourceGuard,
+                  base::guardAgainstUse(source, from, base::ReadOnlyFile::kAllow));
+    Descriptor targetGuard;
+    if (ifExists == IfExists::kReplace) {
+        TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, base::ReadOnlyFile::kRefuse));
+    }
+    return base::renameOnHost(source, target, ifExists, to);
+}
+
+Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
+    const Status renamed = renameFile(from, to, ifExists);
+    if (renamed.error() != Error::kNotSameDevice) return renamed;
+    TAMREL_ASSIGN(const FileInfo info, fileInfo(from));
+    TAMREL_TRY(copyFile(from, to, {.ifExists = ifExists}));
+    if (info.isReadOnly()) TAMREL_TRY(setReadOnly(to, true));
+    return removeFile(from, base::ReadOnlyFile::kAllow);
+}
+
+Result<DiskSpace> diskSpace(std::string_view path) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    struct statvfs status;
+    if (statvfs(hostPath.c_str(), &status) != 0) return base::lastPathError(path, hostPath);
+    return DiskSpace{status.f_bavail * status.f_frsize, status.f_blocks * status.f_frsize};
+}
+
+}  // namespace tamrel

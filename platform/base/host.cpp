@@ -1,0 +1,161 @@
+#include "host.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "base/text.h"
+
+namespace tamrel::base {
+
+Error errorFromErrno(int number) {
+    switch (number) {
+    case ENOENT: return Error::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP: return Error::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return Error::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENXIO: return Error::kAccessDenied;
+    case EBADF: return Error::kInvalidHandle;
+    case ENOMEM: return Error::kOutOfMemory;
+    case ENOEXEC: return Error::kBadFormat;
+    case EXDEV: return Error::kNotSameDevice;
+    case EBUSY:
+    case ETXTBSY: return Error::kSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Error::kDiskFull;
+    case ENOLCK:
+    case ENOSYS:
+    case EOPNOTSUPP: return Error::kNotSupported;
+    case EEXIST: return Error::kAlreadyExists;
+    case EINVAL: return Error::kInvalidArgument;
+    case ENOTEMPTY: return Error::kNotEmpty;
+    case ENAMETOOLONG: return Error::kTooLong;
+    default: return Error::kGeneralFailure;
+    }
+}
+
+Status lastPathError(std::string_view subject, const HostPath& path) {
+    const Error error = errorFromErrno(errno);
+    const bool lacksDirectory = error == Error::kFileNotFound && !isHostDirectory(parentOf(path));
+    return Status::about(subject, lacksDirectory ? Error::kPathNotFound : error);
+}
+
+HostPath parentOf(const HostPath& path) {
+    const std::size_t slash = path.native.rfind('/');
+    if (slash == std::string::npos) return {"."};
+    return {path.native.substr(0, slash == 0 ? 1 : slash)};
+}
+
+HostPath absolute(const HostPath& path) {
+    HostPath result{"/"};
+    char current[PATH_MAX];
+    if (!path.native.starts_with('/') && getcwd(current, sizeof current)) result = {current};
+    for (const std::string& name : splitWords(path.native, "/")) {
+        if (name == "..")
+            result = parentOf(result);
+        else if (name != ".")
+            result = result / name;
+    }
+    return result;
+}
+
+HostPath canonical(const HostPath& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? HostPath{resolved} : path;
+}
+
+bool isHostDirectory(const HostPath& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+Status createHostDirectories(const HostPath& path, mode_t mode) {
+    if (isHostDirectory(path)) return {};
+    if (const HostPath parent = parentOf(path); parent != path) TAMREL_TRY(createHostDirectories(parent));
+    if (mkdir(path.c_str(), mode) == 0) return {};
+    const Status failure = lastError(utf8ToAnsi(path.native));
+    return isHostDirectory(path) ? Status() : failure;
+}
+
+Result<std::vector<std::string>> listHostDirectory(const HostPath& path) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.c_str()), closedir);
+    if (!directory) return errno == ENOENT ? Error::kPathNotFound : errorFromErrno(errno);
+    std::vector<std::string> names;
+    while (true) {
+        errno = 0;
+        const dirent* const entry = readdir(directory.get());
+        if (!entry) break;
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    if (errno != 0) return errorFromErrno(errno);
+    return names;
+}
+
+Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::size_t sizeLimit) {
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file.isOpen()) return lastPathError(subject, path);
+    struct stat status;
+    if (fstat(file.number(), &status) != 0) return lastError(subject);
+    if (!S_ISREG(status.st_mode)) return Status::about(subject, Error::kAccessDenied);
+    if (static_cast<std::uint64_t>(status.st_size) > sizeLimit)
+        return Status(Error::kOutOfMemory, std::string(subject) + ": The file is too large");
+
+    Bytes contents(status.st_size);
+    std::size_t filled = 0;
+    while (filled < contents.size()) {
+        const ssize_t count = retryIfInterrupted(
+            [&] { return read(file.number(), contents.data() + filled, contents.size() - filled); });
+        if (count < 0) return Status::about(subject, Error::kReadFault);
+        if (count == 0) break;
+        filled += count;
+    }
+    contents.resize(filled);
+    return contents;
+}
+
+FileId idOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
+}
+
+namespace {
+
+struct flock describeLock(ByteRange range, short type) {
+    return {.l_type = type,
+            .l_whence = SEEK_SET,
+            .l_start = static_cast<off_t>(range.offset),
+            .l_len = static_cast<off_t>(range.length)};
+}
+
+}  // namespace
+
+Error setLock(int descriptor, ByteRange range, short type) {
+    if (range.length == 0) return Error::kNone;  // The host would take it for "to the end".
+    struct flock lock = describeLock(range, type);
+    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return Error::kNone;
+    if (errno == EAGAIN || errno == EACCES) return Error::kLockViolation;
+    return errno == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(errno);
+}
+
+Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type) {
+    if (range.length == 0) return std::optional<ByteRange>();
+    struct flock lock = describeLock(range, type);
+    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_GETLK, &lock); }) != 0)
+        return errorFromErrno(errno);
+    if (lock.l_type == F_UNLCK) return std::optional<ByteRange>();
+    const off_t length = lock.l_len != 0 ? lock.l_len : LLONG_MAX - lock.l_start;
+    return std::optional(
+        ByteRange{static_cast<std::uint64_t>(lock.l_start), static_cast<std::uint64_t>(length)});
+}
+
+}  // namespace tamrel::base

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the files of this library share, below its interface.
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/drives.h"
+#include "base/file.h"
+#include "base/status.h"
+
+struct stat;
+
+namespace tamrel::base {
+
+Error errorFromErrno(int number);
+
+/// The status for the errno of a call that has just failed.
+inline Status lastError(std::string_view subject) {
+    return Status::about(subject, errorFromErrno(errno));
+}
+
+/// The same for a call on a path; it tells a missing directory from a missing file.
+Status lastPathError(std::string_view subject, const HostPath& path);
+
+template <typename Call>
+auto retryIfInterrupted(Call call) {
+    auto result = call();
+    while (result == -1 && errno == EINTR) result = call();
+    return result;
+}
+
+HostPath parentOf(const HostPath& path);
+/// From the root, without "." and "..". Links are not resolved.
+HostPath absolute(const HostPath& path);
+/// With links resolved, if the path exists.
+HostPath canonical(const HostPath& path);
+bool isHostDirectory(const HostPath& path);
+Status createHostDirectories(const HostPath& path, mode_t mode = 0777);
+/// The names in a directory, without "." and "..". Leaves errno set when it fails.
+Result<std::vector<std::string>> listHostDirectory(const HostPath& path);
+Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::size_t sizeLimit);
+FileId idOf(const struct stat& status);
+
+/// Counts one write for injectFault(), and fails or dies if its turn has come.
+enum class WriteKind { kChange, kDeletion };
+Status passFaultSeam(std::string_view subject, WriteKind kind = WriteKind::kChange);
+
+/// Sets (F_RDLCK, F_WRLCK) or clears (F_UNLCK) a lock of the open file description.
+Error setLock(int descriptor, ByteRange range, short type);
+Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type);
+
+/// Forgets mappings, current directories and what was read from the settings.
+void resetDrives();
+
+}  // namespace tamrel::base

@@ -1,0 +1,183 @@
+#include "host_names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/format.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "host.h"
+#include "utf8.h"
+
+namespace tamrel::base {
+namespace {
+
+constexpr char kEscape = '\x7F';
+
+bool needsEscape(unsigned char byte) {
+    return byte < ' ' || byte == kEscape ||
+           std::string_view("\\*?:\"<>|").find(byte) != std::string_view::npos;
+}
+
+/// What a directory looked like when it was listed. Any change to its entries changes this, except that
+/// the host's file times move in steps: see DirectoryIndex::isCurrent.
+struct DirectoryStamp {
+    FileId id;
+    std::int64_t changedNanoseconds = 0;
+    std::int64_t size = 0;
+
+    bool operator==(const DirectoryStamp&) const = default;
+};
+
+std::int64_t nanosecondsOf(const timespec& time) {
+    return time.tv_sec * 1'000'000'000 + time.tv_nsec;
+}
+
+std::optional<DirectoryStamp> stampOf(const HostPath& directory) {
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) return std::nullopt;
+    return DirectoryStamp{idOf(status), nanosecondsOf(status.st_ctim), status.st_size};
+}
+
+/// The time that the host would give to a change made now.
+std::int64_t fileTimeNow() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return nanosecondsOf(now);
+}
+
+std::string foldedName(std::string_view hostName) {
+    return toLower(toDosName(hostName));
+}
+
+/// A directory's names by their lower-case forms.
+class DirectoryIndex {
+public:
+    /// A change by somebody else in the same step of the file clock as the last one seen may leave the
+    /// stamp as it was. So an index made during that step serves only until the step ends; and for a small
+    /// directory, which is cheap to list, not at all.
+    bool isCurrent(const DirectoryStamp& stamp) const {
+        constexpr std::size_t kSmallDirectory = 16;
+        if (stamp != stamp_) return false;
+        const bool isSettled = checkedAt_ > stamp_.changedNanoseconds;
+        return isSettled || (names_.size() > kSmallDirectory && fileTimeNow() == checkedAt_);
+    }
+
+    void rebuild(const HostPath& directory, const DirectoryStamp& stamp) {
+        stamp_ = stamp;
+        checkedAt_ = fileTimeNow();
+        names_.clear();
+        for (const std::string& name : listHostDirectory(directory).valueOr({})) add(name);
+    }
+
+    void update(const std::string& name, bool exists, const DirectoryStamp& stamp) {
+        stamp_ = stamp;
+        checkedAt_ = std::min(checkedAt_, stamp.changedNanoseconds);
+        remove(name);
+        if (exists) add(name);
+    }
+
+    /// Of several spellings, always the same one.
+    std::optional<std::string> find(std::string_view hostName) const {
+        const auto [first, last] = names_.equal_range(foldedName(hostName));
+        if (first == last) return std::nullopt;
+        return std::min_element(first, last)->second;
+    }
+
+private:
+    void add(const std::string& name) { names_.emplace(foldedName(name), name); }
+    void remove(const std::string& name) {
+        const auto [first, last] = names_.equal_range(foldedName(name));
+        const auto found = std::find_if(first, last, [&](const auto& entry) { return entry.second == name; });
+        if (found != last) names_.erase(found);
+    }
+
+    DirectoryStamp stamp_;
+    std::int64_t checkedAt_ = 0;
+    std::unordered_multimap<std::string, std::string> names_;
+};
+
+struct Indexes {
+    static constexpr std::size_t kMostDirectories = 256;
+
+    std::mutex mutex;
+    std::map<std::string, DirectoryIndex> byDirectory;
+};
+
+/// Never destroyed, because the destructors of other libraries' statics still look up files.
+Indexes& indexes() {
+    static Indexes* const instance = new Indexes;
+    return *instance;
+}
+
+}  // namespace
+
+std::string toDosName(std::string_view hostName) {
+    std::string name;
+    while (!hostName.empty()) {
+        const Utf8Character next = decodeUtf8(hostName);
+        if (const std::optional<char> ansi = unicodeToAnsi(next.value); ansi && !needsEscape(*ansi)) {
+            name += *ansi;
+        } else {
+            for (const unsigned char byte : hostName.substr(0, next.length))
+                name += formatText("%c%02X", kEscape, byte);
+        }
+        hostName.remove_prefix(next.length);
+    }
+    return name;
+}
+
+std::optional<std::string> toHostName(std::string_view dosName) {
+    if (!isValidFileName(dosName)) return std::nullopt;
+    std::string name;
+    for (std::size_t at = 0; at < dosName.size(); ++at) {
+        if (dosName[at] != kEscape) {
+            appendUtf8(name, ansiToUnicode(dosName[at]));
+            continue;
+        }
+        // Only what toDosName escapes is let through, so an escape cannot spell a slash or a point.
+        const std::int64_t byte = parseInteger(dosName.substr(at + 1, 2), 16).value_or(0);
+        if (byte <= 0 || (byte < 0x80 && !needsEscape(byte))) return std::nullopt;
+        name += static_cast<char>(byte);
+        at += 2;
+    }
+    return name;
+}
+
+std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName) {
+    const std::optional<DirectoryStamp> stamp = stampOf(directory);
+    if (!stamp) return std::nullopt;
+    Indexes& all = indexes();
+    const std::lock_guard lock(all.mutex);
+    if (all.byDirectory.size() > Indexes::kMostDirectories) all.byDirectory.clear();
+    DirectoryIndex& index = all.byDirectory[directory.native];
+    if (!index.isCurrent(*stamp)) index.rebuild(directory, *stamp);
+    return index.find(hostName);
+}
+
+DirectoryChange::DirectoryChange(const HostPath& path)
+    : directory_(parentOf(path)), name_(path.native.substr(path.native.rfind('/') + 1)) {
+    Indexes& all = indexes();
+    const std::lock_guard lock(all.mutex);
+    const auto found = all.byDirectory.find(directory_.native);
+    indexWasCurrent_ = found != all.byDirectory.end() &&
+                       found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}));
+}
+
+void DirectoryChange::record(bool exists) const {
+    Indexes& all = indexes();
+    const std::lock_guard lock(all.mutex);
+    const auto found = all.byDirectory.find(directory_.native);
+    if (found == all.byDirectory.end()) return;
+    if (const std::optional<DirectoryStamp> stamp = indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
+        found->second.update(name_, exists, *stamp);
+    else
+        all.byDirectory.erase(found);
+}
+
+}  // namespace tamrel::base

@@ -1,0 +1,39 @@
+#pragma once
+
+// One file name, between DOS and the host.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/drives.h"
+
+namespace tamrel::base {
+
+/// Spells any name of the host in ANSI, with escapes where DOS has no spelling.
+std::string toDosName(std::string_view hostName);
+/// The reverse. Nothing if the text is no file name.
+std::optional<std::string> toHostName(std::string_view dosName);
+
+/// How a directory spells a name that it does not hold exactly, if it holds it in another case.
+std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName);
+
+/// Changes to a directory that this process makes itself. Telling of them keeps the directory's index
+/// usable, so that filling a directory does not list it for every new file.
+class DirectoryChange {
+public:
+    /// Made just before the entry at `path` is added or removed.
+    explicit DirectoryChange(const HostPath& path);
+
+    void added() const { record(true); }
+    void removed() const { record(false); }
+
+private:
+    void record(bool exists) const;
+
+    HostPath directory_;
+    std::string name_;
+    bool indexWasCurrent_;
+};
+
+}  // namespace tamrel::base

@@ -1,0 +1,48 @@
+#include "renaming.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host.h"
+#include "host_names.h"
+
+namespace tamrel::base {
+namespace {
+
+int renameWithoutReplacing(const HostPath& from, const HostPath& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+
+    // Some file servers lack that call. A new link is as safe; without links only a look beforehand is left.
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str());
+    if (errno == EEXIST || access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+Status renameOnHost(const HostPath& from, const HostPath& to, IfExists ifExists, std::string_view subject) {
+    TAMREL_TRY(passFaultSeam(subject));
+    const DirectoryChange source(from);
+    const DirectoryChange target(to);
+    const int result = ifExists == IfExists::kReplace ? std::rename(from.c_str(), to.c_str())
+                                                      : renameWithoutReplacing(from, to);
+    if (result != 0) return lastPathError(subject, to);
+    source.removed();
+    target.added();
+    return {};
+}
+
+Status unlinkOnHost(const HostPath& path, std::string_view subject) {
+    TAMREL_TRY(passFaultSeam(subject, WriteKind::kDeletion));
+    const DirectoryChange change(path);
+    if (unlink(path.c_str()) != 0) return lastPathError(subject, path);
+    change.removed();
+    return {};
+}
+
+}  // namespace tamrel::base

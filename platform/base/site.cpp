@@ -1,0 +1,196 @@
+#include "base/site.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "base/file_system.h"
+#include "base/format.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "drive_map.h"
+#include "host.h"
+
+namespace tamrel {
+namespace {
+
+constexpr const char* kSiteVariable = "TAMREL_SITE";
+constexpr const char* kWorkstationVariable = "TAMREL_WORKSTATION";
+constexpr std::string_view kConsoleSettings = "console\\TADMIN.CFG";
+constexpr std::string_view kSiteDatabase = "TADMIN.SIT";
+constexpr std::string_view kIdentity = "Identity";
+
+std::string_view variable(const char* name) {
+    return textOf(std::getenv(name));
+}
+
+std::string hostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    gethostname(name, HOST_NAME_MAX);
+    return name;
+}
+
+HostPath chosenFolder(const char* variableName, std::string_view defaultName) {
+    if (const std::string_view chosen = variable(variableName); !chosen.empty())
+        return base::absolute({std::string(chosen)});
+    HostPath data{std::string(variable("XDG_DATA_HOME"))};
+    if (data.empty()) data = HostPath{std::string(variable("HOME"))} / ".local/share";
+    return base::absolute(data / "tamrel" / defaultName);
+}
+
+std::string onSiteDrive(std::string_view relativePath) {
+    return std::string{Site::kDrive, ':', '\\'}.append(relativePath);
+}
+
+bool isValidSiteId(std::string_view id) {
+    const auto isAllowed = [](char c) { return isDigit(c) || (toUpper(c) >= 'A' && toUpper(c) <= 'Z'); };
+    return id.size() == Site::kIdLength && std::ranges::all_of(id, isAllowed);
+}
+
+std::string hostUserName() {
+    passwd entry;
+    passwd* found = nullptr;
+    char buffer[4096];
+    getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found);
+    return found ? utf8ToAnsi(found->pw_name) : formatText("USER%u", geteuid());
+}
+
+/// A locally administered address, from an FNV-1a hash of what tells this workstation from all others.
+std::array<std::uint8_t, 6> derivedNodeAddress() {
+    const Bytes machineId = base::readHostFile({"/etc/machine-id"}, "", kDefaultReadLimit).valueOr({});
+    std::uint64_t hash = 0xCBF29CE484222325;
+    for (const unsigned char byte : hostName() + std::string(asText(machineId)) + Workstation::root().native)
+        hash = (hash ^ byte) * 0x100000001B3;
+    std::array<std::uint8_t, 6> node{0x02};
+    for (std::size_t place = 1; place < node.size(); ++place) node[place] = hash >> (8 * place + 16);
+    return node;
+}
+
+std::optional<std::array<std::uint8_t, 6>> parseNodeAddress(std::string_view text) {
+    std::array<std::uint8_t, 6> node;
+    const std::optional<std::int64_t> number = parseInteger(text, 16);
+    if (!number || text.size() != 2 * node.size()) return std::nullopt;
+    for (std::size_t place = 0; place < node.size(); ++place)
+        node[place] = *number >> 8 * (node.size() - 1 - place);
+    return node;
+}
+
+}  // namespace
+
+HostPath Site::root() {
+    return chosenFolder(kSiteVariable, "site");
+}
+
+Status Site::check() {
+    if (fileExists(consoleSettingsPath())) return statusOf(IniFile::load(consoleSettingsPath()));
+    return {Error::kPathNotFound,
+            formatText(
+                "There is no site in %s. Make one with \"tamrel site create\", or set %s to its directory.",
+                utf8ToAnsi(root().native), kSiteVariable)};
+}
+
+Status Site::create(std::string_view id) {
+    if (!isValidSiteId(id)) return {Error::kInvalidArgument, "A site ID is three letters or digits."};
+    if (fileExists(consoleSettingsPath()))
+        return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
+    TAMREL_TRY(base::createHostDirectories(root()));
+    for (const std::string& directory : {programDirectory(), agentsDirectory(), dataDirectory()})
+        TAMREL_TRY(createDirectories(directory));
+    TAMREL_TRY(writeSetting(agentSettingsPath(), "Options", "SITEID", toUpper(id)));
+    TAMREL_TRY(writeSetting(consoleSettingsPath(), "Console", "SiteID", toUpper(id)));
+    base::resetDrives();  // The site's share is named after its ID.
+    return {};
+}
+
+std::string Site::programDirectory() {
+    return onSiteDrive("console");
+}
+
+std::string Site::agentsDirectory() {
+    return onSiteDrive("agents");
+}
+
+std::string Site::dataDirectory() {
+    const std::string chosen = readSetting(consoleSettingsPath(), "Data", "DefDataDir");
+    if (!chosen.empty())
+        return isFullPath(chosen) ? chosen : normalizePath(joinPath(programDirectory(), chosen));
+    const std::string usual = onSiteDrive("data");
+    if (directoryExists(usual)) return usual;
+    // A remote installation names the directory after the site's network path, and records that nowhere.
+    for (const FileInfo& entry : listDirectory(onSiteDrive("")).valueOr({}))
+        if (fileExists(joinPath(onSiteDrive(entry.name), kSiteDatabase))) return onSiteDrive(entry.name);
+    return usual;
+}
+
+std::string Site::consoleSettingsPath() {
+    return onSiteDrive(kConsoleSettings);
+}
+
+std::string Site::agentSettingsPath() {
+    return joinPath(agentsDirectory(), "TADMIN.DAT");
+}
+
+std::string Site::networkFilePath() {
+    return onSiteDrive(base::kNetworkFileName);
+}
+
+std::string Site::id() {
+    return base::loadSettings(root(), kConsoleSettings).get("Console", "SiteID");
+}
+
+std::string Site::serverName() {
+    const std::string named = base::loadSettings(root(), base::kNetworkFileName).get("Network", "Server");
+    return toUpper(named.empty() ? "FS" + id() : named);
+}
+
+HostPath Workstation::root() {
+    return chosenFolder(kWorkstationVariable, "workstation");
+}
+
+Workstation::Identity Workstation::identity() {
+    const IniFile settings = base::loadSettings(root(), base::kWorkstationFileName);
+    const std::optional<std::string> machine = settings.find(kIdentity, "Machine");
+    const std::optional<std::string> user = settings.find(kIdentity, "User");
+    const auto node = parseNodeAddress(settings.get(kIdentity, "Node"));
+    return {machine ? *machine : toUpper(utf8ToAnsi(hostName().substr(0, hostName().find('.')))),
+            user ? *user : toUpper(hostUserName()),
+            static_cast<std::uint32_t>(parseInteger(settings.get(kIdentity, "Network"), 16).value_or(1)),
+            node ? *node : derivedNodeAddress()};
+}
+
+Status Workstation::setIdentity(const Identity& identity) {
+    std::string node;
+    for (const std::uint8_t byte : identity.node) node += formatText("%02X", byte);
+    TAMREL_ASSIGN(const std::string path, toDosPath(root() / base::kWorkstationFileName));
+    return IniFile::update(path, [&](IniFile& settings) -> Status {
+        TAMREL_TRY(settings.set(kIdentity, "Machine", identity.machine));
+        TAMREL_TRY(settings.set(kIdentity, "User", identity.user));
+        TAMREL_TRY(settings.set(kIdentity, "Network", formatText("%08X", identity.network)));
+        return settings.set(kIdentity, "Node", node);
+    });
+}
+
+std::string Workstation::windowsDirectory() {
+    return "C:\\WINDOWS";
+}
+
+std::string Workstation::tempDirectory() {
+    return "C:\\TEMP";
+}
+
+HostPath Workstation::privateDirectory() {
+    const HostPath directory = root() / "run";
+    base::createHostDirectories(directory, 0700).ignore();  // Whoever uses it reports the failure.
+    return directory;
+}
+
+void enterSite(const HostPath& site, const HostPath& workstation) {
+    if (!site.empty()) setenv(kSiteVariable, base::absolute(site).c_str(), 1);
+    if (!workstation.empty()) setenv(kWorkstationVariable, base::absolute(workstation).c_str(), 1);
+    base::resetDrives();
+}
+
+}  // namespace tamrel
