@@ -50,7 +50,7 @@ public:
     LocalListener(LocalListener&&) = default;
     ~LocalListener();
 
-    /// Never waits: kTimedOut if nobody is calling.
+    /// Never waits: kTimedOut if nobody is calling. A caller may hang up without a word.
     Result<LocalConnection> accept();
     /// Readable while somebody is calling.
     int descriptor() const { return descriptor_.number(); }

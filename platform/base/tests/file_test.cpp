@@ -1,0 +1,158 @@
+#include "base/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/faults.h"
+#include "base/file_system.h"
+#include "testing/child_process.h"
+#include "testing/test.h"
+
+namespace tamrel {
+namespace {
+
+constexpr std::string_view kShared = "S:\\data\\SHARED.DAT";
+constexpr OpenMode kUpdate{Access::kReadWrite};
+
+class FileTest : public SiteTest {
+protected:
+    FileTest() { must(writeFile(kShared, "old")); }
+
+    static std::string contents() { return must(readTextFile(kShared)); }
+    static std::size_t filesInDirectory() { return must(listDirectory("S:\\data")).size(); }
+};
+
+TEST_F(FileTest, AnotherWorkstationsLockAndOpenLastUntilItDies) {
+    constexpr ByteRange kLocked{100, 10};
+    ChildProcess other([&] {
+        site.enterWorkstation("PC2", "BOB");
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock(kLocked));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(other.waitUntilPaused());
+
+    EXPECT_EQ(deleteFile(kShared).error(), Error::kSharingViolation);
+    EXPECT_EQ(writeFile(kShared, "new").error(), Error::kSharingViolation);
+    EXPECT_EQ(renameFile(kShared, "S:\\data\\MOVED").error(), Error::kSharingViolation);
+    File file = must(File::open(kShared, kUpdate));
+    EXPECT_EQ(file.tryLock({109, 1}).error(), Error::kLockViolation);
+    EXPECT_OK(file.tryLock({110, 1}));
+
+    EXPECT_EQ(other.kill(), kKilled);
+    EXPECT_OK(file.tryLock(kLocked));
+    file.close();
+    EXPECT_OK(deleteFile(kShared));
+}
+
+TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
+    const struct {
+        OpenMode first;
+        OpenMode second;
+        bool allowed;
+    } cases[] = {
+        {{Access::kReadWrite, Deny::kNone}, {Access::kReadWrite, Deny::kNone}, true},
+        {{Access::kRead, Deny::kWrite}, {Access::kRead, Deny::kWrite}, true},
+        {{Access::kRead, Deny::kWrite}, {Access::kWrite, Deny::kNone}, false},
+        {{Access::kWrite, Deny::kNone}, {Access::kRead, Deny::kWrite}, false},
+        {{Access::kWrite, Deny::kRead}, {Access::kWrite, Deny::kNone}, true},
+        {{Access::kRead, Deny::kAll}, {Access::kRead, Deny::kNone}, false},
+        {{Access::kRead, Deny::kWrite}, {Access::kWrite, Deny::kNone, Creation::kCreateAlways}, false},
+    };
+    for (const auto& each : cases) {
+        const File first = must(File::open(kShared, each.first));
+        EXPECT_EQ(File::open(kShared, each.second).error(),
+                  each.allowed ? Error::kNone : Error::kSharingViolation)
+            << "case " << &each - cases;
+    }
+    EXPECT_EQ(contents(), "old") << "a refused create must not empty the file";
+}
+
+TEST_F(FileTest, AStartedProgramInheritsNoLock) {
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    Process sleeper = must(Process::start({must(findProgram("sleep")), {"60"}}));
+    file.close();
+    // The host reports the start a moment before it closes the descriptors of the new program.
+    file = must(File::open(kShared, kUpdate));
+    for (Backoff backoff(10'000); must(file.isLockedByOther({0, 1})) && backoff.wait();) continue;
+    EXPECT_OK(file.tryLock({0, 1}));
+    sleeper.kill();
+    EXPECT_EQ(sleeper.wait(), kKilled);
+}
+
+TEST_F(FileTest, AReplacementIsAllOrNothing) {
+    for (std::uint64_t nth = 1;; ++nth) {
+        injectFault(Fault::kDiskFull, nth);
+        const Status status = writeFile(kShared, "new");
+        if (!clearFault()) break;
+        EXPECT_EQ(status.error(), Error::kDiskFull);
+        EXPECT_EQ(contents(), "old");
+        EXPECT_EQ(filesInDirectory(), 1u);
+    }
+    const auto dieAt = [](std::uint64_t nth) {
+        injectFault(Fault::kKill, nth);
+        return writeFile(kShared, "newer").ok() ? 0 : 1;
+    };
+    for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth)
+        EXPECT_EQ(contents(), "new");
+    EXPECT_EQ(contents(), "newer");
+}
+
+TEST_F(FileTest, AReplacementKeepsNameModeAndLinks) {
+    const HostPath hostPath = must(toHostPath(kShared));
+    ASSERT_EQ(chmod(hostPath.c_str(), 0750), 0);
+    ASSERT_EQ(symlink(hostPath.c_str(), must(toHostPath("C:\\LINK")).c_str()), 0);
+    ASSERT_OK(writeFile("s:\\DATA\\shared.dat", "second"));
+    ASSERT_OK(writeFile("C:\\LINK", "third"));
+
+    EXPECT_EQ(contents(), "third");
+    EXPECT_EQ(filesInDirectory(), 1u);
+    EXPECT_TRUE(must(fileInfo(kShared)).isExecutable);
+    EXPECT_TRUE(must(fileInfo("C:\\LINK")).isLink);
+
+    FileReplacement rival = must(FileReplacement::begin(kShared));
+    EXPECT_EQ(rival.commitAsNew().error(), Error::kAlreadyExists);
+}
+
+TEST_F(FileTest, AReadOnlyFileIsSafeEvenFromRoot) {
+    ASSERT_OK(setReadOnly(kShared, true));
+    EXPECT_EQ(must(fileInfo(kShared)).attributes, attribute::kArchive | attribute::kReadOnly);
+    EXPECT_EQ(File::open(kShared, kUpdate).error(), Error::kAccessDenied);
+    EXPECT_EQ(writeFile(kShared, "new").error(), Error::kAccessDenied);
+    EXPECT_EQ(deleteFile(kShared).error(), Error::kAccessDenied);
+}
+
+TEST_F(FileTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo(must(toHostPath("C:\\PIPE")).c_str(), 0600), 0);
+    EXPECT_EQ(File::open("C:\\PIPE").error(), Error::kAccessDenied);
+    EXPECT_EQ(readFile("C:\\PIPE").error(), Error::kAccessDenied);
+    EXPECT_EQ(File::open("C:\\TEMP").error(), Error::kAccessDenied);
+    EXPECT_EQ(File::open("C:\\TEMP\\NONE").error(), Error::kFileNotFound);
+    EXPECT_EQ(File::open("C:\\NONE\\NONE").error(), Error::kPathNotFound);
+}
+
+TEST_F(FileTest, ACopyKeepsTheTimeAndCanBeCancelled) {
+    const DateTime when{1996, 7, 4, 10, 20, 30};
+    ASSERT_OK(setModifiedTime(kShared, fromLocalTime(when)));
+    ASSERT_OK(copyFile(kShared, "C:\\COPY"));
+    EXPECT_EQ(must(readTextFile("C:\\COPY")), "old");
+    EXPECT_EQ(must(fileInfo("C:\\COPY")).dosTime().toDateTime(), when);
+
+    const CopyOptions cancelled{.progress = [](std::uint64_t copied) { return copied < 2; }, .pieceSize = 1};
+    EXPECT_EQ(copyFile("C:\\COPY", "S:\\data\\HALF", cancelled).error(), Error::kCancelled);
+    EXPECT_EQ(filesInDirectory(), 1u);
+}
+
+TEST_F(FileTest, RemovingATreeFollowsNoLinkAndSparesARoot) {
+    ASSERT_OK(createDirectories("C:\\A\\B"));
+    ASSERT_EQ(symlink(must(toHostPath("S:\\data")).c_str(), must(toHostPath("C:\\A\\B\\LINK")).c_str()), 0);
+    EXPECT_EQ(removeDirectory("C:\\A").error(), Error::kNotEmpty);
+    EXPECT_OK(removeTree("C:\\A"));
+    EXPECT_EQ(removeTree("S:\\data\\..").error(), Error::kAccessDenied);
+    EXPECT_EQ(contents(), "old");
+}
+
+}  // namespace
+}  // namespace tamrel

@@ -1,0 +1,52 @@
+#include "base/ini_file.h"
+
+#include "base/file.h"
+#include "base/format.h"
+#include "testing/child_process.h"
+#include "testing/test.h"
+
+namespace tamrel {
+namespace {
+
+using IniFileTest = SiteTest;
+constexpr std::string_view kPath = "S:\\console\\TEST.INI";
+
+TEST_F(IniFileTest, ChangesKeepOrderAndComments) {
+    IniFile file = must(IniFile::parse("; top\n[One]\n a = 1 \nloose\nb=\" 2\"\n\n; about two\n[Two]\n"));
+    EXPECT_EQ(file.getInt("ONE", "A"), 1);
+    EXPECT_EQ(file.get("one", "b"), " 2");
+    ASSERT_OK(file.set("one", "a", "x"));
+    ASSERT_OK(file.set("one", "c", "y "));
+    ASSERT_OK(file.set("Three", "d", ""));
+    file.remove("One", "B");
+    EXPECT_EQ(file.text(), "; top\n[One]\na=x\nloose\nc=\"y \"\n\n; about two\n[Two]\n\n[Three]\nd=\n");
+}
+
+TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
+    for (const std::string& text : {std::string("[A]\r\n[B\r\n"), std::string("[A]\nk=\0", 7)}) {
+        ASSERT_OK(writeFile(kPath, text));
+        const Status status = writeSetting(kPath, "A", "k", "v");
+        EXPECT_EQ(status.error(), Error::kInvalidData);
+        EXPECT_TRUE(contains(status.message(), "TEST.INI: Line 2"));
+        EXPECT_EQ(must(readTextFile(kPath)), text);
+    }
+    EXPECT_EQ(IniFile().set("A", "k", "v\r\n[Forged]").error(), Error::kInvalidArgument);
+}
+
+TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
+    constexpr int kWriters = 6;
+    constexpr int kKeysEach = 20;
+    std::vector<ChildProcess> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&] {
+            for (int key = 0; key < kKeysEach; ++key)
+                must(writeSetting(kPath, "S", formatText("%d.%d", writer, key), ""));
+            return 0;
+        });
+    }
+    for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
+    EXPECT_EQ(must(IniFile::load(kPath)).entries("S").size(), std::size_t{kWriters * kKeysEach});
+}
+
+}  // namespace
+}  // namespace tamrel

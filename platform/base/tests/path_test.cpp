@@ -1,0 +1,125 @@
+#include "base/path.h"
+
+#include <fstream>
+
+#include "base/drives.h"
+#include "base/file_system.h"
+#include "base/format.h"
+#include "base/site.h"
+#include "testing/test.h"
+
+namespace tamrel {
+namespace {
+
+TEST(PathTest, SplitsIntoDirectoryStemAndExtension) {
+    const struct {
+        const char *path, *directory, *stem, *extension;
+    } cases[] = {
+        {"C:\\A\\B.TXT", "C:\\A", "B", "TXT"},
+        {"C:\\B", "C:\\", "B", ""},
+        {"C:B.X.Y", "C:", "B.X", "Y"},
+        {"A.D\\B", "A.D", "B", ""},
+        {"\\\\S\\V\\B.", "\\\\S\\V", "B", ""},
+        {"\\\\S\\V.1", "\\\\S\\V.1", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(directoryOf(each.path), each.directory) << each.path;
+        EXPECT_EQ(stemOf(each.path), each.stem) << each.path;
+        EXPECT_EQ(extensionOf(each.path), each.extension) << each.path;
+    }
+    EXPECT_EQ(withExtension("A.D\\B", "001"), "A.D\\B.001");
+}
+
+TEST(PathTest, WildcardsMatchAsInDos) {
+    const struct {
+        const char *pattern, *name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true},
+        {"READ*.*", "readme", true},
+        {"*.", "README", true},
+        {"*.", "A.TXT", false},
+        {"*.TXT", "a.b.txt", true},
+        {"*.TXT", "A.TXTX", false},
+        {"A???.T??", "AB.T", true},
+        {"A?C", "AC", false},
+        {"*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaa", false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(matchesWildcard(each.pattern, each.name), each.matches) << each.pattern << ' ' << each.name;
+}
+
+using DrivesTest = SiteTest;
+
+TEST_F(DrivesTest, NothingClimbsOutOfADriveOrShare) {
+    const HostPath driveC = must(toHostPath("C:\\"));
+    EXPECT_EQ(must(toHostPath("C:\\..\\..\\X")), driveC / "X");
+    EXPECT_EQ(must(toHostPath("C:../TEMP/../../X")), driveC / "X");
+    EXPECT_EQ(must(toHostPath("\\\\FSABC\\ADMIN\\..\\X")), Site::root() / "X");
+    for (const char* path : {"C:\\\x7F"
+                             "2E\x7F"
+                             "2E\\X",
+                             "C:\\A\x7F"
+                             "2FB",
+                             "C:\\A*"})
+        EXPECT_EQ(toHostPath(path).error(), Error::kInvalidName) << path;
+    EXPECT_EQ(toHostPath(std::string("C:\\A\0B", 6)).error(), Error::kInvalidName);
+    EXPECT_EQ(toHostPath("C:\\" + std::string(kMaxPathLength, 'A')).error(), Error::kTooLong);
+    EXPECT_EQ(toHostPath("Q:\\X").error(), Error::kInvalidDrive);
+    EXPECT_EQ(toHostPath("\\\\NO\\SUCH\\X").error(), Error::kBadNetworkPath);
+}
+
+TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
+    for (int number = 0; number < 100; ++number) {
+        EXPECT_FALSE(fileExists(formatText("s:\\DATA\\t\xE4%d.inv", number)));
+        ASSERT_OK(writeFile(formatText("S:\\data\\T\xC4%d.INV", number), ""));
+        EXPECT_TRUE(fileExists(formatText("s:\\DATA\\t\xE4%d.inv", number)));
+    }
+    ASSERT_OK(
+        deleteFile("S:\\DATA\\t\xE4"
+                   "7.inv"));
+    EXPECT_EQ(must(listDirectory("S:\\DATA", "*.inv")).size(), 99u);
+
+    EXPECT_FALSE(fileExists("C:\\TEMP\\OTHERS"));
+    std::ofstream((must(toHostPath("C:\\TEMP")) / "others").native);
+    EXPECT_TRUE(fileExists("C:\\TEMP\\OTHERS"));
+}
+
+TEST_F(DrivesTest, EveryHostNameHasADosPath) {
+    for (const char* name : {"plain name.txt", "caf\xC3\xA9", "\xE6\x96\x87.doc", "a\\b:c*", "\xFF\x7F"}) {
+        const HostPath path = site.folder() / name;
+        EXPECT_EQ(must(toHostPath(must(pathFromArgument(path.native)))), path) << name;
+    }
+    EXPECT_EQ(must(toDosPath(Site::root() / "data/../console")), "S:\\console");
+}
+
+TEST_F(DrivesTest, SharesAreMappedAndEachDriveKeepsItsDirectory) {
+    site.addShare("\\\\SERVER\\VOL");
+    ASSERT_OK(createDirectories("\\\\server\\vol\\APPS\\EDIT"));
+    EXPECT_EQ(mapDrive('C', "\\\\SERVER\\VOL").error(), Error::kAlreadyExists);
+    ASSERT_OK(mapDrive('f', "\\\\SERVER\\VOL\\APPS"));
+    ASSERT_OK(setCurrentDirectory("F:\\EDIT"));
+    ASSERT_OK(setCurrentDrive('C'));
+
+    EXPECT_EQ(must(fullPath("X")), "C:\\X");
+    EXPECT_EQ(must(toUncPath("F:X")), "\\\\SERVER\\VOL\\APPS\\EDIT\\X");
+    EXPECT_FALSE(isRemotePath("C:\\X"));
+    ASSERT_OK(unmapDrive('F'));
+    EXPECT_FALSE(directoryExists("F:\\EDIT"));
+}
+
+TEST_F(DrivesTest, WorkstationsDifferAndKeepTheirIdentity) {
+    const Workstation::Identity first = Workstation::identity();
+    site.enterWorkstation("PC2", "");
+    EXPECT_NE(Workstation::identity().node, first.node);
+    EXPECT_EQ(Workstation::identity().user, "");
+
+    const Workstation::Identity chosen{"PC9", "EVE", 0xCAFE, {0xFE, 2, 3, 4, 5, 6}};
+    ASSERT_OK(Workstation::setIdentity(chosen));
+    EXPECT_EQ(Workstation::identity().node, chosen.node);
+    EXPECT_EQ(Workstation::identity().network, chosen.network);
+}
+
+}  // namespace
+}  // namespace tamrel
