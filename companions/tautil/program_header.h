@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/bytes.h"
+
+namespace tamrel::tautil {
+
+// The second header of a Windows or OS/2 program, to which its DOS header points.
+struct NewHeader {
+    std::size_t offset;
+    std::string_view signature;  // "NE", "PE" and so on
+};
+
+std::optional<NewHeader> findNewHeader(ByteView program);
+
+}  // namespace tamrel::tautil
