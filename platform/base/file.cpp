@@ -23,7 +23,8 @@ int hostFlags(OpenMode mode) {
 }
 
 Descriptor openOnHost(const HostPath& path, OpenMode mode) {
-    const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), 0666)); };
+    const mode_t permissions = mode.ownerOnly ? 0600 : 0666;
+    const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), permissions)); };
     if (mode.creation == Creation::kOpenExisting) return open();
     const base::DirectoryChange change(path);
     Descriptor descriptor = open();

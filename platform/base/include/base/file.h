@@ -29,6 +29,7 @@ struct OpenMode {
     Access access = Access::kRead;
     Deny deny = Deny::kNone;
     Creation creation = Creation::kOpenExisting;
+    bool ownerOnly = false;  ///< A file that this creates can be read by nobody else.
 };
 
 /// Tells files apart, whatever they are called.
