@@ -138,7 +138,7 @@ private:
 };
 
 // Moves the content of `area` (the whole client area by default) within that area, and invalidates what
-// this uncovers.
+// this uncovers. The caret and child windows stay where they are.
 TAMREL_API void ScrollWindow(HWND window, int dx, int dy, std::optional<Rect> area = {});
 
 }  // namespace tamrel

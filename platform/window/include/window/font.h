@@ -99,10 +99,8 @@ struct FontChoice {
     int maxPoints = 144;
 };
 
-// The font dialog, for screen fonts. Nothing when it is cancelled.
+// The font dialog, for screen fonts. A size beyond the limits becomes the nearest within them. Nothing
+// when it is cancelled.
 TAMREL_API std::optional<Font> chooseFont(HWND owner, const Font& initial, const FontChoice& limits = {});
-
-// Its controls.
-enum FontDialogControl { kFontFaceList = 1136, kFontBoldCheck, kFontItalicCheck, kFontSizeList, kFontSample };
 
 }  // namespace tamrel
