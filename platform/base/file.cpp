@@ -68,15 +68,15 @@ Result<File> File::open(std::string_view path, OpenMode mode) {
 }
 
 Result<File> File::createUnique(std::string_view directory, std::string_view prefix,
-                                std::string_view extension) {
+                                std::string_view extension, bool ownerOnly) {
     constexpr std::size_t kStemLength = 8;
     constexpr std::size_t kLongestPrefix = 4;
     constexpr int kAttempts = 100;
     for (int attempt = 1;; ++attempt) {
         const std::string stem = formatText("%s%08lX", prefix.substr(0, kLongestPrefix), randomNumber());
         const std::string name = withExtension(stem.substr(0, kStemLength), extension);
-        Result<File> file =
-            open(joinPath(directory, name), {Access::kReadWrite, Deny::kNone, Creation::kCreateNew});
+        Result<File> file = open(joinPath(directory, name),
+                                 {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
         if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
     }
 }

@@ -39,7 +39,8 @@ std::size_t rowBytes(int width, int bitsPerPixel, std::size_t alignment) {
 // Pixel `x` of a row with up to 8 bits a pixel; the leftmost has the highest bits.
 unsigned indexAt(ByteView row, int x, int bitsPerPixel) {
     const int bit = x * bitsPerPixel;
-    return (row[static_cast<std::size_t>(bit / 8)] >> (8 - bitsPerPixel - bit % 8)) & ((1U << bitsPerPixel) - 1);
+    return (row[static_cast<std::size_t>(bit / 8)] >> (8 - bitsPerPixel - bit % 8)) &
+           ((1U << bitsPerPixel) - 1);
 }
 
 QRgb colorAt(ByteView row, int x, int bitsPerPixel, const ColorTable& table) {
@@ -51,7 +52,9 @@ QRgb colorAt(ByteView row, int x, int bitsPerPixel, const ColorTable& table) {
     return qRgb(fiveBits(10), fiveBits(5), fiveBits(0));
 }
 
-QRgb* rowOf(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+QRgb* rowOf(QImage& image, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
 
 struct DibHeader {
     std::int64_t width = 0;
@@ -78,8 +81,10 @@ std::optional<DibHeader> readDibHeader(ByteReader& reader) {
         reader.skip(4);
     }
 
-    const bool isKnownDepth = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
-    const bool isKnownCoding = header.compression == kPlain || (header.compression == kRunsOf8 && depth == 8) ||
+    const bool isKnownDepth =
+        depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+    const bool isKnownCoding = header.compression == kPlain ||
+                               (header.compression == kRunsOf8 && depth == 8) ||
                                (header.compression == kRunsOf4 && depth == 4);
     if (planes != 1 || !isKnownDepth || !isKnownCoding || colors > header.table.size() ||
         !isSoundSize(header.width, std::abs(header.height)))
@@ -155,7 +160,8 @@ Bitmap Bitmap::fromDib(std::span<const std::uint8_t> dib, std::optional<std::siz
 
     const QSize size(static_cast<int>(header->width), static_cast<int>(std::abs(header->height)));
     const std::size_t stride = rowBytes(size.width(), header->bitsPerPixel, 4);
-    if (header->compression == kPlain && reader.remaining() / stride < static_cast<std::size_t>(size.height()))
+    if (header->compression == kPlain &&
+        reader.remaining() / stride < static_cast<std::size_t>(size.height()))
         return {};
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return {};
@@ -164,7 +170,8 @@ Bitmap Bitmap::fromDib(std::span<const std::uint8_t> dib, std::optional<std::siz
         for (int y = 0; y < size.height(); ++y) {
             const ByteView row = reader.bytes(stride);
             QRgb* pixels = rowOf(image, y);
-            for (int x = 0; x < size.width(); ++x) pixels[x] = colorAt(row, x, header->bitsPerPixel, header->table);
+            for (int x = 0; x < size.width(); ++x)
+                pixels[x] = colorAt(row, x, header->bitsPerPixel, header->table);
         }
     } else {
         image.fill(header->table[0] | kOpaque);

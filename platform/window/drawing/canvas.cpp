@@ -80,9 +80,15 @@ Canvas::Canvas(std::unique_ptr<window::Surface> surface)
     : surface_(std::move(surface)), state_{Font::system(), GetSysColor(COLOR_WINDOWTEXT), {}, {}} {}
 Canvas::~Canvas() = default;
 
-Canvas::operator bool() const { return surface_->exists(); }
-Size Canvas::size() const { return surface_->size(); }
-int Canvas::dpi() const { return surface_->dpi(); }
+Canvas::operator bool() const {
+    return surface_->exists();
+}
+Size Canvas::size() const {
+    return surface_->size();
+}
+int Canvas::dpi() const {
+    return surface_->dpi();
+}
 
 void Canvas::setTextColors(Color text, std::optional<Color> background) {
     state_.textColor = text;
@@ -99,7 +105,9 @@ void Canvas::excludeFromClip(const Rect& area) {
     state_.clip = std::make_shared<Clip>(Clip{state_.clip->region - boundedRect(area)});
 }
 
-Size Canvas::textOut(Point at, std::string_view text) { return writeLine(at, text, {}); }
+Size Canvas::textOut(Point at, std::string_view text) {
+    return writeLine(at, text, {});
+}
 
 Size Canvas::tabbedTextOut(Point at, std::string_view text, int tabOrigin) {
     return writeLine(at, text, tabOrigin);
@@ -182,8 +190,9 @@ void Canvas::draw(const Rect& area, const Bitmap& bitmap) {
         const QImage& image = *bitmap.image();
         const QSize dots = stroke.bounds().size() * stroke->device()->devicePixelRatio();
         const bool reduced = dots.width() < image.width() && dots.height() < image.height();
-        stroke->drawImage(stroke.bounds(),
-                          reduced ? image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image);
+        stroke->drawImage(
+            stroke.bounds(),
+            reduced ? image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image);
     }
 }
 
@@ -202,6 +211,8 @@ PaintCanvas::PaintCanvas(HWND window) : Canvas(window), window_(window) {
     state_.clip = std::make_shared<Clip>(Clip{invalid});
 }
 
-PaintCanvas::~PaintCanvas() { window::endPaint(window_); }
+PaintCanvas::~PaintCanvas() {
+    window::endPaint(window_);
+}
 
 }  // namespace tamrel

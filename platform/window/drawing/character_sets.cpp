@@ -58,7 +58,9 @@ CharacterSet dingbats() {
     return set;
 }
 
-bool isDingbatFont(const Font& font) { return equalIgnoringCase(font.face(), "Wingdings"); }
+bool isDingbatFont(const Font& font) {
+    return equalIgnoringCase(font.face(), "Wingdings");
+}
 
 }  // namespace
 

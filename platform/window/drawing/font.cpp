@@ -30,20 +30,30 @@ constexpr const char* kSans = "Arial";
 constexpr const char* kSerif = "Times New Roman";
 constexpr const char* kMonospace = "Courier New";
 
-constexpr std::pair<std::string_view, const char*> kOldFaces[] = {
-    {"Courier", kMonospace}, {"Courier New", kMonospace}, {"Fixedsys", kMonospace},    {"Terminal", kMonospace},
-    {"Arial", kSans},        {"Helv", kSans},             {"Helvetica", kSans},        {"MS Sans Serif", kSans},
-    {"Times", kSerif},       {"Tms Rmn", kSerif},         {"Times New Roman", kSerif}, {"MS Serif", kSerif}};
+constexpr std::pair<std::string_view, const char*> kOldFaces[] = {{"Courier", kMonospace},
+                                                                  {"Courier New", kMonospace},
+                                                                  {"Fixedsys", kMonospace},
+                                                                  {"Terminal", kMonospace},
+                                                                  {"Arial", kSans},
+                                                                  {"Helv", kSans},
+                                                                  {"Helvetica", kSans},
+                                                                  {"MS Sans Serif", kSans},
+                                                                  {"Times", kSerif},
+                                                                  {"Tms Rmn", kSerif},
+                                                                  {"Times New Roman", kSerif},
+                                                                  {"MS Serif", kSerif}};
 
 bool isFixedPitch(const Font& font) {
     const int pitch = font.pitchAndFamily & kPitchMask;
-    return pitch == FIXED_PITCH || (pitch != VARIABLE_PITCH && (font.pitchAndFamily & kFamilyMask) == FF_MODERN);
+    return pitch == FIXED_PITCH ||
+           (pitch != VARIABLE_PITCH && (font.pitchAndFamily & kFamilyMask) == FF_MODERN);
 }
 
 QString familyFor(const Font& font) {
     if (window::isSymbolFont(font)) return kSerif;
     if (font.face().empty() || equalIgnoringCase(font.face(), "System"))
-        return (isFixedPitch(font) ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font())
+        return (isFixedPitch(font) ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                   : QApplication::font())
             .family();
     for (const auto& [face, substitute] : kOldFaces)
         if (equalIgnoringCase(font.face(), face)) return substitute;
@@ -94,12 +104,15 @@ Font Font::system(int weight) {
 
 Font Font::ofPoints(std::string_view face, int points, int dpi) {
     Font font;
-    font.height = static_cast<std::int16_t>(-std::clamp(MulDiv(points, dpi, kPointsPerInch), 1, kMaxPixelSize));
+    font.height =
+        static_cast<std::int16_t>(-std::clamp(MulDiv(points, dpi, kPointsPerInch), 1, kMaxPixelSize));
     font.setFace(face);
     return font;
 }
 
-std::string_view Font::face() const { return {faceName.begin(), std::ranges::find(faceName, '\0')}; }
+std::string_view Font::face() const {
+    return {faceName.begin(), std::ranges::find(faceName, '\0')};
+}
 
 void Font::setFace(std::string_view face) {
     decltype(faceName) name{};
@@ -113,7 +126,9 @@ Font Font::bold() const {
     return font;
 }
 
-TextMetrics Font::metrics() const { return Typeface::of(*this)->metrics(); }
+TextMetrics Font::metrics() const {
+    return Typeface::of(*this)->metrics();
+}
 
 std::array<int, 256> Font::charWidths() const {
     const auto typeface = Typeface::of(*this);
@@ -123,7 +138,9 @@ std::array<int, 256> Font::charWidths() const {
     return widths;
 }
 
-int Font::textWidth(std::string_view text) const { return Typeface::of(*this)->widthOf(text); }
+int Font::textWidth(std::string_view text) const {
+    return Typeface::of(*this)->widthOf(text);
+}
 
 int Font::tabbedTextWidth(std::string_view text, int start) const {
     return Typeface::of(*this)->widthOf(text, start);

@@ -36,18 +36,18 @@ std::vector<QPainterPath> parsePath(std::string_view text) {
         const std::vector<double> n = takeNumbers(text);
         QPainterPath& path = figures.front();
         switch (command) {
-            case 'M': path.moveTo(n.at(0), n.at(1)); break;
-            case 'L': path.lineTo(n.at(0), n.at(1)); break;
-            case 'H': path.lineTo(n.at(0), path.currentPosition().y()); break;
-            case 'V': path.lineTo(path.currentPosition().x(), n.at(0)); break;
-            case 'Q': path.quadTo(n.at(0), n.at(1), n.at(2), n.at(3)); break;
-            case 'C': path.cubicTo(n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(5)); break;
-            case 'Z': path.closeSubpath(); break;
-            case 'R':
-                figures.emplace_back().addRoundedRect(n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(4));
-                break;
-            case 'E': figures.emplace_back().addEllipse({n.at(0), n.at(1)}, n.at(2), n.at(3)); break;
-            default: assert(false && "unknown command in an icon's path");
+        case 'M': path.moveTo(n.at(0), n.at(1)); break;
+        case 'L': path.lineTo(n.at(0), n.at(1)); break;
+        case 'H': path.lineTo(n.at(0), path.currentPosition().y()); break;
+        case 'V': path.lineTo(path.currentPosition().x(), n.at(0)); break;
+        case 'Q': path.quadTo(n.at(0), n.at(1), n.at(2), n.at(3)); break;
+        case 'C': path.cubicTo(n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(5)); break;
+        case 'Z': path.closeSubpath(); break;
+        case 'R':
+            figures.emplace_back().addRoundedRect(n.at(0), n.at(1), n.at(2), n.at(3), n.at(4), n.at(4));
+            break;
+        case 'E': figures.emplace_back().addEllipse({n.at(0), n.at(1)}, n.at(2), n.at(3)); break;
+        default: assert(false && "unknown command in an icon's path");
         }
     }
     return figures;
@@ -101,7 +101,8 @@ void paintIcon(QPainter& painter, const QRect& area, Icon icon) {
             if (shape.lineWidth == 0)
                 painter.fillPath(figure, color);
             else
-                painter.strokePath(figure, QPen(color, shape.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.strokePath(figure,
+                                   QPen(color, shape.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
     }
     painter.restore();

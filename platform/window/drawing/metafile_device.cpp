@@ -42,10 +42,10 @@ enum RasterOperation : std::uint32_t {
 // A picture with a see-through part is a mask and an image, combined by these.
 QPainter::CompositionMode compositionFor(std::uint32_t operation) {
     switch (operation) {
-        case SRCAND: return QPainter::CompositionMode_Multiply;
-        case SRCPAINT: return QPainter::CompositionMode_Lighten;
-        case SRCINVERT: return QPainter::CompositionMode_Difference;
-        default: return QPainter::CompositionMode_SourceOver;
+    case SRCAND: return QPainter::CompositionMode_Multiply;
+    case SRCPAINT: return QPainter::CompositionMode_Lighten;
+    case SRCINVERT: return QPainter::CompositionMode_Difference;
+    default: return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -92,15 +92,18 @@ QPointF MetafileDevice::map(Point point) const {
     const auto bounded = [](qreal value, int size) {
         return std::clamp(value, -kFarthestOutside, size + kFarthestOutside);
     };
-    return area_.topLeft() + QPointF(bounded((point.x - state_.windowOrigin.x) * scale().x(), area_.width()),
-                                     bounded((point.y - state_.windowOrigin.y) * scale().y(), area_.height()));
+    return area_.topLeft() +
+           QPointF(bounded((point.x - state_.windowOrigin.x) * scale().x(), area_.width()),
+                   bounded((point.y - state_.windowOrigin.y) * scale().y(), area_.height()));
 }
 
 QRectF MetafileDevice::map(const Rect& box) const {
     return QRectF(map(Point{box.left, box.top}), map(Point{box.right, box.bottom})).normalized();
 }
 
-void MetafileDevice::intersectClip(const Rect& box) { state_.clip &= map(box).toAlignedRect(); }
+void MetafileDevice::intersectClip(const Rect& box) {
+    state_.clip &= map(box).toAlignedRect();
+}
 
 void MetafileDevice::excludeClip(const Rect& box) {
     if (state_.clip.rectCount() < kMaxClipParts) state_.clip -= map(box).toRect();
@@ -145,7 +148,8 @@ void MetafileDevice::drawText(Point at, std::string_view text, const std::vector
     Font font = state_.font;
     const double height = font.height == 0 ? Font::system().metrics().height
                                            : std::min(std::abs(font.height * scale().y()), kMaxTextHeight);
-    if (height < 1 || !afford(kFontCost + double(text.size()) * (kOperationCost + height * kOutlinePixelCost * 8)))
+    if (height < 1 ||
+        !afford(kFontCost + double(text.size()) * (kOperationCost + height * kOutlinePixelCost * 8)))
         return;
     font.height = font.height < 0 ? -kLayoutHeight : kLayoutHeight;
     const double zoom = height / kLayoutHeight;
@@ -160,13 +164,16 @@ void MetafileDevice::drawText(Point at, std::string_view text, const std::vector
         width += steps.emplace_back(std::min(std::abs(advance * scale().x()), kFarthestOutside) / zoom);
 
     const unsigned alignment = state_.textAlignment;
-    const double left = (alignment & TA_CENTER) == TA_CENTER ? -width / 2 : (alignment & TA_RIGHT) != 0 ? -width : 0;
+    const double left = (alignment & TA_CENTER) == TA_CENTER ? -width / 2
+                        : (alignment & TA_RIGHT) != 0        ? -width
+                                                             : 0;
     const double baseline = (alignment & TA_BASELINE) == TA_BASELINE ? 0
                             : (alignment & TA_BOTTOM) != 0           ? -metrics.descent()
                                                                      : metrics.ascent();
     if ((alignment & TA_UPDATECP) != 0) {
         at = state_.position;
-        state_.position.x = static_cast<int>(std::clamp<double>(at.x + width * zoom / scale().x(), INT16_MIN, INT16_MAX));
+        state_.position.x =
+            static_cast<int>(std::clamp<double>(at.x + width * zoom / scale().x(), INT16_MIN, INT16_MAX));
     }
 
     applyClip();
@@ -176,7 +183,8 @@ void MetafileDevice::drawText(Point at, std::string_view text, const std::vector
     painter_.rotate(-font.escapement / 10.0);
     painter_.scale(zoom, zoom);
     if (state_.opaqueBackground)
-        painter_.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()), state_.background);
+        painter_.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()),
+                          state_.background);
     painter_.setFont(layoutFont);
     painter_.setPen(state_.textColor);
     if (steps.empty()) return painter_.drawText(QPointF(left, baseline), characters);
@@ -187,12 +195,13 @@ void MetafileDevice::drawText(Point at, std::string_view text, const std::vector
 
 void MetafileDevice::transfer(const BlockTransfer& block, const Bitmap& bitmap, const QRect& source) {
     const Point from = block.destination;
-    const QRectF box(map(from), map(Point{from.x + block.destinationSize.cx, from.y + block.destinationSize.cy}));
+    const QRectF box(map(from),
+                     map(Point{from.x + block.destinationSize.cx, from.y + block.destinationSize.cy}));
     switch (block.rasterOperation) {
-        case BLACKNESS: return fill(box.normalized(), Qt::black);
-        case WHITENESS: return fill(box.normalized(), Qt::white);
-        case PATCOPY: return fill(box.normalized(), state_.brush);
-        default: break;
+    case BLACKNESS: return fill(box.normalized(), Qt::black);
+    case WHITENESS: return fill(box.normalized(), Qt::white);
+    case PATCOPY: return fill(box.normalized(), state_.brush);
+    default: break;
     }
     const QRect target = box.normalized().toAlignedRect();
     const QRect part = bitmap ? source & bitmap.image()->rect() : QRect();

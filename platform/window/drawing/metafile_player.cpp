@@ -29,7 +29,9 @@ struct FreeSlot {};
 struct UnusedObject {};
 using Object = std::variant<FreeSlot, UnusedObject, MetafilePen, QBrush, Font>;
 
-QColor readColor(ByteReader& in) { return toQColor(Color::fromColorRef(in.u32())); }
+QColor readColor(ByteReader& in) {
+    return toQColor(Color::fromColorRef(in.u32()));
+}
 
 Rect readRect(ByteReader& in) {
     const Point bottomRight = readPoint(in);
@@ -118,38 +120,38 @@ bool Player::setAttribute(std::uint16_t function, ByteReader& in) {
         if (in.ok()) attribute = value;
     };
     switch (function) {
-        case META_SETBKCOLOR: set(state().background, readColor(in)); break;
-        case META_SETTEXTCOLOR: set(state().textColor, readColor(in)); break;
-        case META_SETBKMODE: set(state().opaqueBackground, in.u16() != kTransparentBackground); break;
-        case META_SETROP2: set(state().drawsShapes, in.u16() != R2_NOP); break;
-        case META_SETTEXTALIGN: set(state().textAlignment, in.u16()); break;
-        case META_MOVETO: set(state().position, readPoint(in)); break;
-        case META_SETWINDOWORG: set(state().windowOrigin, readPoint(in)); break;
-        case META_SETPOLYFILLMODE:
-            set(state().fillRule, in.u16() == kWindingFill ? Qt::WindingFill : Qt::OddEvenFill);
-            break;
-        case META_SETWINDOWEXT:
-            if (const Size extent = readSize(in); extent.cx != 0 && extent.cy != 0) state().windowExtent = extent;
-            break;
-        case META_OFFSETWINDOWORG: {
-            const Point by = readPoint(in);
-            const Point origin = state().windowOrigin;
-            set(state().windowOrigin, Point{static_cast<std::int16_t>(origin.x + by.x),
-                                            static_cast<std::int16_t>(origin.y + by.y)});
-            break;
-        }
-        case META_INTERSECTCLIPRECT:
-            if (const Rect box = readRect(in); in.ok()) device_.intersectClip(box);
-            break;
-        case META_EXCLUDECLIPRECT:
-            if (const Rect box = readRect(in); in.ok()) device_.excludeClip(box);
-            break;
-        case META_SELECTCLIPREGION: device_.resetClip(); break;
-        case META_SAVEDC:
-            if (saved_.size() < kMaxSavedStates) saved_.push_back(state());
-            break;
-        case META_RESTOREDC: restoreState(in.i16()); break;
-        default: return false;
+    case META_SETBKCOLOR: set(state().background, readColor(in)); break;
+    case META_SETTEXTCOLOR: set(state().textColor, readColor(in)); break;
+    case META_SETBKMODE: set(state().opaqueBackground, in.u16() != kTransparentBackground); break;
+    case META_SETROP2: set(state().drawsShapes, in.u16() != R2_NOP); break;
+    case META_SETTEXTALIGN: set(state().textAlignment, in.u16()); break;
+    case META_MOVETO: set(state().position, readPoint(in)); break;
+    case META_SETWINDOWORG: set(state().windowOrigin, readPoint(in)); break;
+    case META_SETPOLYFILLMODE:
+        set(state().fillRule, in.u16() == kWindingFill ? Qt::WindingFill : Qt::OddEvenFill);
+        break;
+    case META_SETWINDOWEXT:
+        if (const Size extent = readSize(in); extent.cx != 0 && extent.cy != 0) state().windowExtent = extent;
+        break;
+    case META_OFFSETWINDOWORG: {
+        const Point by = readPoint(in);
+        const Point origin = state().windowOrigin;
+        set(state().windowOrigin,
+            Point{static_cast<std::int16_t>(origin.x + by.x), static_cast<std::int16_t>(origin.y + by.y)});
+        break;
+    }
+    case META_INTERSECTCLIPRECT:
+        if (const Rect box = readRect(in); in.ok()) device_.intersectClip(box);
+        break;
+    case META_EXCLUDECLIPRECT:
+        if (const Rect box = readRect(in); in.ok()) device_.excludeClip(box);
+        break;
+    case META_SELECTCLIPREGION: device_.resetClip(); break;
+    case META_SAVEDC:
+        if (saved_.size() < kMaxSavedStates) saved_.push_back(state());
+        break;
+    case META_RESTOREDC: restoreState(in.i16()); break;
+    default: return false;
     }
     return true;
 }
@@ -164,28 +166,29 @@ void Player::restoreState(int level) {
 
 bool Player::manageObject(std::uint16_t function, ByteReader& in) {
     switch (function) {
-        case META_CREATEPENINDIRECT: addObject(readPen(in)); break;
-        case META_CREATEBRUSHINDIRECT: addObject(readBrush(in)); break;
-        case META_CREATEFONTINDIRECT: addObject(readFont(in)); break;
-        case META_DIBCREATEPATTERNBRUSH: addObject(readPatternBrush(in)); break;
-        // Its bits are in the format of the device that recorded it; grey stands in for the pattern.
-        case META_CREATEPATTERNBRUSH: addObject(QBrush(Qt::lightGray)); break;
-        case META_CREATEPALETTE:
-        case META_CREATEREGION: addObject(UnusedObject{}); break;
-        case META_SELECTOBJECT:
-            if (const std::size_t index = in.u16(); in.ok() && index < objects_.size()) selectObject(index);
-            break;
-        case META_DELETEOBJECT:
-            if (const std::size_t index = in.u16(); in.ok() && index < objects_.size()) objects_[index] = FreeSlot{};
-            break;
-        default: return false;
+    case META_CREATEPENINDIRECT: addObject(readPen(in)); break;
+    case META_CREATEBRUSHINDIRECT: addObject(readBrush(in)); break;
+    case META_CREATEFONTINDIRECT: addObject(readFont(in)); break;
+    case META_DIBCREATEPATTERNBRUSH: addObject(readPatternBrush(in)); break;
+    // Its bits are in the format of the device that recorded it; grey stands in for the pattern.
+    case META_CREATEPATTERNBRUSH: addObject(QBrush(Qt::lightGray)); break;
+    case META_CREATEPALETTE:
+    case META_CREATEREGION: addObject(UnusedObject{}); break;
+    case META_SELECTOBJECT:
+        if (const std::size_t index = in.u16(); in.ok() && index < objects_.size()) selectObject(index);
+        break;
+    case META_DELETEOBJECT:
+        if (const std::size_t index = in.u16(); in.ok() && index < objects_.size())
+            objects_[index] = FreeSlot{};
+        break;
+    default: return false;
     }
     return true;
 }
 
 void Player::addObject(Object object) {
-    const auto free =
-        std::ranges::find_if(objects_, [](const Object& slot) { return std::holds_alternative<FreeSlot>(slot); });
+    const auto free = std::ranges::find_if(
+        objects_, [](const Object& slot) { return std::holds_alternative<FreeSlot>(slot); });
     if (free != objects_.end())
         *free = std::move(object);
     else if (objects_.size() < kMaxObjects)
@@ -213,52 +216,52 @@ QBrush Player::readPatternBrush(ByteReader& in) {
 void Player::draw(std::uint16_t function, ByteReader& in) {
     QPainterPath path;
     switch (function) {
-        case META_LINETO:
-            if (const Point to = readPoint(in); in.ok()) {
-                path.moveTo(device_.map(std::exchange(state().position, to)));
-                path.lineTo(device_.map(to));
-                device_.stroke(path);
-            }
-            return;
-        case META_POLYLINE:
-            addPolyline(path, in, in.u16());
-            if (in.ok()) device_.stroke(path);
-            return;
-        case META_POLYGON: return drawPolygons(in, 1);
-        case META_POLYPOLYGON: return drawPolygons(in, in.u16());
-        case META_ARC:
-        case META_PIE:
-        case META_CHORD: return drawArc(function, in);
-        case META_RECTANGLE: path.addRect(device_.map(readRect(in))); break;
-        case META_ELLIPSE: path.addEllipse(device_.map(readRect(in))); break;
-        case META_ROUNDRECT: {
-            const Size corner = readSize(in);
-            const Rect box = readRect(in);
-            const QSizeF radii = device_.map(Rect::at(box.left, box.top, corner.cx, corner.cy)).size() / 2;
-            path.addRoundedRect(device_.map(box), radii.width(), radii.height());
-            break;
+    case META_LINETO:
+        if (const Point to = readPoint(in); in.ok()) {
+            path.moveTo(device_.map(std::exchange(state().position, to)));
+            path.lineTo(device_.map(to));
+            device_.stroke(path);
         }
-        case META_SETPIXEL: {
-            const QColor color = readColor(in);
-            if (const Point at = readPoint(in); in.ok()) device_.fill({device_.map(at), QSizeF(1, 1)}, color);
-            return;
-        }
-        case META_PATBLT: {
-            BlockTransfer block;
-            block.rasterOperation = in.u32();
-            block.destinationSize = readSize(in);
-            block.destination = readPoint(in);
-            if (in.ok()) device_.transfer(block, {}, {});
-            return;
-        }
-        case META_TEXTOUT: {
-            const std::size_t length = in.u16();
-            const std::string_view text = asText(in.bytes(length));
-            if (const Point at = readPoint(in.skip(length % 2)); in.ok()) device_.drawText(at, text, {});
-            return;
-        }
-        case META_EXTTEXTOUT: return drawExtendedText(in);
-        default: return;
+        return;
+    case META_POLYLINE:
+        addPolyline(path, in, in.u16());
+        if (in.ok()) device_.stroke(path);
+        return;
+    case META_POLYGON: return drawPolygons(in, 1);
+    case META_POLYPOLYGON: return drawPolygons(in, in.u16());
+    case META_ARC:
+    case META_PIE:
+    case META_CHORD: return drawArc(function, in);
+    case META_RECTANGLE: path.addRect(device_.map(readRect(in))); break;
+    case META_ELLIPSE: path.addEllipse(device_.map(readRect(in))); break;
+    case META_ROUNDRECT: {
+        const Size corner = readSize(in);
+        const Rect box = readRect(in);
+        const QSizeF radii = device_.map(Rect::at(box.left, box.top, corner.cx, corner.cy)).size() / 2;
+        path.addRoundedRect(device_.map(box), radii.width(), radii.height());
+        break;
+    }
+    case META_SETPIXEL: {
+        const QColor color = readColor(in);
+        if (const Point at = readPoint(in); in.ok()) device_.fill({device_.map(at), QSizeF(1, 1)}, color);
+        return;
+    }
+    case META_PATBLT: {
+        BlockTransfer block;
+        block.rasterOperation = in.u32();
+        block.destinationSize = readSize(in);
+        block.destination = readPoint(in);
+        if (in.ok()) device_.transfer(block, {}, {});
+        return;
+    }
+    case META_TEXTOUT: {
+        const std::size_t length = in.u16();
+        const std::string_view text = asText(in.bytes(length));
+        if (const Point at = readPoint(in.skip(length % 2)); in.ok()) device_.drawText(at, text, {});
+        return;
+    }
+    case META_EXTTEXTOUT: return drawExtendedText(in);
+    default: return;
     }
     if (in.ok()) device_.fillAndStroke(path);
 }
@@ -266,7 +269,8 @@ void Player::draw(std::uint16_t function, ByteReader& in) {
 // The points of a list, unlike those of arguments, have x first.
 void Player::addPolyline(QPainterPath& path, ByteReader& in, std::size_t count) {
     QPolygonF points;
-    for (ByteReader list(in.bytes(count * 4)); !list.atEnd();) points << device_.map(Point{list.i16(), list.i16()});
+    for (ByteReader list(in.bytes(count * 4)); !list.atEnd();)
+        points << device_.map(Point{list.i16(), list.i16()});
     path.addPolygon(points);
 }
 

@@ -58,7 +58,9 @@ public:
         log_ += formatText("page %d\n", ++pages_);
         return painter_;
     }
-    void noteText(Point at, std::string_view text) override { log_ += formatText("%d,%d %s\n", at.x, at.y, text); }
+    void noteText(Point at, std::string_view text) override {
+        log_ += formatText("%d,%d %s\n", at.x, at.y, text);
+    }
     Status deliver(const PrintOrder& order) override { return writeFile(order.path, log_); }
 
 private:
@@ -110,9 +112,9 @@ private:
 
 QPageSize::PageSizeId pageSizeOf(PrinterSettings::Paper paper) {
     switch (paper) {
-        case PrinterSettings::Paper::Letter: return QPageSize::Letter;
-        case PrinterSettings::Paper::Legal: return QPageSize::Legal;
-        case PrinterSettings::Paper::A4: break;
+    case PrinterSettings::Paper::Letter: return QPageSize::Letter;
+    case PrinterSettings::Paper::Legal: return QPageSize::Legal;
+    case PrinterSettings::Paper::A4: break;
     }
     return QPageSize::A4;
 }
@@ -124,12 +126,15 @@ bool isBuiltInDriver(std::string_view driver) {
                                [driver](std::string_view name) { return equalIgnoringCase(driver, name); });
 }
 
-bool printsToFile(const PrinterName& printer) { return !equalIgnoringCase(printer.driver, kSystemDriver); }
+bool printsToFile(const PrinterName& printer) {
+    return !equalIgnoringCase(printer.driver, kSystemDriver);
+}
 
 std::vector<std::string> hostPrinters() {
     ensureApplication();
     QStringList names = QPrinterInfo::availablePrinterNames();
-    if (const qsizetype usual = names.indexOf(QPrinterInfo::defaultPrinterName()); usual > 0) names.move(usual, 0);
+    if (const qsizetype usual = names.indexOf(QPrinterInfo::defaultPrinterName()); usual > 0)
+        names.move(usual, 0);
     std::vector<std::string> printers;
     for (const QString& name : names) printers.push_back(fromQString(name));
     return printers;

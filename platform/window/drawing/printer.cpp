@@ -59,7 +59,8 @@ std::unique_ptr<Printer> Printer::open(const PrinterName& name) {
     window::ensureApplication();
     const std::optional<PrinterSettings> settings = printerSettings(name);
     if (!settings) return nullptr;
-    if (!window::printsToFile(name) && std::ranges::count(window::hostPrinters(), name.device) == 0) return nullptr;
+    if (!window::printsToFile(name) && std::ranges::count(window::hostPrinters(), name.device) == 0)
+        return nullptr;
     return std::unique_ptr<Printer>(new Printer(std::make_unique<Spooler>(name, *settings)));
 }
 
@@ -70,11 +71,17 @@ Printer::Printer(std::unique_ptr<Spooler> spooler) : Canvas(std::move(spooler)) 
 
 Printer::~Printer() = default;
 
-Printer::Spooler& Printer::spooler() const { return static_cast<Spooler&>(surface()); }
+Printer::Spooler& Printer::spooler() const {
+    return static_cast<Spooler&>(surface());
+}
 
-const PrinterName& Printer::name() const { return spooler().order.printer; }
+const PrinterName& Printer::name() const {
+    return spooler().order.printer;
+}
 
-void Printer::setAbortProc(std::function<bool(Printer&)> keepGoing) { spooler().keepGoing = std::move(keepGoing); }
+void Printer::setAbortProc(std::function<bool(Printer&)> keepGoing) {
+    spooler().keepGoing = std::move(keepGoing);
+}
 
 int Printer::startDocument(std::string_view title, HWND owner) {
     if (spooler().document) return SP_ERROR;
@@ -114,10 +121,13 @@ void Printer::abortDocument() {
     spooler().document.reset();
 }
 
-void Printer::setDraft(bool draft) { spooler().order.draft = draft; }
+void Printer::setDraft(bool draft) {
+    spooler().order.draft = draft;
+}
 
 int Printer::setCopies(int copies) {
-    return spooler().order.settings.copies = window::printsToFile(name()) ? 1 : std::clamp(copies, 1, window::kMaxCopies);
+    return spooler().order.settings.copies =
+               window::printsToFile(name()) ? 1 : std::clamp(copies, 1, window::kMaxCopies);
 }
 
 Size Printer::paperSize() const {
@@ -130,8 +140,12 @@ Point Printer::printingOffset() const {
     return {printable.x(), printable.y()};
 }
 
-std::string Printer::technology() const { return toUpper(name().driver); }
+std::string Printer::technology() const {
+    return toUpper(name().driver);
+}
 
-bool Printer::printsBitmaps() const { return !equalIgnoringCase(name().driver, window::kPageLogDriver); }
+bool Printer::printsBitmaps() const {
+    return !equalIgnoringCase(name().driver, window::kPageLogDriver);
+}
 
 }  // namespace tamrel

@@ -31,7 +31,9 @@ DialogTemplate setupTemplate(std::string title) {
 class SetupDialog : public Dialog {
 public:
     SetupDialog(std::string title, std::vector<PrinterName> printers, std::optional<PrinterName> first)
-        : Dialog(setupTemplate(std::move(title))), printers_(std::move(printers)), chosen_(std::move(first)) {}
+        : Dialog(setupTemplate(std::move(title))),
+          printers_(std::move(printers)),
+          chosen_(std::move(first)) {}
 
     const std::optional<PrinterName>& chosen() const { return chosen_; }
 
@@ -40,7 +42,8 @@ private:
         for (const PrinterName& printer : printers_)
             list(kPrinterCombo).add(formatText("%s on %s", printer.device, printer.port));
         const auto first = std::ranges::find(printers_, chosen_);
-        list(kPrinterCombo).select(first == printers_.end() ? 0 : static_cast<int>(first - printers_.begin()));
+        list(kPrinterCombo)
+            .select(first == printers_.end() ? 0 : static_cast<int>(first - printers_.begin()));
         onChange(kPrinterCombo);
     }
 

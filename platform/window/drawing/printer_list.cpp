@@ -26,8 +26,12 @@ constexpr std::string_view kCopiesKey = "Copies";
 constexpr std::size_t kFieldsPerPort = 3;
 constexpr std::string_view kTimeouts = ",15,45";
 
-std::string winIniPath() { return joinPath(Workstation::windowsDirectory(), "WIN.INI"); }
-std::string settingsSection(const PrinterName& printer) { return "Printer " + printer.device; }
+std::string winIniPath() {
+    return joinPath(Workstation::windowsDirectory(), "WIN.INI");
+}
+std::string settingsSection(const PrinterName& printer) {
+    return "Printer " + printer.device;
+}
 
 std::vector<PrinterName> printersIn(const IniFile& ini) {
     std::vector<PrinterName> printers;
@@ -45,7 +49,8 @@ void followHost(IniFile& ini) {
     if (ini.getInt(kWindowsSection, kFollowHostKey, !ini.hasSection(kPortsSection)) == 0) return;
     std::vector<PrinterName> present;
     for (const std::string& name : hostPrinters())
-        if (name.find(',') == std::string::npos) present.push_back({name, std::string(kSystemDriver), "SPOOL:"});
+        if (name.find(',') == std::string::npos)
+            present.push_back({name, std::string(kSystemDriver), "SPOOL:"});
     present.push_back({"PDF File", std::string(kPdfDriver), std::string(kAskForFilePort)});
     const auto hasGone = [&present](const PrinterName& printer) {
         return !printsToFile(printer) && std::ranges::find(present, printer) == present.end();
@@ -56,11 +61,14 @@ void followHost(IniFile& ini) {
     // A name that WIN.INI cannot hold stays unlisted.
     for (const PrinterName& printer : present)
         if (!ini.find(kPortsSection, printer.device))
-            ini.set(kPortsSection, printer.device, printer.driver + ',' + printer.port + std::string(kTimeouts)).ignore();
+            ini.set(kPortsSection, printer.device,
+                    printer.driver + ',' + printer.port + std::string(kTimeouts))
+                .ignore();
 
     const std::optional<std::string> device = ini.find(kWindowsSection, kDeviceKey);
     const std::optional<PrinterName> usual = PrinterName::parse(device.value_or(""));
-    if (!device || (usual && hasGone(*usual))) ini.set(kWindowsSection, kDeviceKey, present.front().text()).ignore();
+    if (!device || (usual && hasGone(*usual)))
+        ini.set(kWindowsSection, kDeviceKey, present.front().text()).ignore();
     ini.set(kWindowsSection, kFollowHostKey, "1").ignore();
 }
 
@@ -91,11 +99,17 @@ std::optional<PrinterName> PrinterName::parse(std::string_view text) {
     return name;
 }
 
-std::string PrinterName::text() const { return device + ',' + driver + ',' + port; }
+std::string PrinterName::text() const {
+    return device + ',' + driver + ',' + port;
+}
 
-std::vector<PrinterName> installedPrinters() { return printersIn(currentWinIni()); }
+std::vector<PrinterName> installedPrinters() {
+    return printersIn(currentWinIni());
+}
 
-std::string defaultPrinterText() { return currentWinIni().get(kWindowsSection, kDeviceKey); }
+std::string defaultPrinterText() {
+    return currentWinIni().get(kWindowsSection, kDeviceKey);
+}
 
 bool setDefaultPrinter(const PrinterName& printer) {
     return writeSetting(winIniPath(), kWindowsSection, kDeviceKey, printer.text()).ok();
@@ -108,7 +122,8 @@ std::optional<PrinterSettings> printerSettings(const PrinterName& printer) {
 
     PrinterSettings settings;
     // The C locale, too, claims to be American.
-    if (const QLocale locale; locale.language() != QLocale::C && locale.measurementSystem() == QLocale::ImperialUSSystem)
+    if (const QLocale locale;
+        locale.language() != QLocale::C && locale.measurementSystem() == QLocale::ImperialUSSystem)
         settings.paper = PrinterSettings::Paper::Letter;
     for (std::size_t paper = 0; paper < kPaperNames.size(); ++paper)
         if (equalIgnoringCase(ini.get(section, kPaperKey), kPaperNames[paper]))

@@ -91,10 +91,16 @@ void movePixels(QImage& image, const QRect& source, QPoint by) {
 
 }  // namespace
 
-std::unique_ptr<Surface> windowSurface(HWND window) { return std::make_unique<WindowSurface>(window); }
-std::unique_ptr<Surface> bitmapSurface(const Bitmap& bitmap) { return std::make_unique<BitmapSurface>(bitmap); }
+std::unique_ptr<Surface> windowSurface(HWND window) {
+    return std::make_unique<WindowSurface>(window);
+}
+std::unique_ptr<Surface> bitmapSurface(const Bitmap& bitmap) {
+    return std::make_unique<BitmapSurface>(bitmap);
+}
 
-bool canReadPixels(const QPainter& painter) { return painter.paintEngine()->type() == QPaintEngine::Raster; }
+bool canReadPixels(const QPainter& painter) {
+    return painter.paintEngine()->type() == QPaintEngine::Raster;
+}
 
 }  // namespace window
 

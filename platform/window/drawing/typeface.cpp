@@ -29,7 +29,9 @@ std::map<FontBytes, std::shared_ptr<Typeface>>& cache() {
     return *typefaces;
 }
 
-bool isBlank(char character) { return character == ' ' || character == '\t'; }
+bool isBlank(char character) {
+    return character == ' ' || character == '\t';
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ Typeface::Glyph Typeface::findGlyph(QChar character) {
         layout.createLine();
         layout.endLayout();
         if (const QList<QGlyphRun> runs = layout.glyphRuns(); !runs.isEmpty()) {
-            found.face = static_cast<std::size_t>(std::ranges::find(faces_, runs[0].rawFont()) - faces_.begin());
+            found.face =
+                static_cast<std::size_t>(std::ranges::find(faces_, runs[0].rawFont()) - faces_.begin());
             if (found.face == faces_.size()) faces_.push_back(runs[0].rawFont());
             found.index = runs[0].glyphIndexes().value(0);
         }

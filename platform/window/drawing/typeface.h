@@ -34,7 +34,8 @@ public:
     std::vector<std::string_view> breakLines(std::string_view text, int boxWidth, unsigned flags);
 
     // Draws with the painter's pen. What lies right of `rightEdge` is left out.
-    void draw(QPainter& painter, Point topLeft, std::string_view line, std::optional<int> start, int rightEdge);
+    void draw(QPainter& painter, Point topLeft, std::string_view line, std::optional<int> start,
+              int rightEdge);
 
 private:
     struct Glyph {

@@ -59,7 +59,7 @@ public:
     static Result<File> open(std::string_view path, OpenMode mode = {});
     /// A new file for reading and writing, named `prefix`, some hex digits and `.extension`, in 8.3 form.
     static Result<File> createUnique(std::string_view directory, std::string_view prefix,
-                                     std::string_view extension = "TMP");
+                                     std::string_view extension = "TMP", bool ownerOnly = false);
 
     bool isOpen() const { return descriptor_.isOpen(); }
     bool isWritable() const { return writable_; }

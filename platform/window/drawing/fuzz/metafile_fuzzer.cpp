@@ -5,7 +5,8 @@
 namespace tamrel {
 
 std::vector<Bytes> fuzzSeeds() {
-    return {window::sampler().bytes(), window::makeDib({3, 1}, 4, 2, {0, 0xFFFFFF}, {3, 0x10, 0, 2, 1, 0, 0, 1})};
+    return {window::sampler().bytes(),
+            window::makeDib({3, 1}, 4, 2, {0, 0xFFFFFF}, {3, 0x10, 0, 2, 1, 0, 0, 1})};
 }
 
 void fuzzOne(ByteView input) {

@@ -40,7 +40,8 @@ TEST_F(CanvasTest, ClippingNarrowsUntilTheSavedStateReturns) {
 }
 
 TEST_F(CanvasTest, InversionsUndoThemselves) {
-    for (const auto invert : {&Canvas::invert, &Canvas::invertFrame, &Canvas::invertDotted, &Canvas::drawFocusRect}) {
+    for (const auto invert :
+         {&Canvas::invert, &Canvas::invertFrame, &Canvas::invertDotted, &Canvas::drawFocusRect}) {
         (canvas.*invert)({4, 4, 20, 20});
         EXPECT_EQ(inkOf(bitmap), (Rect{4, 4, 20, 20}));
         EXPECT_EQ(bitmap.pixel({4, 4}), kBlack);

@@ -15,7 +15,11 @@ std::string spell(const Bitmap& bitmap) {
     for (int y = 0; y < bitmap.size().cy; ++y, letters += '/') {
         for (int x = 0; x < bitmap.size().cx; ++x) {
             const Color color = bitmap.pixel({x, y});
-            letters += color == kRed ? 'r' : color == kBlue ? 'b' : color == kWhite ? 'w' : color == kBlack ? 'k' : '?';
+            letters += color == kRed     ? 'r'
+                       : color == kBlue  ? 'b'
+                       : color == kWhite ? 'w'
+                       : color == kBlack ? 'k'
+                                         : '?';
         }
     }
     return letters;
@@ -37,10 +41,10 @@ TEST(Bitmap, DecodesEachKindOfDib) {
 
 TEST(Bitmap, RefusesUnsoundData) {
     const Bytes row(4);
-    for (const Bytes& dib :
-         {Bytes{}, makeDib({1, 2}, 24, 0, {}, row), makeDib({0, 1}, 24, 0, {}, row), makeDib({1, 1}, 3, 0, {}, row),
-          makeDib({1, INT32_MIN}, 24, 0, {}, row), makeDib({1, 1}, 8, 0, {}, row), makeDib({1, 1}, 24, 1, {}, row),
-          makeDib({30000, 30000}, 8, 1, kRedAndBlue, row)})
+    for (const Bytes& dib : {Bytes{}, makeDib({1, 2}, 24, 0, {}, row), makeDib({0, 1}, 24, 0, {}, row),
+                             makeDib({1, 1}, 3, 0, {}, row), makeDib({1, INT32_MIN}, 24, 0, {}, row),
+                             makeDib({1, 1}, 8, 0, {}, row), makeDib({1, 1}, 24, 1, {}, row),
+                             makeDib({30000, 30000}, 8, 1, kRedAndBlue, row)})
         EXPECT_FALSE(Bitmap::fromDib(dib));
     EXPECT_FALSE(Bitmap::fromDib(makeDib({1, 1}, 24, 0, {}, row), 1000));
     EXPECT_FALSE(Bitmap::fromDeviceBits({8, 3}, 1, 1, row));
@@ -74,7 +78,9 @@ TEST(Metafile, MapsItsWindowOntoTheAreaAndStaysInside) {
 TEST(Metafile, ObjectsTakeTheLowestFreeIndexAndStatesAreRestored) {
     auto picture = withoutPen().add(META_CREATEPALETTE, {}).solidBrush(kRed).add(META_DELETEOBJECT, {1});
     picture.solidBrush(kBlue).add(META_SELECTOBJECT, {1}).add(META_SAVEDC, {}).add(META_SELECTOBJECT, {2});
-    picture.add(META_INTERSECTCLIPRECT, {1, 4, 0, 0}).add(META_RECTANGLE, {2, 2, 0, 0}).add(META_RESTOREDC, {-1});
+    picture.add(META_INTERSECTCLIPRECT, {1, 4, 0, 0})
+        .add(META_RECTANGLE, {2, 2, 0, 0})
+        .add(META_RESTOREDC, {-1});
     EXPECT_EQ(played(picture.add(META_RECTANGLE, {2, 4, 0, 3}).metafile()), "wrrwbw/wwwwbw/");
 }
 
@@ -82,7 +88,9 @@ TEST(Metafile, SkipsUnsoundAndUnknownRecords) {
     constexpr std::uint16_t kEscape = 0x0626;
     auto picture = withoutPen().solidBrush(kRed).add(META_SELECTOBJECT, {1});
     picture.add(META_SELECTOBJECT, {999}).add(META_DELETEOBJECT, {-1}).add(META_RESTOREDC, {-5});
-    picture.add(META_SETWINDOWEXT, {0, 0}).add(META_POLYGON, {30000, 0, 0, 4, 0, 4, 2}).add(META_RECTANGLE, {2, 4});
+    picture.add(META_SETWINDOWEXT, {0, 0})
+        .add(META_POLYGON, {30000, 0, 0, 4, 0, 4, 2})
+        .add(META_RECTANGLE, {2, 4});
     picture.add(META_TEXTOUT, {500, 'x'}).add(kEscape, {1, 2}).add(META_RECTANGLE, {1, 1, 0, 0});
     Bytes bytes = picture.add(META_RECTANGLE, {2, 4, 0, 0}).bytes();
     bytes.pop_back();
@@ -92,14 +100,16 @@ TEST(Metafile, SkipsUnsoundAndUnknownRecords) {
 
 TEST(Metafile, GivesUpOnAPictureThatIsTooMuchWork) {
     ByteWriter zigzag;
-    for (int i = 0; i < 30000; ++i) zigzag.i16(i % 2 == 0 ? -7000 : 7000).i16(static_cast<std::int16_t>(i % 2));
+    for (int i = 0; i < 30000; ++i)
+        zigzag.i16(i % 2 == 0 ? -7000 : 7000).i16(static_cast<std::int16_t>(i % 2));
     auto picture = MetafileBuilder().add(META_POLYLINE, {30000}, zigzag.view());
     EXPECT_EQ(played(picture.add(META_PATBLT, {0x42, 0, 2, 4, 0, 0}).metafile()), "wwwwww/wwwwww/");
 }
 
 TEST(Metafile, BlocksAreMeasuredAndMoved) {
     const Bytes dib = makeDib({2, 1}, 1, 0, kRedAndBlue, {0x40, 0, 0, 0});
-    const Metafile metafile = MetafileBuilder().add(META_STRETCHDIB, {0x20, 0xCC, 0, 1, 2, 0, 0, 1, 2, 1, 2}, dib).metafile();
+    const Metafile metafile =
+        MetafileBuilder().add(META_STRETCHDIB, {0x20, 0xCC, 0, 1, 2, 0, 0, 1, 2, 1, 2}, dib).metafile();
     EXPECT_EQ(played(metafile), "wwwwww/wwwrbw/");
     EXPECT_EQ(played(metafile.withBlocksAtOrigin()), "wrbwww/wwwwww/");
     EXPECT_EQ(metafile.lastBlockSize(), (Size{2, 1}));

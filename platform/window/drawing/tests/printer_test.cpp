@@ -42,7 +42,8 @@ TEST_F(PrinterTest, PagesReachThePortOnlyAsAWholeDocument) {
     EXPECT_GT(printer->endPage(), 0);
     printer->textOut({1, 2}, "third");
     EXPECT_GT(printer->endDocument(), 0);
-    EXPECT_EQ(must(readTextFile(kLog.port)), "document Title\npage 1\n10,20 first\npage 2\npage 3\n1,2 third\n");
+    EXPECT_EQ(must(readTextFile(kLog.port)),
+              "document Title\npage 1\n10,20 first\npage 2\npage 3\n1,2 third\n");
 }
 
 TEST_F(PrinterTest, ANewWorkstationCanPrintToAPdfThatTheUserNames) {
@@ -68,15 +69,17 @@ TEST_F(PrinterTest, ANewWorkstationCanPrintToAPdfThatTheUserNames) {
 TEST_F(PrinterTest, PrintersThatDoNotExistAreNeitherOpenedNorKept) {
     EXPECT_FALSE(Printer::open({"Laser", "NODRIVER", "LPT1:"}));
     EXPECT_FALSE(Printer::open({"No such queue", "SYSTEM", "SPOOL:"}));
-    must(writeFile(kWinIni, "[windows]\ndevice=Gone,SYSTEM,SPOOL:\nHostPrinters=1\n"
-                            "[PrinterPorts]\nGone=SYSTEM,SPOOL:,15,45\nLog=PAGELOG,C:\\OUT.TXT,15,45\n"));
+    must(writeFile(kWinIni,
+                   "[windows]\ndevice=Gone,SYSTEM,SPOOL:\nHostPrinters=1\n"
+                   "[PrinterPorts]\nGone=SYSTEM,SPOOL:,15,45\nLog=PAGELOG,C:\\OUT.TXT,15,45\n"));
     EXPECT_EQ(installedPrinters().front(), kLog);
     EXPECT_FALSE(contains(must(readTextFile(kWinIni)), "Gone"));
 }
 
 TEST_F(PrinterTest, TheChooserGivesAPrinterAndStoresItsSettings) {
-    must(writeFile(kWinIni, "[windows]\ndevice=Log,PAGELOG,A.TXT\n"
-                            "[PrinterPorts]\nLog=PAGELOG,C:\\OUT.TXT,15,45,A.TXT,15,45\n"));
+    must(writeFile(kWinIni,
+                   "[windows]\ndevice=Log,PAGELOG,A.TXT\n"
+                   "[PrinterPorts]\nLog=PAGELOG,C:\\OUT.TXT,15,45,A.TXT,15,45\n"));
     ui.expectDialog("Print Setup", [](WindowDriver dialog) {
         EXPECT_EQ(dialog.list(kPrinterCombo).selectedText(), "Log on A.TXT");
         EXPECT_EQ(dialog.layoutFaults(), std::vector<std::string>{});
