@@ -1,0 +1,181 @@
+#include "storage/file_locks.h"
+
+#include <algorithm>
+
+#include "base/clock.h"
+#include "base/process.h"
+
+namespace tamrel::dbengine {
+namespace {
+
+constexpr ByteRange kAllReadBytes{kReadBytes, kUserSlots};
+
+ByteRange shareByte(int slot) {
+    return {kShareBytes + slot};
+}
+ByteRange readByte(int slot) {
+    return {kReadBytes + slot};
+}
+/// Position 0 is the write byte.
+ByteRange queueByte(int position) {
+    return {kWriteByte + position};
+}
+
+/// The pauses of one wait, which may have several stages.
+class Wait {
+public:
+    explicit Wait(const LockPolicy& policy)
+        : deadline_(realMicroseconds() + policy.waitSeconds * std::int64_t{1'000'000}),
+          fixedPause_(policy.retryMilliseconds * std::int64_t{1000}) {}
+
+    /// False, without sleeping, once the time is up.
+    bool pause() {
+        const std::int64_t left = deadline_ - realMicroseconds();
+        if (left <= 0) return false;
+        if (fixedPause_ == 0) {
+            if (!backoff_) backoff_.emplace(left / 1000 + 1);
+            return backoff_->wait();
+        }
+        sleepRealMicroseconds(std::min(fixedPause_, left));
+        return true;
+    }
+    void nextStage() { backoff_.reset(); }
+
+private:
+    std::int64_t deadline_;
+    std::int64_t fixedPause_;
+    std::optional<Backoff> backoff_;
+};
+
+}  // namespace
+
+bool FileLocks::enter(bool exclusive) {
+    if (exclusive && file_.isWritable()) return tryLock({kSharingByte}, LockKind::kExclusive);
+    return tryLock({kSharingByte}, LockKind::kShared) && (!exclusive || isFree({kSharingByte}, LockKind::kExclusive));
+}
+
+void FileLocks::moveTo(File replacement) {
+    // A read-only open holds shared locks only, so both opens can hold them for the moment.
+    const File old = std::exchange(file_, std::move(replacement));
+    tryLock({kSharingByte}, LockKind::kShared);
+    for (int slot = 0; slot < kUserSlots; ++slot)
+        if (slots_[slot]) tryLock(shareByte(slot), LockKind::kShared);
+    if (readSlot_) tryLock(readByte(*readSlot_), LockKind::kShared);
+}
+
+bool FileLocks::areEnforced() const {
+    // An open that denies all others has no second one; it is as safe as the sharing modes are.
+    const Result<File> second = File::open(file_.path());
+    if (!second) return second.error() == Error::kSharingViolation;
+    return second->isLockedByOther({kSharingByte}).valueOr(false);
+}
+
+std::optional<int> FileLocks::claimSlot() {
+    const int start = static_cast<int>(randomNumber() % kUserSlots);
+    const LockKind kind = file_.isWritable() ? LockKind::kExclusive : LockKind::kShared;
+    for (int i = 0; i < kUserSlots; ++i) {
+        const int slot = (start + i) % kUserSlots;
+        if (slots_[slot] || !tryLock(shareByte(slot), kind)) continue;
+        if (kind == LockKind::kExclusive || isFree(shareByte(slot), LockKind::kExclusive)) {
+            slots_.set(slot);
+            return slot;
+        }
+        file_.unlock(shareByte(slot)).ignore();
+    }
+    return std::nullopt;
+}
+
+void FileLocks::releaseSlot(int slot) {
+    slots_.reset(slot);
+    file_.unlock(shareByte(slot)).ignore();
+}
+
+bool FileLocks::isSlotInUse(int slot) const {
+    return slot < kUserSlots && (slots_[slot] || !isFree(shareByte(slot), LockKind::kExclusive));
+}
+
+bool FileLocks::lockRead(const LockPolicy& policy) {
+    if (isFree(queueByte(0), LockKind::kShared) && tryLockRead(policy.slot)) return true;
+    // Waiting to catch the write byte free would starve behind steady writers.
+    if (!takeTurn(LockKind::kShared, policy)) return false;
+    const bool locked = tryLockRead(policy.slot);
+    file_.unlock(queueByte(0)).ignore();
+    return locked;
+}
+
+bool FileLocks::tryLockRead(int slot) {
+    if (tryLock(readByte(slot), LockKind::kShared)) readSlot_ = slot;
+    return holdsRead();
+}
+
+void FileLocks::unlockRead() {
+    if (readSlot_) file_.unlock(readByte(*readSlot_)).ignore();
+    readSlot_.reset();
+}
+
+bool FileLocks::lockWrite(const LockPolicy& policy) {
+    if (!policy.queued) return waitFor(queueByte(0), policy);
+    if (lastQueuePosition() == 0 && tryLock(queueByte(0), LockKind::kExclusive)) return true;
+    return takeTurn(LockKind::kExclusive, policy);
+}
+
+bool FileLocks::excludeReaders(const LockPolicy& policy) {
+    if (!readersExcluded_) readersExcluded_ = waitFor(kAllReadBytes, policy);
+    return readersExcluded_;
+}
+
+void FileLocks::unlockWrite(std::optional<int> readSlot) {
+    readersExcluded_ = false;
+    if (!readSlot) return file_.unlock({kReadBytes, kUserSlots + 1}).ignore();
+    file_.unlock(kAllReadBytes).ignore();
+    tryLockRead(*readSlot);
+    file_.unlock(queueByte(0)).ignore();
+}
+
+bool FileLocks::tryLock(ByteRange range, LockKind kind) {
+    // A file system without locks grants them all; areEnforced() tells.
+    const Status status = file_.tryLock(range, kind);
+    return status.ok() || status.error() == Error::kNotSupported;
+}
+
+bool FileLocks::isFree(ByteRange range, LockKind kind) const {
+    const Result<bool> locked = file_.isLockedByOther(range, kind);
+    return locked ? !*locked : locked.error() == Error::kNotSupported;
+}
+
+bool FileLocks::waitFor(ByteRange range, const LockPolicy& policy) {
+    if (tryLock(range, LockKind::kExclusive)) return true;
+    for (Wait wait(policy); wait.pause();)
+        if (tryLock(range, LockKind::kExclusive)) return true;
+    return false;
+}
+
+int FileLocks::lastQueuePosition() const {
+    std::uint64_t last = 0;
+    while (last < kUserSlots) {
+        const ByteRange behind{kWriteByte + last + 1, kUserSlots - last};
+        const auto held = file_.findLockInTheWay(behind, LockKind::kExclusive).valueOr(std::nullopt);
+        if (!held) break;
+        last = std::clamp<std::uint64_t>(held->offset + held->length - 1 - kWriteByte, last + 1, kUserSlots);
+    }
+    return static_cast<int>(last);
+}
+
+bool FileLocks::takeTurn(LockKind kind, const LockPolicy& policy) {
+    Wait wait(policy);
+    int position = lastQueuePosition() + 1;
+    while (position > kUserSlots || !tryLock(queueByte(position), kind)) {
+        if (!wait.pause()) return false;
+        position = lastQueuePosition() + 1;
+    }
+    for (; position > 0; --position) {
+        wait.nextStage();
+        bool advanced = tryLock(queueByte(position - 1), kind);
+        while (!advanced && wait.pause()) advanced = tryLock(queueByte(position - 1), kind);
+        file_.unlock(queueByte(position)).ignore();
+        if (!advanced) return false;
+    }
+    return true;
+}
+
+}  // namespace tamrel::dbengine

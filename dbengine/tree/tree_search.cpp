@@ -1,0 +1,76 @@
+#include "tree/tree.h"
+
+namespace tamrel::dbengine {
+
+DbResult<Place> Tree::seek(const Probe& probe) {
+    DB_ASSIGN(CachedNode * node, readRoot());
+    LoopGuard guard;
+    while (!node->isLeaf()) {
+        const int slot = lowerBound(*node, probe);
+        if (slot == node->childCount()) {
+            DB_ASSIGN(node, follow(node->next, node->level, guard));
+        } else {
+            path_[node->level] = node->number;
+            DB_ASSIGN(node, pager_.read(node->child(slot), node->level - 1));
+        }
+    }
+    return Place{node, lowerBound(*node, probe)};
+}
+
+DbStatus Tree::settle(Place& place, LoopGuard& guard) {
+    while (!place.atEntry()) {
+        if (place.node->next == kNoNode) return kDbNotFound;
+        DB_ASSIGN(place.node, follow(place.node->next, 0, guard));
+        place.slot = 0;
+    }
+    return kDbOk;
+}
+
+DbStatus Tree::stepBack(Place& place, LoopGuard& guard) {
+    while (place.slot == 0) {
+        if (place.node->previous == kNoNode) return kDbNotFound;
+        DB_ASSIGN(place.node, follow(place.node->previous, 0, guard));
+        place.slot = place.node->count();
+    }
+    --place.slot;
+    return kDbOk;
+}
+
+DbResult<CachedNode*> Tree::readRoot() {
+    if (number_ > kLastTree || rootLevel() < 0 || rootLevel() >= kMaxLevels) return kDbCorruptNode;
+    return pager_.read(pager_.header().root(number_), rootLevel());
+}
+
+DbResult<CachedNode*> Tree::follow(NodeNumber link, int level, LoopGuard& guard) {
+    if (!guard.pass(link)) return kDbCorruptNode;
+    return pager_.read(link, level);
+}
+
+int Tree::lowerBound(const Node& node, const Probe& probe) const {
+    int low = 0;
+    for (int high = node.count(); low < high;) {
+        const int middle = (low + high - 1) / 2;
+        const int order = keys_.compare(node.entry(middle), probe);
+        if (order == 0) return middle;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+DbResult<Place> Tree::findParent(NodeNumber child, int childLevel) {
+    const int level = childLevel + 1;
+    if (level > rootLevel()) return kDbCorruptNode;
+    LoopGuard guard;
+    // A split since the way down may have moved the pointer to the right.
+    for (NodeNumber number = path_[level];;) {
+        DB_ASSIGN(CachedNode * parent, follow(number, level, guard));
+        for (int slot = 0; slot < parent->childCount(); ++slot)
+            if (parent->child(slot) == child) return Place{parent, slot};
+        number = parent->next;
+    }
+}
+
+}  // namespace tamrel::dbengine
