@@ -30,7 +30,8 @@ DbStatus report(PSP* psp, DbStatus status) {
 
 DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag, std::uint16_t version) {
     Settings& settings = *request.session->settings;
-    DB_ASSIGN(std::shared_ptr<Connection> connection, connect(request.path, request.flags, request.session->settings));
+    DB_ASSIGN(std::shared_ptr<Connection> connection,
+              connect(request.path, request.flags, request.session->settings));
     Pager& pager = connection->pager();
     if ((request.flags & kDbTestLocks) && !pager.locks().areEnforced()) return kDbLocksNotEnforced;
     const DBCUSTOMINFO signature = pager.header().signature();
@@ -41,7 +42,8 @@ DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag,
     connection->options = {.reuseRecordNumbers = false, .restructure = true, .changesNeedLock = false};
     connection->segments.add(request.indexes);
     connection->recordLimit = request.bufferSize;
-    if (request.buffer) connection->recordBuffer = {static_cast<std::uint8_t*>(request.buffer), request.bufferSize};
+    if (request.buffer)
+        connection->recordBuffer = {static_cast<std::uint8_t*>(request.buffer), request.bufferSize};
 
     const DbStatus sound = pager.isSuspect() ? connection->reading([] { return kDbOk; }) : kDbOk;
     DB_TRY(renamed(sound, kDbFileLocked, kDbLockedAtOpen));
@@ -52,7 +54,8 @@ DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag,
 
 /// The signature as it is stored: nothing follows the text's terminator.
 DBCUSTOMINFO cleaned(const DBCUSTOMINFO& signature) {
-    return dbSignature(ByteReader(bytesOf(signature)).text(sizeof signature.text), signature.tag, signature.version);
+    return dbSignature(ByteReader(bytesOf(signature)).text(sizeof signature.text), signature.tag,
+                       signature.version);
 }
 
 DbStatus createForRecords(PSP& psp, OpenRequest request, const DBCUSTOMINFO& signature) {
@@ -76,7 +79,8 @@ DbStatus openPlain(PSP& psp, const char* path, std::uint16_t flags, const INDEXL
     return kDbOk;
 }
 
-DbStatus createPlain(PSP& psp, const char* path, std::uint16_t flags, int wordOrder, const INDEXLIST* indexes) {
+DbStatus createPlain(PSP& psp, const char* path, std::uint16_t flags, int wordOrder,
+                     const INDEXLIST* indexes) {
     if (wordOrder < kDbIntelOrder || wordOrder > kDbMachineOrder) return kDbBadWordOrder;
     DB_ASSIGN(const Header header, headerFor({wordOrder == kDbOtherOrder}, indexes));
     DB_TRY(createDatabase(path, header));
@@ -100,7 +104,8 @@ bool DBOPENEX(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSi
     if (psp) *psp = {};
     if (!session || !psp || !path) return report(psp, kDbBadParameter) == kDbOk;
     flags |= kDbWasOpened;
-    return report(psp, openForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes}, tag, version)) == kDbOk;
+    return report(psp, openForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes}, tag,
+                                      version)) == kDbOk;
 }
 
 bool DBOPEN(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize, const char* path,
@@ -112,7 +117,8 @@ bool DBCREATEEX(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t buffer
                 std::uint16_t flags, const DBCUSTOMINFO* signature, const INDEXLIST* indexes) {
     if (psp) *psp = {};
     if (!session || !psp || !path || !signature) return report(psp, kDbBadParameter) == kDbOk;
-    return report(psp, createForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes}, *signature)) == kDbOk;
+    return report(psp, createForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes},
+                                        *signature)) == kDbOk;
 }
 
 bool DBCREATE(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize, const char* path,
@@ -200,21 +206,22 @@ std::int64_t DBFILESIZE(PSP* psp) {
 
 bool DBINDEXDUPDATE(PSP* psp, const INDEXLIST* indexes) {
     return whileWriting(psp, [&](Connection& connection) {
-        if (!indexes) return kDbBadIndexType;
-        for (const INDEXLIST* entry = indexes; entry->index != 0; ++entry) DB_TRY(checkRetyping(connection, *entry));
-        for (const INDEXLIST* entry = indexes; entry->index != 0; ++entry)
-            connection.pager().changeHeader().keyTypes[entry->index] = entry->keyType;
-        connection.segments = {};
-        connection.segments.add(indexes);
-        return kDbOk;
-    }) == kDbOk;
+               if (!indexes) return kDbBadIndexType;
+               for (const INDEXLIST* entry = indexes; entry->index != 0; ++entry)
+                   DB_TRY(checkRetyping(connection, *entry));
+               for (const INDEXLIST* entry = indexes; entry->index != 0; ++entry)
+                   connection.pager().changeHeader().keyTypes[entry->index] = entry->keyType;
+               connection.segments = {};
+               connection.segments.add(indexes);
+               return kDbOk;
+           }) == kDbOk;
 }
 
 bool DBADDNDX(PSP* psp, const INDEXLIST* indexes) {
     return withConnection(psp, [&](Connection& connection) {
-        connection.segments.add(indexes);
-        return kDbOk;
-    }) == kDbOk;
+               connection.segments.add(indexes);
+               return kDbOk;
+           }) == kDbOk;
 }
 
 }  // namespace tamrel

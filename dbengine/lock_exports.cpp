@@ -17,7 +17,8 @@ bool bracketCall(PSP* psp, Work work) {
     return withConnection(psp, work, kDbInvalidHandle) == kDbOk;
 }
 
-DbStatus semaphoreCall(PSP* psp, std::uint32_t semaphore, DbStatus (Semaphores::*call)(ByteView, std::int32_t)) {
+DbStatus semaphoreCall(PSP* psp, std::uint32_t semaphore,
+                       DbStatus (Semaphores::*call)(ByteView, std::int32_t)) {
     return withConnection(psp, [&](Connection& connection) {
         return (Semaphores(connection).*call)(Key::empty().view(), static_cast<std::int32_t>(semaphore));
     });
@@ -49,18 +50,20 @@ bool DBREADUNLOCK(PSP* psp) {
 
 bool DBRECORDLOCK(PSP* psp) {
     return withConnection(psp, [&](Connection& connection) {
-        constexpr int kShortestWaitSeconds = 5;
-        const int limit = psp->flags & kDbRetryLocked ? connection.settings().maxLockWaitSeconds : 0;
-        const std::int64_t deadline = Clock::ticks() + std::max(limit, kShortestWaitSeconds) * 1000;
-        for (;; pauseForRecordLock()) {
-            const DbStatus status = Records(connection, *psp).lock();
-            if ((status != kDbLockedByOther && status != kDbFileLocked) || Clock::ticks() >= deadline) return status;
-        }
-    }) == kDbOk;
+               constexpr int kShortestWaitSeconds = 5;
+               const int limit = psp->flags & kDbRetryLocked ? connection.settings().maxLockWaitSeconds : 0;
+               const std::int64_t deadline = Clock::ticks() + std::max(limit, kShortestWaitSeconds) * 1000;
+               for (;; pauseForRecordLock()) {
+                   const DbStatus status = Records(connection, *psp).lock();
+                   if ((status != kDbLockedByOther && status != kDbFileLocked) || Clock::ticks() >= deadline)
+                       return status;
+               }
+           }) == kDbOk;
 }
 
 bool DBRECORDUNLOCK(PSP* psp) {
-    return withConnection(psp, [&](Connection& connection) { return Records(connection, *psp).unlock(); }) == kDbOk;
+    return withConnection(psp, [&](Connection& connection) { return Records(connection, *psp).unlock(); }) ==
+           kDbOk;
 }
 
 DbStatus DBRECORDTEST(PSP* psp) {

@@ -1,4 +1,5 @@
-// The record calls. None repeats itself for kDbRetryLocked: one wait for a lock lasts the session's whole limit.
+// The record calls. None repeats itself for kDbRetryLocked: one wait for a lock lasts the session's whole
+// limit.
 
 #include "dbengine/veldb.h"
 #include "handle/handles.h"
@@ -16,11 +17,14 @@ DbStatus checkLength(const Connection& connection, const DATALIST* description) 
 }
 
 /// The key of a find, in the file's word order.
-DbResult<Key> searchKey(const KeyRules& keys, int index, const void* key, int keyType, std::uint16_t keyLength) {
+DbResult<Key> searchKey(const KeyRules& keys, int index, const void* key, int keyType,
+                        std::uint16_t keyLength) {
     if (!isIndex(index)) return kDbBadParameter;
     if (!keys.suits(index, keyType)) return kDbBadKeyType;
     if (keyType == kDbKeyBinary && key)
-        return Key().append(static_cast<std::uint8_t>(keyLength)).append({static_cast<const std::uint8_t*>(key), keyLength});
+        return Key()
+            .append(static_cast<std::uint8_t>(keyLength))
+            .append({static_cast<const std::uint8_t*>(key), keyLength});
     const std::optional<Key> imported = keys.import(index, key);
     if (!imported) return kDbKeyTooLong;
     return *imported;
@@ -42,17 +46,19 @@ bool withRecords(PSP* psp, DATALIST* description, DbStatus ifLocked, Work work) 
 }  // namespace
 
 bool DBRECORDADD(PSP* psp, DATALIST* description) {
-    return withRecords(psp, description, kDbNoFileLock, [&](Connection& connection, ReplicatedRecords& records) {
-        DB_TRY(checkLength(connection, description));
-        return records.add();
-    });
+    return withRecords(psp, description, kDbNoFileLock,
+                       [&](Connection& connection, ReplicatedRecords& records) {
+                           DB_TRY(checkLength(connection, description));
+                           return records.add();
+                       });
 }
 
 bool DBRECORDUPDATE(PSP* psp, DATALIST* description) {
-    return withRecords(psp, description, kDbFileLocked, [&](Connection& connection, ReplicatedRecords& records) {
-        DB_TRY(checkLength(connection, description));
-        return records.update();
-    });
+    return withRecords(psp, description, kDbFileLocked,
+                       [&](Connection& connection, ReplicatedRecords& records) {
+                           DB_TRY(checkLength(connection, description));
+                           return records.update();
+                       });
 }
 
 bool DBRECORDDELETE(PSP* psp, DATALIST* description) {
@@ -69,14 +75,15 @@ bool DBRECORDREAD(PSP* psp, DATALIST* description) {
 
 bool DBRECORDFINDEX(PSP* psp, DATALIST* description, int index, const void* key, int mode, int keyType,
                     std::uint16_t keyLength) {
-    return withRecords(psp, description, kDbNoReadLock, [&](Connection& connection, ReplicatedRecords& records) {
-        psp->currentRecord = kDbNoRecord;
-        if (keyLength > kDbMaxKeyLength) return kDbKeyTooLong;
-        return connection.reading([&]() -> DbStatus {
-            DB_ASSIGN(const Key wanted, searchKey(connection.keys(), index, key, keyType, keyLength));
-            return records.find(index, wanted.view(), mode);
+    return withRecords(
+        psp, description, kDbNoReadLock, [&](Connection& connection, ReplicatedRecords& records) {
+            psp->currentRecord = kDbNoRecord;
+            if (keyLength > kDbMaxKeyLength) return kDbKeyTooLong;
+            return connection.reading([&]() -> DbStatus {
+                DB_ASSIGN(const Key wanted, searchKey(connection.keys(), index, key, keyType, keyLength));
+                return records.find(index, wanted.view(), mode);
+            });
         });
-    });
 }
 
 bool DBRECORDFIND(PSP* psp, int index, const void* key, int mode) {
@@ -141,7 +148,8 @@ DbStatus DBCHECKDLIST(PSP* psp, const DATALIST* description) {
 
 DATALIST* DBRCHECKREPFIELD(PSP* psp, DATALIST* description) {
     const Description fields = fieldsOf(description);
-    DATALIST* const stamp = psp && ReplicatedRecords::marksRecords(fields, *psp) ? Stamp::findIn(fields) : nullptr;
+    DATALIST* const stamp =
+        psp && ReplicatedRecords::marksRecords(fields, *psp) ? Stamp::findIn(fields) : nullptr;
     if (stamp) Stamp::retype(*stamp);
     return stamp;
 }
@@ -151,7 +159,8 @@ void DBRRESTOREREPFIELD(PSP*, DATALIST* stamp) {
 }
 
 void DBRINITREPFIELD(PSP* psp, DATALIST* stamp) {
-    if (psp && stamp && stamp->value && stamp->length == kDbStampSize) Stamp(*stamp, *psp).prepareForNewRecord();
+    if (psp && stamp && stamp->value && stamp->length == kDbStampSize)
+        Stamp(*stamp, *psp).prepareForNewRecord();
 }
 
 DATALIST* DBRCHECKUNIQUEFIELD(PSP*, DATALIST* description, int index) {
@@ -159,13 +168,14 @@ DATALIST* DBRCHECKUNIQUEFIELD(PSP*, DATALIST* description, int index) {
 }
 
 bool DBRFINDRECORDMATCH(PSP* psp, DATALIST* description, int index) {
-    return withRecords(psp, description, kDbNoReadLock, [&](Connection& connection, ReplicatedRecords& records) {
-        DB_TRY(records.findTwin(index));
-        const Bytes& stored = records.stored();
-        std::copy_n(stored.begin(), std::min(stored.size(), connection.recordBuffer.size()),
-                    connection.recordBuffer.begin());
-        return kDbOk;
-    });
+    return withRecords(
+        psp, description, kDbNoReadLock, [&](Connection& connection, ReplicatedRecords& records) {
+            DB_TRY(records.findTwin(index));
+            const Bytes& stored = records.stored();
+            std::copy_n(stored.begin(), std::min(stored.size(), connection.recordBuffer.size()),
+                        connection.recordBuffer.begin());
+            return kDbOk;
+        });
 }
 
 }  // namespace tamrel

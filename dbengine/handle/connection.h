@@ -64,7 +64,8 @@ public:
         return status;
     }
 
-    /// Runs `work` inside a write bracket. If a fault stops it half way, nothing more of the bracket is written.
+    /// Runs `work` inside a write bracket. If a fault stops it half way, nothing more of the bracket is
+    /// written.
     template <typename Work>
     DbStatus writing(Work work) {
         DB_TRY(beginWrite());
@@ -79,7 +80,7 @@ public:
     SegmentLists segments;
     int securityLevel;
     int lastSearchedIndex = 0;  ///< By a find or skip of the record interface.
-    ByteSpan recordBuffer;  ///< The caller's, if there is one.
+    ByteSpan recordBuffer;      ///< The caller's, if there is one.
     std::size_t recordLimit = kMaxSegments * kEntryRoom;
 
 private:

@@ -32,7 +32,8 @@ DbStatus upgrade(std::string_view path) {
     return replacement->commitOver(*old).ok() ? kDbOk : kDbOldFormat;
 }
 
-ConnectionResult connectOnce(std::string_view path, std::uint16_t flags, std::shared_ptr<const Settings> settings) {
+ConnectionResult connectOnce(std::string_view path, std::uint16_t flags,
+                             std::shared_ptr<const Settings> settings) {
     const bool readOnly = flags & kDbReadOnly;
     DB_ASSIGN(std::shared_ptr<Pager> pager, Pager::open(path, !readOnly, flags & kDbExclusive));
     auto connection = std::make_shared<Connection>(std::move(pager), std::move(settings), readOnly);
@@ -42,7 +43,8 @@ ConnectionResult connectOnce(std::string_view path, std::uint16_t flags, std::sh
 
 }  // namespace
 
-ConnectionResult connect(std::string_view path, std::uint16_t flags, std::shared_ptr<const Settings> settings) {
+ConnectionResult connect(std::string_view path, std::uint16_t flags,
+                         std::shared_ptr<const Settings> settings) {
     ConnectionResult result = connectOnce(path, flags, settings);
     if (result.status != kDbOldFormat || !(flags & kDbAllowUpgrade)) return result;
     DB_TRY(upgrade(path));
@@ -64,7 +66,10 @@ DbStatus writeEmptyDatabase(File& file, Header header) {
     Node root;
     root.reset(header.order(), 0);
     ByteWriter image;
-    image.write(header.converted()).padTo(kPrefixSize).bytes(root.serialize()).padTo(offsetOf(header.nodeCount));
+    image.write(header.converted())
+        .padTo(kPrefixSize)
+        .bytes(root.serialize())
+        .padTo(offsetOf(header.nodeCount));
     return writeStatus(file.writeAt(0, image.view()));
 }
 

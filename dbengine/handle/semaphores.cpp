@@ -11,7 +11,8 @@ Key semaphoreKeyFor(int index, ByteView key) {
 }
 
 bool isFor(const std::optional<KeyLock>& lock, const Key& semaphoreKey, std::int32_t record) {
-    return lock && lock->record == record && std::ranges::equal(lock->semaphoreKey.view(), semaphoreKey.view());
+    return lock && lock->record == record &&
+           std::ranges::equal(lock->semaphoreKey.view(), semaphoreKey.view());
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ DbResult<int> Semaphores::readOwner() {
     const DbStatus status = entries().readData(data);
     if (isFault(status)) return status;
     // An entry that names no slot is nobody's.
-    return status == kDbOk && data.size() == 2 ? connection_.header().order().load16(data.data()) : kUserSlots;
+    return status == kDbOk && data.size() == 2 ? connection_.header().order().load16(data.data())
+                                               : kUserSlots;
 }
 
 DbStatus Semaphores::look(ByteView key, std::int32_t number, bool& isStale) {

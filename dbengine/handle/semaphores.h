@@ -4,8 +4,9 @@
 
 namespace tamrel::dbengine {
 
-/// Semaphores and key locks: entries of the semaphore index whose data is the owner's user slot. An entry counts
-/// only while somebody holds that slot. Each call takes the brackets that it needs; an exclusive file needs none.
+/// Semaphores and key locks: entries of the semaphore index whose data is the owner's user slot. An entry
+/// counts only while somebody holds that slot. Each call takes the brackets that it needs; an exclusive file
+/// needs none.
 class Semaphores {
 public:
     explicit Semaphores(Connection& connection) : connection_(connection) {}

@@ -51,6 +51,14 @@ bool DBWRITEQUEUE(DBSESSION** session, bool on) {
     return on;
 }
 
+int VELDBCHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch) {
+    return caller ? checkVersion(suiteVersion("VELDB7"), *caller, onMismatch) : -1;
+}
+
+int CHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch) {
+    return VELDBCHECKVERSION(caller, onMismatch);
+}
+
 const char* DBNOTICE() {
     return "Tamrel database engine VELDB7";
 }

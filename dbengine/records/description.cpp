@@ -31,12 +31,12 @@ DbStatus checkField(const DATALIST& field, const KeyRules& keys, Use use) {
 
 std::size_t fixedSizeOf(const DATALIST& field) {
     switch (field.type) {
-        case kDbFieldShort:
-        case kDbFieldInt:
-        case kDbFieldUnsigned: return 2;
-        case kDbFieldLong: return 4;
-        case kDbFieldSixBytes: return 6;
-        default: return 0;
+    case kDbFieldShort:
+    case kDbFieldInt:
+    case kDbFieldUnsigned: return 2;
+    case kDbFieldLong: return 4;
+    case kDbFieldSixBytes: return 6;
+    default: return 0;
     }
 }
 

@@ -58,7 +58,8 @@ FieldValues FieldValues::ofVariables(ConstDescription fields) {
         if (fixedSize != 0) value = {variable ? variable : kZeros, fixedSize};
         if (variable && field.type == kDbFieldBinary) value = {variable, field.length};
         if (variable && field.type == kDbFieldString) value = upToNul({variable, field.length});
-        const bool isEmpty = fixedSize != 0 ? std::ranges::equal(value, ByteView(kZeros, fixedSize)) : value.empty();
+        const bool isEmpty =
+            fixedSize != 0 ? std::ranges::equal(value, ByteView(kZeros, fixedSize)) : value.empty();
         if (!isEmpty || isKeyed(field)) result.values_[i] = value;
     }
     return result;
@@ -80,7 +81,8 @@ DbResult<FieldValues> FieldValues::ofStored(ConstDescription fields, ByteSpan st
             continue;
         }
         const ByteView value = reader.bytes(field.type == kDbFieldBinary ? readWord() : fixedSizeOf(field));
-        if (needsSwapping(field, order)) std::ranges::reverse(stored.first(reader.position()).last(value.size()));
+        if (needsSwapping(field, order))
+            std::ranges::reverse(stored.first(reader.position()).last(value.size()));
         result.values_[number] = value;
     }
     if (!reader.ok()) return kDbBadChecksum;

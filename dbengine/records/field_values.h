@@ -14,8 +14,8 @@ constexpr std::size_t kRecordByteOffset = 4;
 /// Whether a stored record matches its own data checksum.
 bool isIntactRecord(ByteView stored, WordOrder order);
 
-/// The values of one record, in the machine's word order and without terminators or lengths. They are views of
-/// the caller's variables or of the stored record.
+/// The values of one record, in the machine's word order and without terminators or lengths. They are views
+/// of the caller's variables or of the stored record.
 class FieldValues {
 public:
     FieldValues() = default;

@@ -11,27 +11,28 @@ constexpr std::uint8_t kEmptyKey[] = {0};
 
 DbStatus findIn(Index index, ByteView key, int mode) {
     switch (mode) {
-        case kDbEqual: return renamed(renamed(index.find(key), kDbOtherRecord, kDbOk), kDbGreaterKey, kDbNotFound);
-        case kDbGreater: return index.findGreater(key);
-        case kDbGreaterOrEqual: return renamed(index.find(key), kDbOtherRecord, kDbOk);
-        case kDbLess:
-        case kDbLessOrEqual: {
-            const DbStatus beyond = mode == kDbLess ? index.find(key) : index.findGreater(key);
-            if (beyond < kDbNotFound) return beyond;
-            DB_TRY(index.previous());
-            return mode == kDbLess || index.cursorHasKey(key) ? kDbOk : kDbSmallerKey;
-        }
-        default: return kDbBadParameter;
+    case kDbEqual:
+        return renamed(renamed(index.find(key), kDbOtherRecord, kDbOk), kDbGreaterKey, kDbNotFound);
+    case kDbGreater: return index.findGreater(key);
+    case kDbGreaterOrEqual: return renamed(index.find(key), kDbOtherRecord, kDbOk);
+    case kDbLess:
+    case kDbLessOrEqual: {
+        const DbStatus beyond = mode == kDbLess ? index.find(key) : index.findGreater(key);
+        if (beyond < kDbNotFound) return beyond;
+        DB_TRY(index.previous());
+        return mode == kDbLess || index.cursorHasKey(key) ? kDbOk : kDbSmallerKey;
+    }
+    default: return kDbBadParameter;
     }
 }
 
 DbStatus skipIn(Index index, int direction) {
     switch (direction) {
-        case kDbNext: return index.next();
-        case kDbPrevious: return index.previous();
-        case kDbFirst: return index.first();
-        case kDbLast: return index.last();
-        default: return kDbBadParameter;
+    case kDbNext: return index.next();
+    case kDbPrevious: return index.previous();
+    case kDbFirst: return index.first();
+    case kDbLast: return index.last();
+    default: return kDbBadParameter;
     }
 }
 
@@ -174,7 +175,8 @@ DbResult<Records::FieldKeys> Records::keysToChange(ConstDescription fields) {
     if (psp_.currentRecord == kDbNoRecord) return kDbNoCurrentRecord;
     if (connection_.isShared() && connection_.options.changesNeedLock && testLock() != kDbLockedBySelf)
         return kDbNotLocked;
-    if (const DbStatus status = load(); status != kDbOk) return isMissing(status) ? kDbRecordDataError : status;
+    if (const DbStatus status = load(); status != kDbOk)
+        return isMissing(status) ? kDbRecordDataError : status;
     DB_ASSIGN(const FieldValues values, FieldValues::ofStored(fields, stored_, order()));
     return keysOf(fields, values);
 }
@@ -189,7 +191,8 @@ DbResult<Bytes> Records::encode(const FieldValues& values) const {
 /// Grows the file first, so that a full disk stops a change before it has begun.
 DbStatus Records::makeRoom(std::size_t keyCount, std::size_t recordSize) {
     const std::size_t furtherSegments = Index::segmentsFor(sizeof kEmptyKey, recordSize) - 1;
-    return connection_.pager().reserve(static_cast<int>(records().nodesPerAdd() * (keyCount + 1) + furtherSegments));
+    return connection_.pager().reserve(
+        static_cast<int>(records().nodesPerAdd() * (keyCount + 1) + furtherSegments));
 }
 
 DbResult<DbRecordNumber> Records::takeNumber() {
@@ -211,7 +214,8 @@ DbStatus Records::insert(DbRecordNumber number, const FieldKeys& keys, ByteView 
     DbStatus status = kDbOk;
     std::size_t added = 0;
     while (added < keys.size() && (status = addKey(keys[added], number)) == kDbOk) ++added;
-    if (status == kDbOk) status = renamed(records().add(kEmptyKey, number, stored), kDbKeyExists, kDbRecordDataError);
+    if (status == kDbOk)
+        status = renamed(records().add(kEmptyKey, number, stored), kDbKeyExists, kDbRecordDataError);
     if (status != kDbOk) {
         while (!isFault(status) && added-- > 0)
             DB_TRY(renamed(removeKey(keys[added], number), kDbNotFound, kDbCorruptNode));
@@ -249,8 +253,9 @@ DbStatus Records::arrive(int index, DbStatus status) {
 
 DbStatus Records::checkCurrentExists() {
     if (psp_.currentRecord == kDbNoRecord) return kDbNoCurrentRecord;
-    return connection_.reading(
-        [&] { return renamed(records().findExact(kEmptyKey, psp_.currentRecord), kDbNotFound, kDbNoCurrentRecord); });
+    return connection_.reading([&] {
+        return renamed(records().findExact(kEmptyKey, psp_.currentRecord), kDbNotFound, kDbNoCurrentRecord);
+    });
 }
 
 /// The current record is not all there. If a key has led to it, that key is deleted.
@@ -266,7 +271,8 @@ DbStatus Records::reportMissing(DbStatus status) {
     return connection_.writing([&] {
         const DbStatus now = load();
         if (!isMissing(now)) return now;
-        return firstFailure(connection_.index(index).remove(cursor.key.view(), cursor.record), kDbIncompleteRecord);
+        return firstFailure(connection_.index(index).remove(cursor.key.view(), cursor.record),
+                            kDbIncompleteRecord);
     });
 }
 

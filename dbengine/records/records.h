@@ -10,8 +10,8 @@ constexpr bool isMissing(DbStatus status) {
     return status == kDbNotFound || status == kDbIncompleteRecord;
 }
 
-/// The data records of a file as one handle sees them, with the keys that their descriptions ask for. Records lie
-/// in the records index under the empty key and their number. Each call takes the bracket that it needs.
+/// The data records of a file as one handle sees them, with the keys that their descriptions ask for. Records
+/// lie in the records index under the empty key and their number. Each call takes the bracket that it needs.
 class Records {
 public:
     Records(Connection& connection, PSP& psp) : connection_(connection), psp_(psp) {}

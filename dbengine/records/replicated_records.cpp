@@ -123,7 +123,8 @@ DbStatus ReplicatedRecords::findTwin(int uniqueIndex) {
     if (!field) return kDbBadDescription;
     return connection_.reading([&]() -> DbStatus {
         DB_TRY(checkDescription(fields_, connection_.keys(), Use::kRead));
-        DB_ASSIGN(const Key key, FieldValues::ofVariables(fields_).keyOf(field - fields_.data(), connection_.keys()));
+        DB_ASSIGN(const Key key,
+                  FieldValues::ofVariables(fields_).keyOf(field - fields_.data(), connection_.keys()));
         DB_TRY(records_.find(field->index, key.view(), kDbEqual));
         return records_.load();
     });

@@ -26,9 +26,9 @@ private:
     bool keepSite_;
 };
 
-/// The record operations of one call, with the handling of the replication stamp: a deleted record stays in the
-/// file, marked, so that its deletion can travel to other sites. Without a stamp they are those of Records.
-/// The description's stamp entry is retyped while this object lives.
+/// The record operations of one call, with the handling of the replication stamp: a deleted record stays in
+/// the file, marked, so that its deletion can travel to other sites. Without a stamp they are those of
+/// Records. The description's stamp entry is retyped while this object lives.
 class ReplicatedRecords {
 public:
     ReplicatedRecords(Connection& connection, PSP& psp, DATALIST* description);

@@ -10,6 +10,11 @@ namespace {
 
 constexpr ByteRange kAllReadBytes{kReadBytes, kUserSlots};
 
+/// A writer that has waited its way through the queue may take the lock again for so long, whenever it is
+/// free. Those who wait are asleep, so passing it on after every change would leave it idle nearly all the
+/// time.
+constexpr std::int64_t kTurnMicroseconds = 5000;
+
 ByteRange shareByte(int slot) {
     return {kShareBytes + slot};
 }
@@ -51,7 +56,8 @@ private:
 
 bool FileLocks::enter(bool exclusive) {
     if (exclusive && file_.isWritable()) return tryLock({kSharingByte}, LockKind::kExclusive);
-    return tryLock({kSharingByte}, LockKind::kShared) && (!exclusive || isFree({kSharingByte}, LockKind::kExclusive));
+    return tryLock({kSharingByte}, LockKind::kShared) &&
+           (!exclusive || isFree({kSharingByte}, LockKind::kExclusive));
 }
 
 void FileLocks::moveTo(File replacement) {
@@ -115,8 +121,11 @@ void FileLocks::unlockRead() {
 
 bool FileLocks::lockWrite(const LockPolicy& policy) {
     if (!policy.queued) return waitFor(queueByte(0), policy);
-    if (lastQueuePosition() == 0 && tryLock(queueByte(0), LockKind::kExclusive)) return true;
-    return takeTurn(LockKind::kExclusive, policy);
+    const bool mayGoFirst = realMicroseconds() < turnEnd_ || lastQueuePosition() == 0;
+    if (mayGoFirst && tryLock(queueByte(0), LockKind::kExclusive)) return true;
+    if (!takeTurn(LockKind::kExclusive, policy)) return false;
+    turnEnd_ = realMicroseconds() + kTurnMicroseconds;
+    return true;
 }
 
 bool FileLocks::excludeReaders(const LockPolicy& policy) {

@@ -57,6 +57,7 @@ private:
     std::bitset<kUserSlots> slots_;
     std::optional<int> readSlot_;
     bool readersExcluded_ = false;
+    std::int64_t turnEnd_ = 0;
 };
 
 }  // namespace tamrel::dbengine

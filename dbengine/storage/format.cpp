@@ -24,7 +24,8 @@ Header Header::converted() const {
 }
 
 DbStatus Header::validate() const {
-    const std::int32_t letters[] = {letterV, lettersAli[0], lettersAli[1], lettersAli[2], letterD, letterA, letterT};
+    const std::int32_t letters[] = {letterV, lettersAli[0], lettersAli[1], lettersAli[2],
+                                    letterD, letterA,       letterT};
     if (!std::ranges::equal(letters, std::string_view("VALIDAT"))) return kDbBadHeader;
     return format == kCurrentFormat ? kDbOk : kDbOldFormat;
 }

@@ -13,8 +13,8 @@ LooseEntry::LooseEntry(Entry entry, WordOrder order) : order_(order) {
     std::ranges::copy(entry.bytes(), bytes_.begin());
 }
 
-LooseEntry::LooseEntry(WordOrder order, int index, std::uint8_t segmentByte, std::int32_t record, ByteView key,
-                       ByteView data)
+LooseEntry::LooseEntry(WordOrder order, int index, std::uint8_t segmentByte, std::int32_t record,
+                       ByteView key, ByteView data)
     : order_(order) {
     const std::size_t size = Entry::kHeadSize + key.size() + data.size();
     assert(size <= bytes_.size());
@@ -54,7 +54,8 @@ DbStatus Node::parse(WordOrder order) {
     if (stored > kMaxEntries) return kDbCheckEntries;
 
     const std::size_t shortest = Entry::kHeadSize + (isLeaf() ? 0 : Entry::kChildSize);
-    for (std::size_t start = kHeadSize; count_ < stored; starts_[++count_] = static_cast<std::uint16_t>(start)) {
+    for (std::size_t start = kHeadSize; count_ < stored;
+         starts_[++count_] = static_cast<std::uint16_t>(start)) {
         if (start == kNodeSize) return kDbCheckEntries;
         const Entry entry(&image_[start], order);
         start += entry.size();
@@ -75,7 +76,8 @@ const NodeImage& Node::serialize() {
 }
 
 bool Node::hasCleanTail() const {
-    return std::all_of(image_.begin() + starts_[count_], image_.end(), [](std::uint8_t byte) { return byte == 0; });
+    return std::all_of(image_.begin() + starts_[count_], image_.end(),
+                       [](std::uint8_t byte) { return byte == 0; });
 }
 
 void Node::insert(int slot, Entry entry) {

@@ -58,9 +58,9 @@ using NodeImage = std::array<std::uint8_t, kNodeSize>;
 
 /// One node, with a table of where its entries start. The entries stay in the file's word order.
 ///
-/// In an index node, child 0 is `firstChild` and child i + 1 is that of entry i; entry i is the upper bound of
-/// child i. If the node has a next one, its last entry is its high key, and that entry's child only repeats the
-/// next node's first.
+/// In an index node, child 0 is `firstChild` and child i + 1 is that of entry i; entry i is the upper bound
+/// of child i. If the node has a next one, its last entry is its high key, and that entry's child only
+/// repeats the next node's first.
 class Node {
 public:
     static constexpr std::size_t kHeadSize = 18;

@@ -39,7 +39,8 @@ void NodeCache::markChanged(CachedNode& node) {
 }
 
 std::vector<CachedNode*> NodeCache::takeChanges() {
-    std::ranges::sort(changed_, {}, [](const CachedNode* node) { return std::pair(!node->newlyTaken, node->number); });
+    std::ranges::sort(changed_, {},
+                      [](const CachedNode* node) { return std::pair(!node->newlyTaken, node->number); });
     for (CachedNode* node : changed_) node->changed = node->newlyTaken = node->gaveEntries = false;
     return std::exchange(changed_, {});
 }

@@ -10,8 +10,8 @@ namespace tamrel::dbengine {
 
 struct CachedNode : Node {
     bool changed = false;
-    bool newlyTaken = false;    ///< Not yet on the disk in its present role.
-    bool gaveEntries = false;   ///< Split, and on the disk it still holds the entries that moved.
+    bool newlyTaken = false;   ///< Not yet on the disk in its present role.
+    bool gaveEntries = false;  ///< Split, and on the disk it still holds the entries that moved.
 };
 
 /// The nodes of one file, by number and in order of use. It never evicts by itself, so a pointer stays valid

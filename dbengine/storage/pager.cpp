@@ -22,8 +22,8 @@ OpenFiles& openFiles() {
 }  // namespace
 
 DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writable, bool exclusive) {
-    Result<File> file =
-        File::open(path, {writable ? Access::kReadWrite : Access::kRead, exclusive ? Deny::kAll : Deny::kNone});
+    Result<File> file = File::open(
+        path, {writable ? Access::kReadWrite : Access::kRead, exclusive ? Deny::kAll : Deny::kNone});
     if (!file) return kDbFailed;
 
     std::weak_ptr<Pager>& known = openFiles()[{currentProcessId(), file->id()}];

@@ -12,7 +12,7 @@ namespace tamrel::dbengine {
 
 /// When changes reach the disk. In a shared file they always do at the end of the outermost write bracket.
 enum SecurityLevel {
-    kLevelLazy = 0,         ///< At eviction and close, and a grown file is not synced.
+    kLevelLazy = 0,  ///< At eviction and close, and a grown file is not synced.
     kLevelHeaderAtOnce = 1,
     kLevelLeavesAtOnce = 2,
     kLevelNodesAtOnce = 3,
@@ -21,9 +21,9 @@ enum SecurityLevel {
 
 /// One open file as all the handles of this process see it: its header, its cached nodes and its brackets.
 ///
-/// Header and nodes may be read inside a bracket, and changed inside a write bracket. A change reaches the disk
-/// as marker, header, newly taken nodes, other nodes; the marker is cleared only after all of them. So whoever
-/// finds neither a new update counter nor the marker may trust the cache.
+/// Header and nodes may be read inside a bracket, and changed inside a write bracket. A change reaches the
+/// disk as marker, header, newly taken nodes, other nodes; the marker is cleared only after all of them. So
+/// whoever finds neither a new update counter nor the marker may trust the cache.
 class Pager {
 public:
     /// The file's pager, which is made if no other handle has it open.
@@ -43,7 +43,8 @@ public:
     void endRead();
     DbStatus beginWrite(const LockPolicy& policy, int securityLevel);
     DbStatus endWrite();
-    /// Forgets all that is not written. Everything fails with `reason` until the outermost write bracket ends.
+    /// Forgets all that is not written. Everything fails with `reason` until the outermost write bracket
+    /// ends.
     DbStatus abandon(DbStatus reason);
     /// Writes what an exclusive file has held back.
     DbStatus commit();

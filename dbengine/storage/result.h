@@ -43,14 +43,14 @@ inline DbStatus writeStatus(const Status& status) {
 }  // namespace tamrel::dbengine
 
 /// Returns any status but kDbOk from the enclosing function.
-#define DB_TRY(expression)                                                         \
-    do {                                                                           \
+#define DB_TRY(expression)                                                                 \
+    do {                                                                                   \
         if (const DbStatus dbOutcome = (expression); dbOutcome != kDbOk) return dbOutcome; \
     } while (false)
 
 /// Gives `variable` the value of a DbResult, or returns its status.
 #define DB_ASSIGN(variable, expression) DB_ASSIGN_VIA(TAMREL_JOIN(result, __LINE__), variable, expression)
-#define DB_ASSIGN_VIA(result, variable, expression)  \
-    auto result = (expression);                      \
+#define DB_ASSIGN_VIA(result, variable, expression)   \
+    auto result = (expression);                       \
     if (result.status != kDbOk) return result.status; \
     variable = std::move(result.value)

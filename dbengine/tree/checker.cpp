@@ -51,7 +51,8 @@ private:
         bool sound = header_.nextNode >= 1 && header_.nodeCount >= header_.nextNode &&
                      header_.freeChain >= kNoNode &&
                      offsetOf(header_.nodeCount) <= pager_.file().size().valueOr(0);
-        for (int tree = 0; tree <= kLastTree; ++tree) sound &= !header_.hasTree(tree) || isPlausibleTree(tree);
+        for (int tree = 0; tree <= kLastTree; ++tree)
+            sound &= !header_.hasTree(tree) || isPlausibleTree(tree);
         for (const int tree : header_.indexTrees) sound &= isPlausibleTree(tree);
         if (!sound) return fail(kDbCheckHeader, kNoNode);
         seen_.resize(header_.nextNode);
@@ -110,7 +111,8 @@ private:
             if (!key || (!node.isLeaf() && key->size() + Entry::kChildSize != entry.payload().size()))
                 return fail(kDbCheckKeyLength, node.number);
             finding_.keysUncompared |= isUncomparable(keys_, entry, entry);
-            const bool inOrder = node.isLeaf() ? follows(entry) : slot == 0 || isBelow(node.entry(slot - 1), entry);
+            const bool inOrder =
+                node.isLeaf() ? follows(entry) : slot == 0 || isBelow(node.entry(slot - 1), entry);
             if (!inOrder) return fail(kDbCheckKeyOrder, node.number);
         }
         if (node.count() == 0) return true;
@@ -119,8 +121,8 @@ private:
                                (!bounds.upper || isUncomparable(keys_, last, *bounds.upper) ||
                                 keys_.compare(last, *bounds.upper) <= 0);
         // A high key below its parent's bound is a change of which only a part was written.
-        const bool torn = pager_.isSuspect() && !node.isLeaf() && bounds.upper &&
-                          keys_.compare(last, *bounds.upper) != 0;
+        const bool torn =
+            pager_.isSuspect() && !node.isLeaf() && bounds.upper && keys_.compare(last, *bounds.upper) != 0;
         return (reachable && !torn) || fail(kDbCheckEntry, node.number);
     }
 
@@ -177,13 +179,15 @@ private:
 
 }  // namespace
 
-DBFINDING checkStructure(Pager& pager, const KeyRules& keys, const std::function<void(std::int32_t)>& progress) {
+DBFINDING checkStructure(Pager& pager, const KeyRules& keys,
+                         const std::function<void(std::int32_t)>& progress) {
     return Checker(pager, keys, progress).run();
 }
 
 bool followsInOrder(const KeyRules& keys, const Entry* before, Entry entry) {
     if (before && !before->endsRecord())
-        return keys.compare(entry, Probe{before->index(), before->payload(), before->record(), before->segment() + 1}) == 0;
+        return keys.compare(entry, Probe{before->index(), before->payload(), before->record(),
+                                         before->segment() + 1}) == 0;
     if (entry.segment() != 0) return false;
     return !before || isUncomparable(keys, *before, entry) || keys.compare(*before, entry) < 0;
 }

@@ -108,7 +108,8 @@ DbStatus Index::add(ByteView key, std::int32_t record, ByteView data, bool uniqu
     for (std::uint8_t segment = 0;; ++segment) {
         const ByteView piece = data.first(std::min(data.size(), kEntryRoom - key.size()));
         data = data.subspan(piece.size());
-        const DbStatus status = addSegment(key, record, data.empty() ? segment | kLastSegmentBit : segment, piece);
+        const DbStatus status =
+            addSegment(key, record, data.empty() ? segment | kLastSegmentBit : segment, piece);
         // A later segment can exist only as the remains of a damaged record.
         if (status == kDbKeyExists && segment > 0) return kDbCorruptNode;
         if (status != kDbOk || data.empty()) return status;

@@ -10,9 +10,9 @@ struct Cursor {
     enum State {
         kUnset,
         kOnEntry,
-        kDeleted,     ///< This handle has deleted the entry.
+        kDeleted,  ///< This handle has deleted the entry.
         kBeforeFirst,
-        kAfterLast,   ///< Nothing followed the key and record pointer.
+        kAfterLast,  ///< Nothing followed the key and record pointer.
     };
 
     State state = kUnset;
@@ -51,7 +51,8 @@ public:
     DbStatus last();
     DbStatus next();
     DbStatus previous();
-    /// Makes sure that the record under the cursor still exists; kDbNoCurrentRecord if someone else deleted it.
+    /// Makes sure that the record under the cursor still exists; kDbNoCurrentRecord if someone else deleted
+    /// it.
     DbStatus recall();
     bool cursorHasKey(ByteView key) const { return keys_.compareKeys(number_, cursor_.key.view(), key) == 0; }
 

@@ -21,7 +21,9 @@ ByteView countedBytes(ByteView key) {
 
 template <bool foldCase>
 int compareStrings(ByteView a, ByteView b) {
-    const auto folded = [](int byte) { return foldCase && byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte; };
+    const auto folded = [](int byte) {
+        return foldCase && byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    };
     for (std::size_t i = 0, common = std::min(a.size(), b.size()); i < common; ++i) {
         const int difference = folded(a[i]) - folded(b[i]);
         if (difference != 0 || a[i] == 0) return difference;
@@ -36,19 +38,19 @@ int compareCounted(ByteView a, ByteView b) {
 int compareSimple(int keyType, WordOrder order, ByteView a, ByteView b) {
     const std::size_t common = std::min(a.size(), b.size());
     switch (keyType) {
-        case kDbKeyString: return compareStrings<false>(a, b);
-        case kDbKeyStringNoCase: return compareStrings<true>(a, b);
-        case kDbKeyInt:
-        case kDbKeyShort:
-            // The difference wraps, and stored files are in that order.
-            return common < 2 ? 0 : static_cast<std::int16_t>(order.load16(a.data()) - order.load16(b.data()));
-        case kDbKeyLong: {
-            if (common < 4) return 0;
-            const std::int32_t first = order.load32(a.data());
-            const std::int32_t second = order.load32(b.data());
-            return (first > second) - (first < second);
-        }
-        default: return hasOrder(keyType) ? compareCounted(a, b) : 0;
+    case kDbKeyString: return compareStrings<false>(a, b);
+    case kDbKeyStringNoCase: return compareStrings<true>(a, b);
+    case kDbKeyInt:
+    case kDbKeyShort:
+        // The difference wraps, and stored files are in that order.
+        return common < 2 ? 0 : static_cast<std::int16_t>(order.load16(a.data()) - order.load16(b.data()));
+    case kDbKeyLong: {
+        if (common < 4) return 0;
+        const std::int32_t first = order.load32(a.data());
+        const std::int32_t second = order.load32(b.data());
+        return (first > second) - (first < second);
+    }
+    default: return hasOrder(keyType) ? compareCounted(a, b) : 0;
     }
 }
 
@@ -56,18 +58,18 @@ int compareSimple(int keyType, WordOrder order, ByteView a, ByteView b) {
 
 KeyShape shapeOf(int keyType) {
     switch (keyType) {
-        case kDbKeyString:
-        case kDbKeyStringNoCase: return KeyShape::kString;
-        case kDbKeyBinary:
-        case kDbKeySegmented: return KeyShape::kCounted;
-        case kDbKeyInt:
-        case kDbKeyShort:
-        case kDbKeyLong:
-        case kDbKeySixBytes:
-        case kDbKeyUnsigned: return KeyShape::kFixed;
-        default:
-            return keyType >= kFirstOtherCountedType && keyType <= kDbLastKeyType ? KeyShape::kCounted
-                                                                                  : KeyShape::kNone;
+    case kDbKeyString:
+    case kDbKeyStringNoCase: return KeyShape::kString;
+    case kDbKeyBinary:
+    case kDbKeySegmented: return KeyShape::kCounted;
+    case kDbKeyInt:
+    case kDbKeyShort:
+    case kDbKeyLong:
+    case kDbKeySixBytes:
+    case kDbKeyUnsigned: return KeyShape::kFixed;
+    default:
+        return keyType >= kFirstOtherCountedType && keyType <= kDbLastKeyType ? KeyShape::kCounted
+                                                                              : KeyShape::kNone;
     }
 }
 
@@ -79,10 +81,10 @@ std::size_t fixedLengthOf(int keyType) {
 std::optional<ByteView> leadingKey(int keyType, ByteView bytes) {
     std::size_t length = 0;
     switch (shapeOf(keyType)) {
-        case KeyShape::kString: length = std::min(asText(bytes).find('\0'), bytes.size()) + 1; break;
-        case KeyShape::kCounted: length = bytes.empty() ? 1 : bytes[0] + 1; break;
-        case KeyShape::kFixed: length = fixedLengthOf(keyType); break;
-        case KeyShape::kNone: break;
+    case KeyShape::kString: length = std::min(asText(bytes).find('\0'), bytes.size()) + 1; break;
+    case KeyShape::kCounted: length = bytes.empty() ? 1 : bytes[0] + 1; break;
+    case KeyShape::kFixed: length = fixedLengthOf(keyType); break;
+    case KeyShape::kNone: break;
     }
     if (length > bytes.size()) return std::nullopt;
     return bytes.first(length);
@@ -129,13 +131,13 @@ std::optional<Key> KeyRules::import(int index, const void* key) const {
     const auto* bytes = key ? static_cast<const std::uint8_t*>(key) : kZeroKey;
     std::size_t length = 0;
     switch (shapeOf(typeOf(index))) {
-        case KeyShape::kString:
-            while (length <= kDbMaxKeyLength && bytes[length] != 0) ++length;
-            ++length;
-            break;
-        case KeyShape::kCounted: length = bytes[0] + 1; break;
-        case KeyShape::kFixed: length = fixedLengthOf(typeOf(index)); break;
-        case KeyShape::kNone: break;
+    case KeyShape::kString:
+        while (length <= kDbMaxKeyLength && bytes[length] != 0) ++length;
+        ++length;
+        break;
+    case KeyShape::kCounted: length = bytes[0] + 1; break;
+    case KeyShape::kFixed: length = fixedLengthOf(typeOf(index)); break;
+    case KeyShape::kNone: break;
     }
     // A search may give 242 bytes and their terminator or length byte.
     if (length > kDbMaxKeyLength + 1) return std::nullopt;
@@ -159,7 +161,8 @@ void KeyRules::convert(int index, ByteSpan key) const {
 
 int KeyRules::compareKeys(int index, ByteView a, ByteView b) const {
     const int type = typeOf(index);
-    return type == kDbKeySegmented ? compareSegmented(index, a, b) : compareSimple(type, header_.order(), a, b);
+    return type == kDbKeySegmented ? compareSegmented(index, a, b)
+                                   : compareSimple(type, header_.order(), a, b);
 }
 
 /// A key of the leading segments alone equals every key that begins with them.
@@ -183,7 +186,8 @@ int KeyRules::compare(Entry entry, const Probe& probe) const {
     if (probe.reach != Probe::kAtKey) return probe.reach == Probe::kBeforeIndex ? 1 : -1;
     if (const int result = compareKeys(probe.index, entry.payload(), probe.key); result != 0) return result;
     // Record pointers, too, are ordered by their wrapping difference.
-    const auto distance = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.record()) - probe.record);
+    const auto distance =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.record()) - probe.record);
     return distance != 0 ? distance : entry.segment() - probe.segment;
 }
 

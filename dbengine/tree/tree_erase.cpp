@@ -1,5 +1,5 @@
-// Nodes are never merged, only freed when empty. The keys that would have gone into a freed node go to the one
-// on its right from then on, or to the one on its left if it was the last of its level.
+// Nodes are never merged, only freed when empty. The keys that would have gone into a freed node go to the
+// one on its right from then on, or to the one on its left if it was the last of its level.
 
 #include "tree/tree.h"
 

@@ -1,8 +1,8 @@
 // The engine's interface beneath the record interface: entries of key, record pointer and data in an index.
 //
-// Each call returns its status and leaves it in the handle. An index is 1 to 30; keys are in the machine's byte
-// order. A call that reaches an entry sets the handle's key, recordPointer, dataLength and returnedLength, and
-// copies as much of the data as fits.
+// Each call returns its status and leaves it in the handle. An index is 1 to 30; keys are in the machine's
+// byte order. A call that reaches an entry sets the handle's key, recordPointer, dataLength and
+// returnedLength, and copies as much of the data as fits.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace tamrel {
 enum DbWordOrder { kDbIntelOrder = 1, kDbOtherOrder = 2, kDbMachineOrder = 3 };
 
 // Handles opened here belong to no session and have the engine's own options: freed record numbers are used
-// again, emptied nodes stay in the tree, and a shared record must be locked before it is changed. No signature
-// is compared, and a file that an interrupted write has damaged opens, so that it can be checked.
+// again, emptied nodes stay in the tree, and a shared record must be locked before it is changed. No
+// signature is compared, and a file that an interrupted write has damaged opens, so that it can be checked.
 
 /// `flags` may hold kDbReadOnly, kDbExclusive and kDbAllowUpgrade.
 TAMREL_EXPORT DbStatus BOPEN(PSP* psp, const char* path, std::uint16_t flags, const INDEXLIST* indexes);
@@ -48,8 +48,10 @@ TAMREL_EXPORT DbStatus CSAVE(PSP* psp, int index, const void* key, std::int32_t 
                              int length);
 TAMREL_EXPORT DbStatus CDELETE(PSP* psp, int index, const void* key, std::int32_t record);
 
-/// Reaches the first entry at or after key and record pointer: kDbOk, kDbOtherRecord, kDbGreaterKey or kDbNotFound.
-TAMREL_EXPORT DbStatus CFIND(PSP* psp, int index, const void* key, std::int32_t record, void* buffer, int size);
+/// Reaches the first entry at or after key and record pointer: kDbOk, kDbOtherRecord, kDbGreaterKey or
+/// kDbNotFound.
+TAMREL_EXPORT DbStatus CFIND(PSP* psp, int index, const void* key, std::int32_t record, void* buffer,
+                             int size);
 TAMREL_EXPORT DbStatus CFIRST(PSP* psp, int index, void* buffer, int size);
 TAMREL_EXPORT DbStatus CLAST(PSP* psp, int index, void* buffer, int size);
 TAMREL_EXPORT DbStatus CNEXT(PSP* psp, int index, void* buffer, int size);
@@ -73,8 +75,8 @@ TAMREL_EXPORT DbStatus MTSTLOCK(PSP* psp, int index);
 TAMREL_EXPORT DbStatus CNEXTREC(PSP* psp);
 TAMREL_EXPORT DbStatus CGETCNT(PSP* psp);
 TAMREL_EXPORT DbStatus CSETCNT(PSP* psp, std::int32_t count);
-/// The header's custom information, at most 194 bytes. Here dataLength is the stored length and returnedLength
-/// the bytes copied; kDbBufferOverflow if they differ.
+/// The header's custom information, at most 194 bytes. Here dataLength is the stored length and
+/// returnedLength the bytes copied; kDbBufferOverflow if they differ.
 TAMREL_EXPORT DbStatus CGETCUST(PSP* psp, void* buffer, int size);
 TAMREL_EXPORT DbStatus CSETCUST(PSP* psp, const void* data, int length);
 

@@ -7,9 +7,9 @@ namespace tamrel {
 
 enum DbStatus : std::int16_t {
     kDbOk = 0,
-    kDbOtherRecord = 1,  ///< A search found the key, but with another record pointer.
-    kDbGreaterKey = 2,   ///< A search stands on the next greater key.
-    kDbSmallerKey = 3,   ///< A search stands on the next smaller key.
+    kDbOtherRecord = 1,     ///< A search found the key, but with another record pointer.
+    kDbGreaterKey = 2,      ///< A search stands on the next greater key.
+    kDbSmallerKey = 3,      ///< A search stands on the next smaller key.
     kDbInvalidHandle = 73,  ///< From the lock calls, for a handle that is not open.
 
     kDbFailed = -1,    ///< A call of the system failed, or no better code exists.

@@ -22,14 +22,17 @@ constexpr std::size_t kDbMaxKeyLength = 242;
 // Flags of open and create. Other bits are kept in the handle and mean nothing to the engine.
 constexpr std::uint16_t kDbReadOnly = 0x0001;
 constexpr std::uint16_t kDbExclusive = 0x0002;
-constexpr std::uint16_t kDbWasOpened = 0x0004;  ///< Set by the engine on a handle that was opened, not created.
+constexpr std::uint16_t kDbWasOpened =
+    0x0004;  ///< Set by the engine on a handle that was opened, not created.
 constexpr std::uint16_t kDbTestLocks = 0x0020;  ///< Fail unless the file system enforces locks.
 constexpr std::uint16_t kDbRetryLocked = 0x0040;
 constexpr std::uint16_t kDbRawStamps = 0x0080;  ///< The replication stamp is an ordinary field.
 constexpr std::uint16_t kDbAllowUpgrade = 0x0100;
-constexpr std::uint16_t kDbKeepStampSite = 0x0200;  ///< Marking a record leaves the stamp's second byte alone.
-constexpr std::uint16_t kDbKeepDanglingKeys = 0x0400;  ///< A read never deletes a key whose record is missing.
-constexpr std::uint16_t kDbReadSettings = 0x0800;      ///< Read TEFDATA.DAT beside the file, once per session.
+constexpr std::uint16_t kDbKeepStampSite =
+    0x0200;  ///< Marking a record leaves the stamp's second byte alone.
+constexpr std::uint16_t kDbKeepDanglingKeys =
+    0x0400;                                        ///< A read never deletes a key whose record is missing.
+constexpr std::uint16_t kDbReadSettings = 0x0800;  ///< Read TEFDATA.DAT beside the file, once per session.
 
 enum DbFindMode : std::uint16_t {
     kDbEqual = 1,
@@ -86,8 +89,8 @@ struct DATALIST {
     char type = kDbFieldEnd;
     std::uint8_t keyType = kDbKeyAny;
     char unique = kDbNotIndexed;
-    /// A string's buffer size. For a binary field the bytes to write, or the room to read into; a read replaces
-    /// it by the stored length, which may be greater, so set it again before each call that reads.
+    /// A string's buffer size. For a binary field the bytes to write, or the room to read into; a read
+    /// replaces it by the stored length, which may be greater, so set it again before each call that reads.
     std::uint16_t length = 0;
     std::uint8_t index = 0;
     void* value = nullptr;  ///< Need not be aligned.
@@ -128,7 +131,8 @@ static_assert(sizeof(DBCUSTOMINFO) == 194);
 /// A signature whose text is the first 187 characters of `text`.
 constexpr DBCUSTOMINFO dbSignature(std::string_view text, std::uint32_t tag, std::uint16_t version) {
     DBCUSTOMINFO signature{{}, tag, version};
-    for (std::size_t i = 0; i < text.size() && i + 1 < sizeof signature.text; ++i) signature.text[i] = text[i];
+    for (std::size_t i = 0; i < text.size() && i + 1 < sizeof signature.text; ++i)
+        signature.text[i] = text[i];
     return signature;
 }
 

@@ -1,14 +1,15 @@
 // The record interface of the database engine. database.h wraps it in owning classes.
 //
-// A call that returns bool leaves its status in the handle. Each call locks the file for itself; DBFILELOCK and
-// DBREADLOCK make several calls one unit. Handles of one file in one process share their locks and never wait
-// for each other. Paths are DOS or host paths. The engine is for one thread.
+// A call that returns bool leaves its status in the handle. Each call locks the file for itself; DBFILELOCK
+// and DBREADLOCK make several calls one unit. Handles of one file in one process share their locks and never
+// wait for each other. Paths are DOS or host paths. The engine is for one thread.
 #pragma once
 
 #include <cstdint>
 
 #include "base/export.h"
 #include "dbengine/types.h"
+#include "velkrnl/version.h"
 
 namespace tamrel {
 
@@ -20,12 +21,14 @@ TAMREL_EXPORT bool DBDONE(DBSESSION** session);
 /// How many seconds a call waits for a lock; 60 at first.
 TAMREL_EXPORT std::uint16_t DBLOCKINGTIMEOUTGET(DBSESSION** session);
 TAMREL_EXPORT std::uint16_t DBLOCKINGTIMEOUTSET(DBSESSION** session, std::uint16_t seconds);
-/// Sets the write-safety level (0 to 4, the low byte; 4 at first) of handles opened later. Returns it | 0x1000.
+/// Sets the write-safety level (0 to 4, the low byte; 4 at first) of handles opened later. Returns it |
+/// 0x1000.
 TAMREL_EXPORT std::uint16_t DBSECURITYSET(DBSESSION** session, std::uint16_t level);
 /// Whether the writers of handles opened later queue for the lock; they do at first.
 TAMREL_EXPORT bool DBWRITEQUEUE(DBSESSION** session, bool on);
 
-// Files. `bufferSize` limits the size of a record; `buffer` may be null unless DBRFINDRECORDMATCH is to fill it.
+// Files. `bufferSize` limits the size of a record; `buffer` may be null unless DBRFINDRECORDMATCH is to fill
+// it.
 
 /// Creates and opens a file, which appears complete or not at all; kDbFileExists if the name is taken.
 /// Indexes that `indexes` does not name hold kDbKeyString keys.
@@ -39,8 +42,8 @@ TAMREL_EXPORT bool DBCREATE(DBSESSION* session, PSP* psp, void* buffer, std::uin
 TAMREL_EXPORT bool DBOPENEX(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize,
                             const char* path, std::uint16_t flags, std::uint32_t tag, std::uint16_t version,
                             const INDEXLIST* indexes);
-TAMREL_EXPORT bool DBOPEN(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize, const char* path,
-                          std::uint16_t flags, std::uint32_t tag, std::uint16_t version);
+TAMREL_EXPORT bool DBOPEN(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize,
+                          const char* path, std::uint16_t flags, std::uint32_t tag, std::uint16_t version);
 /// Ends the locks that the handle still holds. It is closed even if the last changes could not be written.
 TAMREL_EXPORT bool DBCLOSE(PSP* psp);
 
@@ -60,22 +63,23 @@ TAMREL_EXPORT bool DBINDEXDUPDATE(PSP* psp, const INDEXLIST* indexes);
 /// Gives the handle the segment lists of `indexes`; the file is not touched.
 TAMREL_EXPORT bool DBADDNDX(PSP* psp, const INDEXLIST* indexes);
 
-// Records. A description with a replication stamp and a unique key keeps deleted records as marked ones, which
-// the calls that take a description pass over, unless the handle has kDbRawStamps.
+// Records. A description with a replication stamp and a unique key keeps deleted records as marked ones,
+// which the calls that take a description pass over, unless the handle has kDbRawStamps.
 
-/// Makes the new record current; kDbKeyExists for a taken unique key. With a stamp, a record that has the same
-/// unique key is updated instead.
+/// Makes the new record current; kDbKeyExists for a taken unique key. With a stamp, a record that has the
+/// same unique key is updated instead.
 TAMREL_EXPORT bool DBRECORDADD(PSP* psp, DATALIST* description);
 TAMREL_EXPORT bool DBRECORDUPDATE(PSP* psp, DATALIST* description);
 /// Removes the current record. With a stamp whose status is not kDbStampPresent, the record that has the
 /// description's unique key is marked deleted instead.
 TAMREL_EXPORT bool DBRECORDDELETE(PSP* psp, DATALIST* description);
-/// Fills the description's variables from the current record; a marked one is read and gives kDbRecordDeleted.
+/// Fills the description's variables from the current record; a marked one is read and gives
+/// kDbRecordDeleted.
 TAMREL_EXPORT bool DBRECORDREAD(PSP* psp, DATALIST* description);
 
 /// Makes the record found current, or none. `mode` is a DbFindMode. `keyType` must suit the index; with
-/// kDbKeyBinary, `key` is `keyLength` bytes without a length byte. `description` may be null; if it has a stamp,
-/// the record is also read, and kDbRecordDeleted says that only marked records qualified.
+/// kDbKeyBinary, `key` is `keyLength` bytes without a length byte. `description` may be null; if it has a
+/// stamp, the record is also read, and kDbRecordDeleted says that only marked records qualified.
 TAMREL_EXPORT bool DBRECORDFINDEX(PSP* psp, DATALIST* description, int index, const void* key, int mode,
                                   int keyType, std::uint16_t keyLength);
 /// DBRECORDFINDEX without a description, for an index of kDbKeyString.
@@ -134,6 +138,9 @@ TAMREL_EXPORT DATALIST* DBRCHECKUNIQUEFIELD(PSP* psp, DATALIST* description, int
 /// Makes the record with that field's key current and copies it, as stored, into the handle's buffer.
 TAMREL_EXPORT bool DBRFINDRECORDMATCH(PSP* psp, DATALIST* description, int index);
 
+/// The version handshake of velkrnl/version.h, under two names.
+TAMREL_EXPORT int VELDBCHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch);
+TAMREL_EXPORT int CHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch);
 TAMREL_EXPORT const char* DBNOTICE();
 
 }  // namespace tamrel
