@@ -71,14 +71,16 @@ public:
 
 protected:
     virtual void onInit() {}
-    // By default these two end the dialog with IDOK and IDCANCEL. Esc and the close box also cancel.
+    // The Ok and Cancel buttons, and the commands IDOK and IDCANCEL, with which they end the dialog by
+    // default. Esc and the close box also cancel, unless the Cancel button is disabled.
     virtual void onOk() { end(IDOK); }
     virtual void onCancel() { end(IDCANCEL); }
     // The Help button or F1. By default says that there is no help.
     virtual void onHelp();
     // Any other push button, check box or radio button; also a command from a menu or from the program.
     virtual void onClick(int /*id*/) {}
-    // The user changed a control: typed, checked or selected. Follows onClick for a check box or radio button.
+    // The user changed a control: typed, checked or selected. Follows onClick for a check box or radio
+    // button.
     virtual void onChange(int /*id*/) {}
     virtual void onDoubleClick(int /*list*/) {}
     // The dialog became the active window, or the page came to the front.
@@ -94,7 +96,8 @@ protected:
     bool onCommand(int id, int code) override;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Says what is wrong, under the dialog's title unless there is a caption, and puts the focus on the control.
+    // Says what is wrong, under the dialog's title unless there is a caption, and puts the focus on the
+    // control.
     void refuse(int id, std::string_view message, std::string_view caption = {});
     void refuse(int id, const Status& status);
 
@@ -102,11 +105,14 @@ private:
     enum class Mode { Modal, Modeless, Embedded };
 
     bool build(Mode mode, HWND parent, int id);
-    void cancel();
+    void present();
+    void press(int id);
+    void abandon();
 
     DialogTemplate layout_;
     Mode mode_ = Mode::Modal;
     std::optional<int> result_;
+    std::optional<Point> place_;
 };
 
 }  // namespace tamrel

@@ -6,7 +6,7 @@
 //         Buttons{Ok{}, Cancel{}, Help{}}}};
 //
 // The tab order is the order of writing. A label's mnemonic leads to the next control that takes the focus.
-// A dialog can be resized in the directions in which something in it can grow; lists take the spare room.
+// A dialog that holds a list, or something else that can grow taller, can be resized.
 #pragma once
 
 #include <initializer_list>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
 #include "window/message_box.h"
 #include "window/types.h"
 
@@ -27,8 +28,24 @@ namespace ui {
 // One element of a template. Templates are written with the builders below.
 struct Node {
     enum class Kind {
-        Column, Row, Form, Grid, Group, Buttons, Stretch, Separator,
-        Label, Picture, Edit, Button, CheckBox, RadioButton, ListBox, ComboBox, Panel, Custom,
+        Column,
+        Row,
+        Form,
+        Grid,
+        Group,
+        Buttons,
+        Stretch,
+        Separator,
+        Label,
+        Picture,
+        Edit,
+        Button,
+        CheckBox,
+        RadioButton,
+        ListBox,
+        ComboBox,
+        Panel,
+        Custom,
     };
     enum Option : unsigned {
         kDisabled = 1U << 0,
@@ -91,7 +108,8 @@ public:
 protected:
     explicit Element(Node::Kind kind, int id = 0, std::string text = {}, unsigned options = 0)
         : node_{.kind = kind, .id = id, .text = std::move(text), .options = options} {}
-    Element(Node::Kind kind, std::initializer_list<Node> children) : node_{.kind = kind, .children = children} {}
+    Element(Node::Kind kind, std::initializer_list<Node> children)
+        : node_{.kind = kind, .children = children} {}
 
     Self with(Node::Option option) const { return with(&Node::options, node_.options | option); }
     template <class Field>
@@ -114,14 +132,16 @@ struct Label : Element<Label> {
 
 // Shows data on one line: "&" is no mnemonic, and what does not fit is shortened, with a tool tip.
 struct Value : Element<Value> {
-    explicit Value(int id, std::string text = {}) : Element(Node::Kind::Label, id, std::move(text), Node::kValue) {}
+    explicit Value(int id, std::string text = {})
+        : Element(Node::Kind::Label, id, std::move(text), Node::kValue) {}
     Value bold() const { return with(Node::kBold); }
 };
 
 // A paragraph that wraps; "&" is no mnemonic.
 struct Text : Element<Text> {
     explicit Text(std::string text) : Text(0, std::move(text)) {}
-    explicit Text(int id, std::string text = {}) : Element(Node::Kind::Label, id, std::move(text), Node::kWrapped) {}
+    explicit Text(int id, std::string text = {})
+        : Element(Node::Kind::Label, id, std::move(text), Node::kWrapped) {}
     // Keeps room for so many lines.
     Text lines(int count) const { return with(&Node::lines, count); }
 };
@@ -154,7 +174,8 @@ struct Button : Element<Button> {
 
 // These three lead to Dialog::onOk, onCancel and onHelp, whatever their number and text.
 struct Ok : Element<Ok> {
-    explicit Ok(int id = IDOK, std::string text = "OK") : Element(Node::Kind::Button, id, std::move(text), Node::kOk) {}
+    explicit Ok(int id = IDOK, std::string text = "OK")
+        : Element(Node::Kind::Button, id, std::move(text), Node::kOk) {}
 };
 struct Cancel : Element<Cancel> {
     explicit Cancel(int id = IDCANCEL, std::string text = "Cancel")
@@ -182,7 +203,9 @@ struct ListBox : Element<ListBox> {
     explicit ListBox(int id) : Element(Node::Kind::ListBox, id) {}
     ListBox items(std::vector<std::string> texts) const { return with(&Node::strings, std::move(texts)); }
     // Columns under these headers.
-    ListBox columns(std::vector<std::string> headers) const { return with(&Node::headers, std::move(headers)); }
+    ListBox columns(std::vector<std::string> headers) const {
+        return with(&Node::headers, std::move(headers));
+    }
     ListBox lines(int count) const { return with(&Node::lines, count); }
     ListBox sorted() const { return with(Node::kSorted); }
     ListBox multiple() const { return with(Node::kMultiple); }
@@ -231,12 +254,16 @@ struct Custom : CustomElement<Custom> {
 
 struct Column : Element<Column> {
     Column(std::initializer_list<Node> children) : Element(Node::Kind::Column, children) {}
-    explicit Column(std::vector<Node> children) : Element(Node::Kind::Column) { node_.children = std::move(children); }
+    explicit Column(std::vector<Node> children) : Element(Node::Kind::Column) {
+        node_.children = std::move(children);
+    }
 };
 
 struct Row : Element<Row> {
     Row(std::initializer_list<Node> children) : Element(Node::Kind::Row, children) {}
-    explicit Row(std::vector<Node> children) : Element(Node::Kind::Row) { node_.children = std::move(children); }
+    explicit Row(std::vector<Node> children) : Element(Node::Kind::Row) {
+        node_.children = std::move(children);
+    }
 };
 
 // A line of a form. Without a label it spans the form; with "" it lies under the other fields.
@@ -256,7 +283,8 @@ struct Field {
 struct Form : Element<Form> {
     Form(std::initializer_list<Field> fields) : Form(std::vector<Field>(fields)) {}
     explicit Form(const std::vector<Field>& fields) : Element(Node::Kind::Form) {
-        for (const Field& line : fields) node_.children.insert(node_.children.end(), {line.label, line.field});
+        for (const Field& line : fields)
+            node_.children.insert(node_.children.end(), {line.label, line.field});
     }
 };
 
@@ -277,7 +305,9 @@ struct Group : Element<Group> {
 // beside a list.
 struct Buttons : Element<Buttons> {
     Buttons(std::initializer_list<Node> buttons) : Element(Node::Kind::Buttons, buttons) {}
-    explicit Buttons(std::vector<Node> buttons) : Element(Node::Kind::Buttons) { node_.children = std::move(buttons); }
+    explicit Buttons(std::vector<Node> buttons) : Element(Node::Kind::Buttons) {
+        node_.children = std::move(buttons);
+    }
 };
 
 // Empty room that grows.
@@ -296,5 +326,8 @@ struct DialogTemplate {
     ui::Node content{};
     Icon icon{};
 };
+
+// Makes one control outside a dialog, such as ui::Button{10, "Delete"}; 0 for an arrangement.
+TAMREL_API HWND CreateControl(HWND parent, const ui::Node& control);
 
 }  // namespace tamrel

@@ -28,7 +28,7 @@
 #include "window/menu.h"
 #include "window/window.h"
 
-namespace tamrel::testing {
+namespace tamrel {
 
 // Acts on one window. A control is sought among its descendants, those in view first, so the controls of a
 // property sheet's front page are reached through the sheet. `keys` are MK_SHIFT, MK_CONTROL and MK_ALT.
@@ -135,7 +135,12 @@ public:
     // Chooses from the next pop-up menu; 0 dismisses it.
     void choosePopup(int command);
 
-    // Takes the oldest message box that was shown, or all of them. Taking one when there is none fails the test.
+    // Runs `step` when the program next sleeps in a message loop of its own, as during a drag. Input made in
+    // the step is left in the queue for that loop.
+    void whenWaiting(std::function<void()> step);
+
+    // Takes the oldest message box that was shown, or all of them. Taking one when there is none fails the
+    // test.
     ShownMessage takeMessage();
     std::vector<ShownMessage> takeMessages();
     const FileChooser& lastChooser() const;
@@ -147,7 +152,8 @@ public:
 
     // Handles everything that waits.
     void settle() const;
-    // Moves the platform's clock on, firing each timer as its time comes. Nothing really waits.
+    // Moves the platform's clock on, firing each timer as its time comes. The clock must be stopped, by a
+    // TestClock made before the timers were set.
     void advance(std::chrono::milliseconds time);
     // Handles messages until `done` holds, for what another process or thread must bring about. Fails the
     // test and gives false after ten seconds.
@@ -158,4 +164,4 @@ private:
     std::unique_ptr<User> user_;
 };
 
-}  // namespace tamrel::testing
+}  // namespace tamrel
