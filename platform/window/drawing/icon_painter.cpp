@@ -68,6 +68,7 @@ public:
         QPixmap result(size);
         result.fill(Qt::transparent);
         QPainter painter(&result);
+        if (mode == QIcon::Selected) paintHalo(painter, result.rect());
         paintIcon(painter, result.rect(), icon_);
         if (mode == QIcon::Disabled) {
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -83,6 +84,16 @@ public:
 
 private:
     static constexpr int kDisabledOpacity = 90;
+
+    // A white outline keeps an icon visible on a selection of its own colour.
+    void paintHalo(QPainter& painter, const QRect& area) const {
+        const int width = std::max(area.height() / kSmallIconSize, 1);
+        for (const QPoint shift : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            paintIcon(painter, area.translated(shift * width), icon_);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(area, Qt::white);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 
     Icon icon_;
 };

@@ -1,6 +1,6 @@
 // Controls that show a whole number within a range: the spin button, the slider and the fill bar.
 //
-//     Form{{"Cleanup &Interval:", Row{Spin{kInterval}.range(5, 45, 5), Label{"minutes"}, Stretch{}}}}
+//     Form{{"Cleanup &Interval:", Row{Spin{kInterval}.range(5, 45, 5), Label{"minutes"}}}}
 //
 //     RangeControl(item(kInterval)).setValue(settings.interval);
 //
