@@ -36,6 +36,7 @@ public:
             writer_.newPage();
         else
             painter_.begin(&writer_);
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
         return painter_;
     }
 
@@ -76,6 +77,7 @@ public:
     QPainter& addPage() override {
         if (recorder_.isActive()) recorder_.end();
         recorder_.begin(&pages_.emplace_back());
+        recorder_.setRenderHint(QPainter::LosslessImageRendering);
         return recorder_;
     }
 
