@@ -2,16 +2,8 @@
 #include "drag.h"
 
 namespace tamrel {
-namespace {
 
 using draglib::Drag;
-
-std::optional<MSG> peek(PeekMode mode, HWND window, UINT message) {
-    const std::optional<MSG> found = PeekMessage(mode, {window, message, message});
-    return found && found->message == message ? found : std::nullopt;
-}
-
-}  // namespace
 
 int DRAGLIBDETECT(HWND window, LPARAM point) {
     if (!IsWindow(window)) return 0;
@@ -21,14 +13,22 @@ int DRAGLIBDETECT(HWND window, LPARAM point) {
     SetCapture(window);
     const ScopeExit release([] { ReleaseCapture(); });
 
-    while (GetCapture() == window && !peek(PM_NOREMOVE, window, WM_LBUTTONUP) && !peek(PM_NOREMOVE, 0, WM_QUIT)) {
-        if (const std::optional<MSG> move = peek(PM_REMOVE, window, WM_MOUSEMOVE)) {
-            if (!near.contains(move->pt)) return 1;
-        } else if (const std::optional<MSG> paint = peek(PM_REMOVE, 0, WM_PAINT)) {
+    while (GetCapture() == window) {
+        if (const auto paint = PeekMessage(PM_NOREMOVE, {0, WM_PAINT, WM_PAINT}); paint && paint->message == WM_PAINT) {
             DispatchMessage(*paint);
-        } else {
-            WaitMessage();
+            continue;
         }
+        // Any look at the queue lets input in, so the last one before sleeping must see both kinds.
+        const MessageFilter mouse{window, WM_MOUSEMOVE, WM_LBUTTONUP};
+        const std::optional<MSG> next = PeekMessage(PM_NOREMOVE, mouse);
+        if (!next) {
+            WaitMessage();
+            continue;
+        }
+        // This also finds WM_QUIT, which stays queued like the release.
+        if (PeekMessage(PM_NOREMOVE, {window, WM_LBUTTONUP, WM_LBUTTONUP})) return 0;
+        PeekMessage(PM_REMOVE, mouse);
+        if (!near.contains(next->pt)) return 1;
     }
     return 0;
 }

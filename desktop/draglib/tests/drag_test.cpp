@@ -84,13 +84,13 @@ protected:
     }
 
     static inline DragTest* self = nullptr;
-    testing::UiDriver ui;
+    UiDriver ui;
     const HWND frame = CreateWindow({.style = WS_VISIBLE, .rect = {50, 50, 350, 150}});
     const HWND source = child(frame, {0, 0, 100, 100});
     const HWND target = child(frame, {100, 0, 200, 100});
     const HWND targetsChild = child(target, {50, 0, 100, 100});
     const HWND filesWindow = child(frame, {200, 0, 300, 100}, WS_EX_ACCEPTFILES);
-    const testing::WindowDriver mouse{frame};
+    const WindowDriver mouse{frame};
 
     std::vector<std::string> items{"C:\\A.TXT", "C:\\B"};
     std::function<void()> script;
@@ -100,6 +100,35 @@ protected:
     HDROP droppedFiles = 0;
     std::string log;
 };
+
+TEST_F(DragTest, OnlyAMoveAwayFromThePressIsADrag) {
+    const Point near{kOnSource.x + 2 * GetSystemMetrics(SM_CXDOUBLECLK) - 1, kOnSource.y};
+    mouse.mouseDown(kOnSource);
+    ui.whenWaiting([&] { moveTo(near); });
+    ui.whenWaiting([&] { mouse.mouseUp(near); });
+    EXPECT_EQ(DRAGLIBDETECT(source, pointParam(kOnSource)), 0);
+    EXPECT_TRUE(PeekMessage(PM_REMOVE, {source, WM_LBUTTONUP, WM_LBUTTONUP}));
+
+    mouse.mouseDown(kOnSource);
+    ui.whenWaiting([&] { moveTo({near.x + 1, near.y}); });
+    EXPECT_EQ(DRAGLIBDETECT(source, pointParam(kOnSource)), 1);
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(DragTest, TheRightButtonRaisesWhatAsksForIt) {
+    const HWND cover = child(frame, {150, 0, 250, 100});
+    SubclassWindow(target, [](const MSG& message) -> std::optional<LRESULT> {
+        if (message.message == RegisterWindowMessage(kDropActivateMessage)) return 1;
+        return {};
+    });
+    const Point overlap = ClientToScreen(frame, kOnTargetsChild);
+    EXPECT_EQ(WindowFromPoint(overlap), cover);
+    drag("NOTE", [this] {
+        mouse.clickAt(kOnTarget, MK_RBUTTON);
+        DRAGLIBABORT();
+    });
+    EXPECT_EQ(WindowFromPoint(overlap), targetsChild);
+}
 
 TEST_F(DragTest, ATargetFollowsTheDragFetchesTheDataAndAcknowledges) {
     onDrop = [this] {

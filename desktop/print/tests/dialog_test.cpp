@@ -11,7 +11,7 @@ constexpr const char* kTarget = "C:\\REPORT.TXT";
 
 class DialogTest : public PrintTest {
 protected:
-    std::uint16_t run(testing::UiDriver::Script script) {
+    std::uint16_t run(UiDriver::Script script) {
         ui.expectDialog("Print", std::move(script));
         const std::uint16_t result = TPTPRINTDIALOG(&request);
         EXPECT_TRUE(must(listDirectory("C:\\TEMP")).empty());

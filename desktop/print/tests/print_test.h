@@ -8,7 +8,6 @@
 
 namespace tamrel::print {
 
-using testing::WindowDriver;
 using Lines = std::vector<std::string>;
 
 // A workstation whose default printer logs its pages.
@@ -34,7 +33,7 @@ protected:
         return result;
     }
 
-    testing::UiDriver ui;
+    UiDriver ui;
     const HWND owner = CreateWindow({.text = "Owner", .style = WS_VISIBLE});
 };
 

@@ -17,6 +17,14 @@
 namespace tamrel {
 namespace {
 
+// The font dialog lists installed families and sizes in points.
+QFont asListed(const Font& font) {
+    QFont listed = toQFont(font);
+    listed.setFamily(QFontInfo(listed).family());
+    listed.setPointSize(MulDiv(listed.pixelSize(), 72, kScreenDpi));
+    return listed;
+}
+
 constexpr int kPatienceMilliseconds = 10'000;
 // A program that asks again and again after the safe answer would otherwise never let the test end.
 constexpr int kMostSurprises = 50;
@@ -88,7 +96,7 @@ public:
         if (!answer) surprise("the chooser \"" + fromQString(chooser.windowTitle()) + '"');
         window::settle();
         if (auto* fonts = qobject_cast<QFontDialog*>(&chooser); fonts != nullptr && answer && answer->font) {
-            fonts->setCurrentFont(toQFont(*answer->font));
+            fonts->setCurrentFont(asListed(*answer->font));
         }
         answer && answer->accept ? chooser.accept() : chooser.reject();
     }

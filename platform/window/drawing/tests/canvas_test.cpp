@@ -113,7 +113,7 @@ TEST_F(CanvasTest, EveryIconFillsMostOfItsSquareAndNoMore) {
 }
 
 TEST(FontChooser, KeepsTheSizeWithinItsLimits) {
-    testing::UiDriver ui;
+    UiDriver ui;
     ui.chooseFont(Font::ofPoints("Courier", 72).bold());
     const std::optional<Font> font = chooseFont(0, Font::system(), {.minPoints = 8, .maxPoints = 40});
     ASSERT_TRUE(font);
@@ -128,9 +128,9 @@ class WindowCanvasTest : public ::testing::Test {
 protected:
     WindowCanvasTest() { ui.settle(); }
 
-    testing::UiDriver ui;
+    UiDriver ui;
     HWND window = CreateWindow({.style = WS_VISIBLE, .rect = {0, 0, 200, 100}});
-    testing::WindowDriver screen{window};
+    WindowDriver screen{window};
 };
 
 TEST_F(WindowCanvasTest, PaintingIsClippedToWhatWasInvalid) {

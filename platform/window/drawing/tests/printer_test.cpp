@@ -8,14 +8,13 @@
 namespace tamrel {
 namespace {
 
-using testing::WindowDriver;
 
 constexpr std::string_view kWinIni = "C:\\WINDOWS\\WIN.INI";
 const PrinterName kLog{"Log", "PAGELOG", "C:\\OUT.TXT"};
 
 class PrinterTest : public SiteTest {
 protected:
-    testing::UiDriver ui;
+    UiDriver ui;
 };
 
 TEST_F(PrinterTest, PagesReachThePortOnlyAsAWholeDocument) {
