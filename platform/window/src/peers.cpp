@@ -84,6 +84,8 @@ public:
 
 private:
     struct Caller {
+        explicit Caller(LocalConnection accepted) : connection(std::move(accepted)) {}
+
         LocalConnection connection;
         std::optional<DescriptorWatch> watch{};
     };
