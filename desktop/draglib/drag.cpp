@@ -24,7 +24,9 @@ bool isOutsideClient(HWND window, Point screenPoint) {
 
 }  // namespace
 
-Drag* Drag::running() { return runningDrag; }
+Drag* Drag::running() {
+    return runningDrag;
+}
 
 Drag::Drag(HWND source, HPACKET packet, DragSourceProc callback)
     : packet_(packet), callback_(callback), carriesPaths_(carriesPaths(packet)), state_{.source = source} {}
@@ -89,18 +91,19 @@ LRESULT Drag::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     const auto point = [&] { return ClientToScreen(handle(), pointFromParam(lParam)); };
     switch (message) {
-        case WM_MOUSEMOVE:
-            if ((wParam & MK_LBUTTON) != 0) track(point());
-            return 0;
-        case WM_LBUTTONUP: drop(point()); return 0;
-        case WM_RBUTTONDOWN:
-            for (const HWND frame : framesAt(point())) BringWindowToTop(frame);
-            return 0;
-        case WM_RBUTTONDBLCLK:
-            if (const std::vector<HWND> frames = framesAt(point()); !frames.empty()) SendWindowToBottom(frames[0]);
-            return 0;
-        case kReconsiderMode: reconsiderMode(); return 0;
-        default: return Window::onMessage(message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0) track(point());
+        return 0;
+    case WM_LBUTTONUP: drop(point()); return 0;
+    case WM_RBUTTONDOWN:
+        for (const HWND frame : framesAt(point())) BringWindowToTop(frame);
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        if (const std::vector<HWND> frames = framesAt(point()); !frames.empty())
+            SendWindowToBottom(frames[0]);
+        return 0;
+    case kReconsiderMode: reconsiderMode(); return 0;
+    default: return Window::onMessage(message, wParam, lParam);
     }
 }
 
@@ -126,7 +129,8 @@ bool Drag::onMouse(const MSG& mouse) const {
 std::vector<HWND> Drag::framesAt(Point screenPoint) {
     std::vector<HWND> frames;
     for (HWND window = WindowFromPoint(screenPoint); window != 0; window = GetParent(window))
-        if ((GetWindowStyle(window) & WS_CAPTION) == WS_CAPTION || ask(window, kDropActivateMessage, 0, 0) != 0)
+        if ((GetWindowStyle(window) & WS_CAPTION) == WS_CAPTION ||
+            ask(window, kDropActivateMessage, 0, 0) != 0)
             frames.push_back(window);
     return frames;
 }
@@ -224,7 +228,8 @@ void Drag::drop(Point screenPoint) {
 }
 
 bool Drag::dropOnProtocolTarget() {
-    if (!PostMessage(state_.target, RegisterWindowMessage(kDropMessage), packet_, state_.object)) return false;
+    if (!PostMessage(state_.target, RegisterWindowMessage(kDropMessage), packet_, state_.object))
+        return false;
     phase_ = Phase::kAwaitingTarget;
     EnableWindow(state_.source, false);
     PumpMessagesUntil([this] { return phase_ != Phase::kAwaitingTarget || !IsWindow(state_.target); });

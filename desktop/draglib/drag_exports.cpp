@@ -8,13 +8,15 @@ using draglib::Drag;
 int DRAGLIBDETECT(HWND window, LPARAM point) {
     if (!IsWindow(window)) return 0;
     const Point pressed = ClientToScreen(window, pointFromParam(point));
-    const Rect near = Rect::at(pressed.x, pressed.y, 0, 0)
-                          .inflated(2 * GetSystemMetrics(SM_CXDOUBLECLK), 2 * GetSystemMetrics(SM_CYDOUBLECLK));
+    const Rect near =
+        Rect::at(pressed.x, pressed.y, 0, 0)
+            .inflated(2 * GetSystemMetrics(SM_CXDOUBLECLK), 2 * GetSystemMetrics(SM_CYDOUBLECLK));
     SetCapture(window);
     const ScopeExit release([] { ReleaseCapture(); });
 
     while (GetCapture() == window) {
-        if (const auto paint = PeekMessage(PM_NOREMOVE, {0, WM_PAINT, WM_PAINT}); paint && paint->message == WM_PAINT) {
+        if (const auto paint = PeekMessage(PM_NOREMOVE, {0, WM_PAINT, WM_PAINT});
+            paint && paint->message == WM_PAINT) {
             DispatchMessage(*paint);
             continue;
         }
@@ -34,7 +36,8 @@ int DRAGLIBDETECT(HWND window, LPARAM point) {
 }
 
 int DRAGLIBSTART(HWND source, HPACKET packet, DragSourceProc callback) {
-    if (Drag::running() || !IsWindow(source) || !draglib::Packet::find(packet) || !callback || !IsKeyDown(VK_LBUTTON))
+    if (Drag::running() || !IsWindow(source) || !draglib::Packet::find(packet) || !callback ||
+        !IsKeyDown(VK_LBUTTON))
         return -1;
     const std::optional<bool> dropped = Drag(source, packet, callback).run();
     if (!dropped) return -1;
@@ -42,10 +45,16 @@ int DRAGLIBSTART(HWND source, HPACKET packet, DragSourceProc callback) {
     return *dropped ? 0 : -1;
 }
 
-int DRAGLIBABORT() { return Drag::running() && Drag::running()->abort() ? 0 : -1; }
+int DRAGLIBABORT() {
+    return Drag::running() && Drag::running()->abort() ? 0 : -1;
+}
 
-int DRAGLIBACK() { return Drag::running() && Drag::running()->acknowledge() ? 0 : -1; }
+int DRAGLIBACK() {
+    return Drag::running() && Drag::running()->acknowledge() ? 0 : -1;
+}
 
-int ISDRAGGING() { return Drag::running() ? 1 : 0; }
+int ISDRAGGING() {
+    return Drag::running() ? 1 : 0;
+}
 
 }  // namespace tamrel

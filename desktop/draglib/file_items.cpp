@@ -13,7 +13,8 @@ struct PathFormat {
 };
 
 // A type gives its items in the first of these that it has.
-constexpr PathFormat kPathFormats[] = {{kDragFormatDrive, 255}, {kDragFormatDirectory, 260}, {kDragFormatFile, 260}};
+constexpr PathFormat kPathFormats[] = {
+    {kDragFormatDrive, 255}, {kDragFormatDirectory, 260}, {kDragFormatFile, 260}};
 
 const PathFormat* pathFormatOf(const ItemType& type) {
     for (const PathFormat& format : kPathFormats)
@@ -28,7 +29,9 @@ std::vector<ItemType> typesIn(HPACKET handle) {
 
 }  // namespace
 
-bool carriesPaths(HPACKET packet) { return std::ranges::any_of(typesIn(packet), pathFormatOf); }
+bool carriesPaths(HPACKET packet) {
+    return std::ranges::any_of(typesIn(packet), pathFormatOf);
+}
 
 std::vector<std::string> fetchPaths(HPACKET packet) {
     std::vector<std::string> paths;

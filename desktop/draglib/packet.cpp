@@ -12,17 +12,21 @@ std::map<HPACKET, Packet> packets;
 HPACKET lastHandle = 0;
 
 bool hasName(std::span<const std::string> names, std::string_view wanted) {
-    return std::ranges::any_of(names, [wanted](const std::string& name) { return equalIgnoringCase(name, wanted); });
+    return std::ranges::any_of(names,
+                               [wanted](const std::string& name) { return equalIgnoringCase(name, wanted); });
 }
 
 }  // namespace
 
-bool ItemType::hasFormat(std::string_view format) const { return hasName(formats, format); }
+bool ItemType::hasFormat(std::string_view format) const {
+    return hasName(formats, format);
+}
 
 std::string_view ItemType::property(std::uint16_t index, std::string_view key) const {
     for (const std::uint16_t item : {index, kEveryDragItem})
         if (const auto values = properties.find(item); values != properties.end())
-            if (const auto value = values->second.find(key); value != values->second.end()) return value->second;
+            if (const auto value = values->second.find(key); value != values->second.end())
+                return value->second;
     return "";
 }
 
@@ -34,7 +38,9 @@ HPACKET Packet::create(HWND source) {
     return lastHandle;
 }
 
-void Packet::destroy(HPACKET handle) { packets.erase(handle); }
+void Packet::destroy(HPACKET handle) {
+    packets.erase(handle);
+}
 
 Packet* Packet::find(HPACKET handle) {
     const auto found = packets.find(handle);
@@ -42,8 +48,8 @@ Packet* Packet::find(HPACKET handle) {
 }
 
 ItemType* Packet::findType(std::string_view name) {
-    const auto found =
-        std::ranges::find_if(types_, [name](const ItemType& type) { return equalIgnoringCase(type.name, name); });
+    const auto found = std::ranges::find_if(
+        types_, [name](const ItemType& type) { return equalIgnoringCase(type.name, name); });
     return found == types_.end() ? nullptr : &*found;
 }
 
@@ -67,10 +73,13 @@ std::vector<std::string> Packet::formats() const {
     return names;
 }
 
-bool isSoundName(std::string_view name) { return !name.empty() && name.size() <= kMaxNameLength; }
+bool isSoundName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxNameLength;
+}
 
 DragComparison compareNames(std::span<const std::string> given, std::span<const std::string> present) {
-    const auto found = std::ranges::count_if(given, [&](const std::string& name) { return hasName(present, name); });
+    const auto found =
+        std::ranges::count_if(given, [&](const std::string& name) { return hasName(present, name); });
     if (found == 0) return kDragDisjoint;
     if (found == std::ssize(given)) return std::ssize(present) > found ? kDragSuperset : kDragEqual;
     return found == std::ssize(present) ? kDragSubset : kDragOverlap;

@@ -43,7 +43,9 @@ int readState(HPACKET handle, T DragState::*field, T* out) {
 
 }  // namespace
 
-HPACKET DDPACKETCREATE(HWND source) { return Packet::create(source); }
+HPACKET DDPACKETCREATE(HWND source) {
+    return Packet::create(source);
+}
 
 int DDPACKETDESTROY(HPACKET packet) {
     Packet::destroy(packet);
@@ -69,7 +71,8 @@ int _DDPACKETADDFORMATS(HPACKET handle, const char* type, int count, ...) {
 
 int DDPACKETSETITEMPROPERTY(HPACKET packet, const char* type, std::uint16_t index, const char* name,
                             const char* value) {
-    if (ItemType* found = typeIn(packet, type)) found->properties[index][toUpper(textOf(name))] = textOf(value);
+    if (ItemType* found = typeIn(packet, type))
+        found->properties[index][toUpper(textOf(name))] = textOf(value);
     return 0;
 }
 
@@ -143,15 +146,24 @@ std::uint32_t DDPACKETGETITEMOFTYPE(HPACKET packet, const char* type, const char
     const std::unique_ptr<char[]> block(size > 0 ? new (std::nothrow) char[size]() : nullptr);
     if (size > 0 && !block) return 0;
 
-    const std::uint32_t written = drag->renderItem(packet, {type, format ? format : type, index, block.get(), size});
+    const std::uint32_t written =
+        drag->renderItem(packet, {type, format ? format : type, index, block.get(), size});
     std::copy_n(block.get(), std::min(written, size), static_cast<char*>(buffer));
     return written;
 }
 
-int DDPACKETGETSOURCEWND(HPACKET packet, HWND* window) { return readState(packet, &DragState::source, window); }
-int DDPACKETGETTARGETWND(HPACKET packet, HWND* window) { return readState(packet, &DragState::target, window); }
-int DDPACKETGETDROPPOINT(HPACKET packet, Point* point) { return readState(packet, &DragState::point, point); }
-int DDPACKETGETDROPMODE(HPACKET packet, std::uint32_t* mode) { return readState(packet, &DragState::mode, mode); }
+int DDPACKETGETSOURCEWND(HPACKET packet, HWND* window) {
+    return readState(packet, &DragState::source, window);
+}
+int DDPACKETGETTARGETWND(HPACKET packet, HWND* window) {
+    return readState(packet, &DragState::target, window);
+}
+int DDPACKETGETDROPPOINT(HPACKET packet, Point* point) {
+    return readState(packet, &DragState::point, point);
+}
+int DDPACKETGETDROPMODE(HPACKET packet, std::uint32_t* mode) {
+    return readState(packet, &DragState::mode, mode);
+}
 
 int DDPACKETSTRINGCOMPARE(const char* first, const char* second) {
     return first && second && equalIgnoringCase(first, second) ? 1 : 0;

@@ -36,7 +36,8 @@ bool canPrintToFile(std::string_view path) {
            isWritableDirectory(directoryOf(*full));
 }
 
-TptPrintResult withTemporaryFile(std::string_view text, const std::function<TptPrintResult(const std::string&)>& use) {
+TptPrintResult withTemporaryFile(std::string_view text,
+                                 const std::function<TptPrintResult(const std::string&)>& use) {
     Result<File> file = File::createUnique(Workstation::tempDirectory(), "~", "TMP", /*ownerOnly=*/true);
     if (!file) return kTptFailed;
     const std::string path = file->path();

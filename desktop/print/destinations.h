@@ -16,7 +16,8 @@ bool canPrintToFile(std::string_view path);
 
 // Gives `use` the path of a file that holds the text, and that only this user can read. The file is gone
 // afterwards. kTptFailed when it cannot be written.
-TptPrintResult withTemporaryFile(std::string_view text, const std::function<TptPrintResult(const std::string&)>& use);
+TptPrintResult withTemporaryFile(std::string_view text,
+                                 const std::function<TptPrintResult(const std::string&)>& use);
 
 // The optional mail library VELMAIL7. It copies a file before its call returns.
 class Mailer {

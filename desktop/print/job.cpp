@@ -54,7 +54,8 @@ void Job::finish(HDC printer) {
     const auto ended = jobs.extract(printer);
     if (!ended) return;
     const HWND owner = ended.mapped()->order_.owner;
-    if (std::ranges::none_of(jobs, [owner](const auto& other) { return other.second->order_.owner == owner; }))
+    if (std::ranges::none_of(jobs,
+                             [owner](const auto& other) { return other.second->order_.owner == owner; }))
         EnableWindow(owner, true);
 }
 

@@ -20,7 +20,9 @@ void store(T* out, const Value& value) {
     if (out) *out = static_cast<T>(value);
 }
 
-Printer* printerIn(HDC* context) { return context ? dynamic_cast<Printer*>(*context) : nullptr; }
+Printer* printerIn(HDC* context) {
+    return context ? dynamic_cast<Printer*>(*context) : nullptr;
+}
 
 // Leaves the context null on a failure.
 std::uint16_t openPrinter(HWND owner, const char* printerText, bool needsBitmaps, HDC& context) {
@@ -54,7 +56,9 @@ int TPTCHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch) {
     return checkVersion(kVersion, *caller, onMismatch);
 }
 
-int CHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch) { return TPTCHECKVERSION(caller, onMismatch); }
+int CHECKVERSION(const VERREC* caller, VersionMismatchProc onMismatch) {
+    return TPTCHECKVERSION(caller, onMismatch);
+}
 
 std::uint16_t TPTSTARTDOCUMENTEX(HWND owner, HDC* context, HWND* statusDialog, const char* application,
                                  const char* document, TptAbortedProc onAborted, std::uint16_t needsBitmaps,
@@ -69,10 +73,12 @@ std::uint16_t TPTSTARTDOCUMENTEX(HWND owner, HDC* context, HWND* statusDialog, c
     if (name.size() > kMaxDocumentName) return report(owner, kTptDocumentNameTooLong);
     if (textOf(application).size() > kMaxApplicationName) return report(owner, kTptApplicationNameTooLong);
 
-    if (const std::uint16_t error = openPrinter(owner, printerText, needsBitmaps != 0, *context)) return error;
+    if (const std::uint16_t error = openPrinter(owner, printerText, needsBitmaps != 0, *context))
+        return error;
     Printer& printer = *printerIn(context);
     printer.setFont(Font::ofPoints("Courier", kFontPoints, printer.dpi()));
-    if (const std::uint16_t error = Job::start({owner, &printer, print::jobTitle(application, document), name, onAborted}))
+    if (const std::uint16_t error =
+            Job::start({owner, &printer, print::jobTitle(application, document), name, onAborted}))
         return error;
     const HWND dialog = Job::find(&printer)->statusDialog();
     store(statusDialog, dialog);
@@ -90,7 +96,8 @@ std::uint16_t TPTGETPLAINPRINTERDC(HWND owner, std::uint16_t needsBitmaps, std::
     if (!context) return kTptNoPrinterContext;
     *context = nullptr;
     if (!IsWindow(owner)) return report(0, kTptBadOwner);
-    if (const std::uint16_t error = openPrinter(owner, printerText, needsBitmaps != 0, *context)) return error;
+    if (const std::uint16_t error = openPrinter(owner, printerText, needsBitmaps != 0, *context))
+        return error;
     const TPTPRINTERINFO info = describe(*printerIn(context), 0);
     store(printsBitmaps, info.printsBitmaps);
     store(usesBanding, info.usesBanding);

@@ -17,7 +17,8 @@ using namespace ui;
 
 constexpr int kMaxFileName = sizeof(TPTPRINTREQUEST::fileName) - 1;
 constexpr std::string_view kInvalidPath =
-    "The specified path and filename are invalid. Please verify that the correct path and filename are given.";
+    "The specified path and filename are invalid. Please verify that the correct path and filename are "
+    "given.";
 
 std::string textOr(std::span<const char> field, std::string_view fallback) {
     return std::string(fieldText(field).empty() ? fallback : fieldText(field));
@@ -38,30 +39,34 @@ private:
 class OverwriteDialog : public DialogWithHelp {
 public:
     OverwriteDialog(std::string_view path, std::uint16_t helpTopic)
-        : DialogWithHelp({"Overwrite or Append",
-                          Column{Row{Picture{Icon::Warning},
-                                     Text{kOverwriteText, formatText("The file %s already exists.", path)}.stretch()},
-                                 Buttons{Button{kOverwriteButton, "&Overwrite"}, Button{kAppendButton, "&Append"},
-                                         Cancel{}, Help{kHelpButton}}}},
-                         helpTopic) {}
+        : DialogWithHelp(
+              {"Overwrite or Append",
+               Column{Row{Picture{Icon::Warning},
+                          Text{kOverwriteText, formatText("The file %s already exists.", path)}.stretch()},
+                      Buttons{Button{kOverwriteButton, "&Overwrite"}, Button{kAppendButton, "&Append"},
+                              Cancel{}, Help{kHelpButton}}}},
+              helpTopic) {}
 
 private:
     void onClick(int id) override { end(id); }
 };
 
 DialogTemplate printTemplate(std::string title) {
-    return {std::move(title),
-            Column{Grid{Row{RadioButton{kToPrinter, "Print to &Printer"}.checked(), BrowseEdit{kPrinterField}.width(32)},
-                        Row{RadioButton{kToFile, "Print to &File:"}, BrowseEdit{kFileField}.limit(kMaxFileName)}},
-                   RadioButton{kToMail, "&Mail to User"}, Buttons{Ok{}, Cancel{}, Help{kHelpButton}}},
-            Icon::Printer};
+    return {
+        std::move(title),
+        Column{Grid{Row{RadioButton{kToPrinter, "Print to &Printer"}.checked(),
+                        BrowseEdit{kPrinterField}.width(32)},
+                    Row{RadioButton{kToFile, "Print to &File:"}, BrowseEdit{kFileField}.limit(kMaxFileName)}},
+               RadioButton{kToMail, "&Mail to User"}, Buttons{Ok{}, Cancel{}, Help{kHelpButton}}},
+        Icon::Printer};
 }
 
 // Ends with a TptPrintResult.
 class PrintDialog : public DialogWithHelp {
 public:
     explicit PrintDialog(TPTPRINTREQUEST& request)
-        : DialogWithHelp(printTemplate(textOr(request.title, "Print")), request.helpContext), request_(request) {}
+        : DialogWithHelp(printTemplate(textOr(request.title, "Print")), request.helpContext),
+          request_(request) {}
 
 private:
     void onInit() override {
@@ -91,7 +96,9 @@ private:
         if (!request_.getText) return end(kTptFailed);
         const char* content = request_.getText(&request_);
         if (!content) return end(kTptNoText);
-        end(isChecked(kToFile) ? sendToFile(content, path) : isChecked(kToMail) ? mail(content) : sendToPrinter(content));
+        end(isChecked(kToFile)   ? sendToFile(content, path)
+            : isChecked(kToMail) ? mail(content)
+                                 : sendToPrinter(content));
     }
 
     void enableFields() {
@@ -116,8 +123,9 @@ private:
     }
 
     TptPrintResult sendToFile(const std::string& content, const std::string& path) const {
-        const int choice =
-            fileExists(path) ? OverwriteDialog(path, request_.overwriteHelpContext).run(handle()) : kOverwriteButton;
+        const int choice = fileExists(path)
+                               ? OverwriteDialog(path, request_.overwriteHelpContext).run(handle())
+                               : kOverwriteButton;
         if (choice == IDCANCEL) return kTptSent;
         const bool written = (choice == kOverwriteButton && writeFile(path, content).ok()) ||
                              (choice == kAppendButton && appendToFile(path, content).ok());
@@ -127,8 +135,8 @@ private:
     TptPrintResult sendToPrinter(std::string_view content) const {
         return withTemporaryFile(content, [this](const std::string& path) {
             const std::uint16_t result =
-                TPTPRINTASCIIFILEEX(handle(), nullptr, layout().title.c_str(), path.c_str(), request_.wordWrap, 0,
-                                    printer_ ? printer_->text().c_str() : nullptr);
+                TPTPRINTASCIIFILEEX(handle(), nullptr, layout().title.c_str(), path.c_str(),
+                                    request_.wordWrap, 0, printer_ ? printer_->text().c_str() : nullptr);
             return result == 0 || result == kTptFileCanceled ? kTptPrintedOrCanceled : kTptFailed;
         });
     }

@@ -32,7 +32,9 @@ std::optional<PrinterName> selectedPrinter(HWND dialog, int control) {
     return (*printers)[static_cast<std::size_t>(index)];
 }
 
-void freeList(HWND dialog) { delete fromParam<PrinterList>(RemoveProp(dialog, kListProperty)); }
+void freeList(HWND dialog) {
+    delete fromParam<PrinterList>(RemoveProp(dialog, kListProperty));
+}
 
 class PrinterSetupDialog : public Dialog {
 public:
@@ -95,11 +97,13 @@ std::uint16_t TPTPRINTERSELLISTDEINIT(HWND dialog, std::uint16_t control, std::u
                                       std::uint16_t store) {
     const std::optional<PrinterName> printer = selectedPrinter(dialog, control);
     freeList(dialog);
-    if (store != 0 && printer && !setDefaultPrinter(*printer)) return report(dialog, kTptFileError, {"", "WIN.INI"});
+    if (store != 0 && printer && !setDefaultPrinter(*printer))
+        return report(dialog, kTptFileError, {"", "WIN.INI"});
     return 0;
 }
 
-std::uint16_t TPTPRINTERSELLISTENTRY(HWND /*dialog*/, const char* printerText, char* output, const char* format) {
+std::uint16_t TPTPRINTERSELLISTENTRY(HWND /*dialog*/, const char* printerText, char* output,
+                                     const char* format) {
     const auto printer = PrinterName::parse(textOf(printerText));
     if (output) storeTextCut({output, kTptListEntrySize}, printer ? entryText(*printer, textOf(format)) : "");
     return 0;

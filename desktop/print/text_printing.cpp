@@ -56,7 +56,9 @@ public:
     }
 
 private:
-    void centre(std::string_view text, int y) { page_.textOut({width_ / 2 - page_.font().textWidth(text) / 2, y}, text); }
+    void centre(std::string_view text, int y) {
+        page_.textOut({width_ / 2 - page_.font().textWidth(text) / 2, y}, text);
+    }
 
     Canvas& page_;
     const std::string title_;
@@ -87,8 +89,8 @@ std::uint16_t printText(TextSource source, const TextOrder& order) {
     HDC printer = nullptr;
     HWND statusDialog = 0;
     std::uint16_t result =
-        TPTSTARTDOCUMENTEX(order.owner, &printer, &statusDialog, order.application, order.document, TPTABORTEDPROC, 0,
-                           order.copies, order.draft, nullptr, order.printerText);
+        TPTSTARTDOCUMENTEX(order.owner, &printer, &statusDialog, order.application, order.document,
+                           TPTABORTEDPROC, 0, order.copies, order.draft, nullptr, order.printerText);
     if (result == 0) result = printPages(printer, statusDialog, source, order);
     const std::uint16_t ended = TPTENDDOCUMENT(order.owner, &printer, result != 0);
     return result != 0 ? result : ended;
@@ -106,7 +108,8 @@ std::uint16_t TPTPRINTBUFFER(HWND owner, const char* application, const char* do
                              std::uint16_t wordWrap, std::uint16_t draft) {
     // Messages are handled while it prints, and one of them may change the caller's text.
     const std::string copy(textOf(text));
-    return printText(TextSource(copy), {owner, application, document, wordWrap != 0, draft, 1, nullptr, kTptBufferCanceled});
+    return printText(TextSource(copy),
+                     {owner, application, document, wordWrap != 0, draft, 1, nullptr, kTptBufferCanceled});
 }
 
 std::uint16_t TPTPRINTASCIIFILEEX(HWND owner, const char* application, const char* document, const char* path,
@@ -115,8 +118,9 @@ std::uint16_t TPTPRINTASCIIFILEEX(HWND owner, const char* application, const cha
     if (!file) return report(owner, kTptFileNotFound, {textOf(path)});
     const Result<std::uint64_t> length = file->size();
     if (!length) return report(owner, kTptFileError, {"", path});
-    return printText(TextSource(*std::move(file), *length), {owner, application, document, wordWrap != 0, draft,
-                                                             driversCopies(printerText), printerText, kTptFileCanceled});
+    return printText(TextSource(*std::move(file), *length),
+                     {owner, application, document, wordWrap != 0, draft, driversCopies(printerText),
+                      printerText, kTptFileCanceled});
 }
 
 }  // namespace tamrel

@@ -26,6 +26,8 @@ std::optional<char> TextSource::take() {
     return character;
 }
 
-int TextSource::percentTaken() const { return taken_ == length_ ? 100 : static_cast<int>(taken_ * 100 / length_); }
+int TextSource::percentTaken() const {
+    return taken_ == length_ ? 100 : static_cast<int>(taken_ * 100 / length_);
+}
 
 }  // namespace tamrel::print

@@ -15,7 +15,8 @@ constexpr const char* kDropQueryObjectMessage = "KPX:DROPQUERYOBJECT";
 constexpr const char* kDropQueryDropMessage = "KPX:DROPQUERYDROP";
 // wParam: a DropStatus; lParam: the object.
 constexpr const char* kDropStatusMessage = "KPX:DROPSTATUS";
-// Posted. wParam: the packet; lParam: the object. The target calls DRAGLIBACK when it is done with the packet.
+// Posted. wParam: the packet; lParam: the object. The target calls DRAGLIBACK when it is done with the
+// packet.
 constexpr const char* kDropMessage = "KPX:DROP";
 // Answer nonzero to be raised and lowered by the right button, as a window with a caption is.
 constexpr const char* kDropActivateMessage = "KPX:ACTIVATE";

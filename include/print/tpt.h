@@ -65,8 +65,8 @@ constexpr const char* kTptAbortedProperty = "TptABORTED";
 TAMREL_EXPORT std::uint16_t TPTSTARTDOCUMENTEX(HWND owner, HDC* printer, HWND* statusDialog,
                                                const char* application, const char* document,
                                                TptAbortedProc onAborted, std::uint16_t needsBitmaps,
-                                               std::uint16_t copies, std::uint16_t draft, TPTPRINTERINFO* info,
-                                               const char* printerText);
+                                               std::uint16_t copies, std::uint16_t draft,
+                                               TPTPRINTERINFO* info, const char* printerText);
 TAMREL_EXPORT std::uint16_t TPTENDPAGE(HWND owner, HDC* printer);
 // Prints or, with `abort`, drops the document; then ends the job, deletes the context and sets it to null.
 TAMREL_EXPORT std::uint16_t TPTENDDOCUMENT(HWND owner, HDC* printer, std::uint16_t abort);

@@ -48,7 +48,8 @@ protected:
     std::optional<LRESULT> onTargetMessage(const MSG& message) {
         if (message.message == RegisterWindowMessage(kDropQueryObjectMessage)) return kObject;
         if (message.message == RegisterWindowMessage(kDropQueryDropMessage)) return kDropWithCrossCursor;
-        if (message.message == RegisterWindowMessage(kDropStatusMessage)) log += formatText("t%d ", message.wParam);
+        if (message.message == RegisterWindowMessage(kDropStatusMessage))
+            log += formatText("t%d ", message.wParam);
         if (message.message == RegisterWindowMessage(kDropMessage)) {
             log += formatText("drop(%d) ", message.lParam);
             onDrop();
@@ -80,7 +81,8 @@ protected:
     void moveTo(Point point) const { mouse.mouseMove(point, MK_LBUTTON); }
 
     static HWND child(HWND parent, Rect rect, UINT exStyle = 0) {
-        return CreateWindow({.style = WS_CHILD | WS_VISIBLE, .exStyle = exStyle, .rect = rect, .parent = parent});
+        return CreateWindow(
+            {.style = WS_CHILD | WS_VISIBLE, .exStyle = exStyle, .rect = rect, .parent = parent});
     }
 
     static inline DragTest* self = nullptr;
@@ -201,7 +203,8 @@ TEST_F(DragTest, FilesArriveInADropBlock) {
 }
 
 TEST_F(DragTest, WithoutWholeNamesNoFilesAreDropped) {
-    for (const std::vector<std::string>& names : {std::vector<std::string>{}, {"C:\\A", std::string(300, 'x')}}) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{}, {"C:\\A", std::string(300, 'x')}}) {
         items = names;
         EXPECT_EQ(dragTo("FILE", kOnFilesWindow), -1);
         EXPECT_TRUE(log.ends_with("s10 s2 ")) << log;

@@ -1,7 +1,7 @@
+#include "window/dialog.h"
 #include "base/faults.h"
 #include "controls.h"
 #include "print_test.h"
-#include "window/dialog.h"
 #include "window/printer.h"
 
 namespace tamrel::print {
@@ -20,7 +20,8 @@ protected:
     }
 
     // Prints to the target, and answers the question about an existing file with `button`.
-    std::uint16_t printToFile(int button = 0, const std::function<void()>& beforeAnswer = [] {}) {
+    std::uint16_t printToFile(
+        int button = 0, const std::function<void()>& beforeAnswer = [] {}) {
         return run([&](WindowDriver dialog) {
             dialog.click(kToFile);
             dialog.type(kFileField, "c:\\report.txt");

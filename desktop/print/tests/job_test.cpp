@@ -11,8 +11,8 @@ class JobTest : public PrintTest {
 protected:
     std::uint16_t start(HDC& context, const char* application = "App", const char* document = "Doc",
                         const char* printer = nullptr, std::uint16_t needsBitmaps = 0) {
-        return TPTSTARTDOCUMENTEX(owner, &context, &dialog, application, document, TPTABORTEDPROC, needsBitmaps, 2, 0,
-                                  &info, printer);
+        return TPTSTARTDOCUMENTEX(owner, &context, &dialog, application, document, TPTABORTEDPROC,
+                                  needsBitmaps, 2, 0, &info, printer);
     }
 
     HWND dialog = 0;
@@ -30,7 +30,8 @@ TEST_F(JobTest, ShowsItsStateWhileTheOwnerIsDisabled) {
     SendMessage(dialog, kTptSetProgressRange, 0, MAKELONG(0, 200));
     SendMessage(dialog, kTptSetProgress, 120);
     const WindowDriver status = ui.window("App - Doc");
-    EXPECT_EQ(status.text(kStatusDocument) + status.text(kStatusDevice) + status.text(kStatusPort), "DocLogC:\\OUT.TXT");
+    EXPECT_EQ(status.text(kStatusDocument) + status.text(kStatusDevice) + status.text(kStatusPort),
+              "DocLogC:\\OUT.TXT");
     EXPECT_EQ(RangeControl(status.item(kStatusProgress)).value(), 120);
     EXPECT_EQ(status.layoutFaults(), Lines{});
     status.screenshot("printing");
@@ -105,7 +106,9 @@ TEST_F(JobTest, ASpoolErrorIsShownUnlessTheSpoolerHasShownIt) {
 TEST_F(JobTest, APlainContextHasNoJob) {
     HDC context = nullptr;
     std::uint16_t printsBitmaps = 0, banding = 1, width = 0, height = 0;
-    EXPECT_EQ(TPTGETPLAINPRINTERDC(owner, 1, &printsBitmaps, &context, &banding, &width, &height, "P,PDF,FILE:"), 0);
+    EXPECT_EQ(
+        TPTGETPLAINPRINTERDC(owner, 1, &printsBitmaps, &context, &banding, &width, &height, "P,PDF,FILE:"),
+        0);
     const std::unique_ptr<Canvas> printer(context);
     EXPECT_EQ(printer->size(), (Size{width, height}));
     EXPECT_TRUE(printsBitmaps && !banding && IsWindowEnabled(owner));

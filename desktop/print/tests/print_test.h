@@ -16,9 +16,10 @@ protected:
     static constexpr const char* kLogPath = "C:\\OUT.TXT";
 
     PrintTest() {
-        must(writeFile("C:\\WINDOWS\\WIN.INI",
-                       "[windows]\ndevice=Log,PAGELOG,C:\\OUT.TXT\n[PrinterPorts]\nLaser=PDF,C:\\LASER.PDF,15,45\n"
-                       "Log=PAGELOG,C:\\OUT.TXT,15,45,C:\\OTHER.TXT,15,45\n"));
+        must(writeFile(
+            "C:\\WINDOWS\\WIN.INI",
+            "[windows]\ndevice=Log,PAGELOG,C:\\OUT.TXT\n[PrinterPorts]\nLaser=PDF,C:\\LASER.PDF,15,45\n"
+            "Log=PAGELOG,C:\\OUT.TXT,15,45,C:\\OTHER.TXT,15,45\n"));
     }
 
     // The texts of each page, without their places.

@@ -40,12 +40,14 @@ TEST_F(TextTest, OnePageHasNoNumberAndTwoHaveBoth) {
 TEST_F(TextTest, AFormFeedInAFileEndsThePageAndANulEndsNothing) {
     using namespace std::string_view_literals;
     EXPECT_EQ(printFile("one\ftwo\0three\f"sv), 0);
-    EXPECT_EQ(pages(), (std::vector<Lines>{{"App - Doc", "one", "Page 1"}, {"App - Doc", "two three", "Page 2"}}));
+    EXPECT_EQ(pages(),
+              (std::vector<Lines>{{"App - Doc", "one", "Page 1"}, {"App - Doc", "two three", "Page 2"}}));
 }
 
 TEST_F(TextTest, ALargeFileWithLongLinesPrintsWhole) {
     std::string text;
-    for (int word = 0; text.size() < 100'000; ++word) text += formatText(word % 500 == 499 ? "w%d\r\n" : "w%d ", word);
+    for (int word = 0; text.size() < 100'000; ++word)
+        text += formatText(word % 500 == 499 ? "w%d\r\n" : "w%d ", word);
     EXPECT_EQ(printFile(text, true), 0);
     EXPECT_EQ(splitWords(join(bodyLines(), " ")), splitWords(text, " \r\n"));
     EXPECT_EQ(printFile(text + "\n", false), 0);

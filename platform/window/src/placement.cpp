@@ -87,6 +87,10 @@ void EnableWindow(HWND window, bool enable) {
     if (!record || IsWindowEnabled(window) == enable) return;
     if (record->label) record->label->setEnabled(enable);
     record->outer->setEnabled(enable);
+    // Qt also disables the windows that this one owns, such as the progress box that is the reason for it.
+    for (QWidget* owned : record->outer->findChildren<QWidget*>()) {
+        if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled)) owned->setEnabled(true);
+    }
     SendMessage(window, WM_ENABLE, enable ? 1 : 0);
 }
 

@@ -8,7 +8,6 @@
 namespace tamrel {
 namespace {
 
-
 constexpr std::string_view kWinIni = "C:\\WINDOWS\\WIN.INI";
 const PrinterName kLog{"Log", "PAGELOG", "C:\\OUT.TXT"};
 
