@@ -80,7 +80,7 @@ bool TLPR::check(int spoolResult) {
 }
 
 void TLPR::SETHEADER(std::string_view text, const Font& font, unsigned align) {
-    if (printer_ != nullptr) headers_.push_back({std::string(text), onPaper(font), align});
+    for (const std::string& line : wrap(text, font)) headers_.push_back({line, onPaper(font), align});
 }
 
 void TLPR::SETCOLWIDTHS(std::vector<int> shares) {

@@ -139,6 +139,20 @@ TEST_F(PropertySheetTest, APageCanRefuseToBeLeftButNotToBeCancelled) {
     EXPECT_EQ(settings.name, "Head Office");
 }
 
+TEST_F(PropertySheetTest, TheKeyboardAloneReachesEveryPageAndButton) {
+    run(AppliesTo::kVisitedPages, [&](WindowDriver sheet) {
+        EXPECT_TRUE(sheet.hasFocus(kName));
+        sheet.press('D', MK_ALT);
+        EXPECT_TRUE(sheet.hasFocus(kPath));
+        sheet.press(VK_TAB, MK_CONTROL);
+        for (const int id : std::initializer_list<int>{kInterval, kPriority, IDOK, IDCANCEL, IDHELP, kPageAreaId}) {
+            EXPECT_TRUE(sheet.hasFocus(id)) << id;
+            sheet.press(VK_TAB);
+        }
+        sheet.press(VK_ESCAPE);
+    });
+}
+
 TEST_F(PropertySheetTest, ASheetWithoutPagesFails) {
     EXPECT_EQ(Gui_PropSheetRun(0, "Settings", {}), Dialog::kFailed);
 }
