@@ -29,6 +29,7 @@ public:
         row->addWidget(edit, 1);
         row->addWidget(button);
         whole->setFocusProxy(edit);
+        whole->setFocusPolicy(Qt::StrongFocus);  // or a label's mnemonic would not lead here
         whole->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
         QObject::connect(edit, &QLineEdit::textEdited, [this] { notify(EN_CHANGE); });

@@ -133,6 +133,7 @@ public:
         row->addWidget(slider_, 1);
         row->addWidget(shown_);
         whole->setFocusProxy(slider_);
+        whole->setFocusPolicy(Qt::StrongFocus);  // or a label's mnemonic would not lead here
         whole->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
         slider_->setMinimumWidth(kLeastLength);

@@ -26,6 +26,7 @@ ListView::ListView(QWidget* parent, const QStringList& headers)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusProxy(lines_);
+    setFocusPolicy(Qt::StrongFocus);  // or a label's mnemonic would not lead here
 
     lines_->setFrameShape(QFrame::NoFrame);
     lines_->setRootIsDecorated(false);

@@ -141,11 +141,13 @@ TEST_F(PropertySheetTest, APageCanRefuseToBeLeftButNotToBeCancelled) {
 
 TEST_F(PropertySheetTest, TheKeyboardAloneReachesEveryPageAndButton) {
     run(AppliesTo::kVisitedPages, [&](WindowDriver sheet) {
-        EXPECT_TRUE(sheet.hasFocus(kName));
         sheet.press('D', MK_ALT);
         EXPECT_TRUE(sheet.hasFocus(kPath));
+        sheet.press(VK_TAB, MK_SHIFT);
+        EXPECT_TRUE(sheet.hasFocus(kName));
         sheet.press(VK_TAB, MK_CONTROL);
-        for (const int id : std::initializer_list<int>{kInterval, kPriority, IDOK, IDCANCEL, IDHELP, kPageAreaId}) {
+        for (const int id :
+             std::initializer_list<int>{kInterval, kPriority, IDOK, IDCANCEL, IDHELP, kPageAreaId}) {
             EXPECT_TRUE(sheet.hasFocus(id)) << id;
             sheet.press(VK_TAB);
         }
