@@ -187,6 +187,9 @@ TAMREL_EXPORT std::uint32_t SCHMVERIFYIDXIDEXISTS(const SCHMIDX* indexes, std::u
 /// Lets the user choose a table. Answers 1 with the choice in the handle's lpszInternalTblName and dwPrimIdx,
 /// not yet selected, or 0.
 TAMREL_EXPORT int SCHMTABLESELECT(HWND owner, TEFDB* handle);
+/// The enumeration callbacks of both dialogs. Each adds the table to its list in the dialog `window`.
+TAMREL_EXPORT int SCHMENUMTBLPROC(HWND window, TEFDB* handle, void* userData);
+TAMREL_EXPORT int SCHMCOMBOTBLPROC(HWND window, TEFDB* handle, void* userData);
 /// Asks for a database and shows its records one at a time.
 TAMREL_EXPORT TdbStatus SCHMFORMVIEW(HWND owner);
 

@@ -1,10 +1,13 @@
 #include "base/module.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <link.h>
 #include <unistd.h>
 
+#include <array>
 #include <set>
+#include <span>
 
 #include "base/path.h"
 #include "base/site.h"
@@ -81,6 +84,24 @@ std::vector<std::string> listInstalledModules(std::string_view pattern) {
 
 void addModuleDirectory(const HostPath& directory) {
     extraDirectories().insert(extraDirectories().begin(), directory);
+}
+
+std::string callingModuleName() {
+    Dl_info asker{};
+    dladdr(__builtin_return_address(0), &asker);
+    std::array<void*, 64> frames;
+    bool reachedAsker = false;
+    for (void* const frame : std::span(frames).first(backtrace(frames.data(), frames.size()))) {
+        Dl_info module{};
+        if (!dladdr(frame, &module)) continue;
+        if (module.dli_fbase == asker.dli_fbase) {
+            reachedAsker = true;
+        } else if (reachedAsker) {
+            const std::string name = toUpper(stemOf(utf8ToAnsi(textOf(module.dli_fname))));
+            return name.starts_with("LIB") ? name.substr(3) : name;
+        }
+    }
+    return "";
 }
 
 Result<Module> Module::load(std::string_view name) {

@@ -81,6 +81,7 @@ std::optional<FileChoice> choose(HWND owner, const FileChooser& chooser, Purpose
     for (const FileType& type : chooser.types) filters += nameFilter(type);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (chooser.type > 0) dialog.selectNameFilter(filters.value(chooser.type));
     dialog.setDefaultSuffix(toQString(chooser.defaultExtension));
     setPurpose(dialog, chooser, purpose);
     setStart(dialog, chooser);

@@ -25,6 +25,10 @@ TAMREL_API std::vector<std::string> listInstalledModules(std::string_view patter
 /// there.
 TAMREL_API void addModuleDirectory(const HostPath& directory);
 
+/// For trace lines: the module or program that called into the module which asks, such as "TINV". Empty if
+/// there is none.
+TAMREL_API std::string callingModuleName();
+
 /// A library or plug-in. Its code stays in memory until the process ends, because a module may be freed
 /// under its own call; so this is a plain value, and nothing needs to be released.
 class TAMREL_API Module {

@@ -23,6 +23,7 @@ struct FileChooser {
     std::string directory{};         // where it starts, unless `file` has a directory
     std::string file{};              // the name that it offers
     std::string defaultExtension{};  // without the dot; added to a name that has none
+    int type = 0;                    // the index of the file type that shows at first
     bool multiple = false;           // opening only
     bool mustExist = true;           // opening only
     bool confirmOverwrite = true;    // saving only

@@ -1,0 +1,187 @@
+#include "tefdb/table.h"
+
+#include <string>
+
+#include "base/scope_exit.h"
+#include "declared_table.h"
+#include "field_value.h"
+#include "table_object.h"
+#include "try.h"
+
+namespace tamrel::tdb {
+
+using namespace tefdb;
+
+namespace {
+
+bool meansAbsent(int engineCode) {
+    return engineCode == kDbNotFound || engineCode == kDbRecordDeleted || engineCode == kDbKeyTooLong;
+}
+
+}  // namespace
+
+Database::Database(std::string_view path, std::uint32_t openFlags)
+    : handle_(TDBINIT(nullptr, std::string(path).c_str(), openFlags, kTdbObjectKind)) {}
+
+TdbStatus Database::create(std::initializer_list<std::reference_wrapper<const TableLayout>> tables,
+                           std::initializer_list<ValueList> valueLists) {
+    Connection& connection = handle_->lpclTefDB->connection();
+    connection.setCriticalSection(true);
+    const ScopeExit endCriticalSection([&] { connection.setCriticalSection(false); });
+
+    // One lock for all saves a wait for the disk at each step. A missing file gets it once it exists.
+    std::optional<FileLock> lock;
+    for (const TableLayout& table : tables) {
+        if (!lock && status() == kTdbOk) TDB_TRY(lock.emplace(*this).status());
+        TDB_TRY(add(table));
+    }
+    for (const ValueList& list : valueLists) TDB_TRY(add(list));
+    return lock ? lock->release() : kTdbOk;
+}
+
+TdbStatus Database::add(const TableLayout& table) {
+    const DeclaredEntry entry(table);
+    const TdbStatus status = SCHMADDTABLEENTRY(handle(), entry.get());
+    // The entry's descriptors are about to go, so the handle gets some of its own.
+    CLTEFDB& object = *handle_->lpclTefDB;
+    if (!object.table() || object.table()->fields().data() != entry.get()->lpSFI) return status;
+    const TdbStatus selected = object.select(table.head.number, {});
+    return status != kTdbOk ? status : selected;
+}
+
+TdbStatus Database::add(const ValueList& list) {
+    StoredValueList stored{list.operators};
+    for (const NamedValue& entry : list.values) {
+        stored.values.push_back(entry.value);
+        stored.texts.append(entry.text);
+    }
+    return CLTEFDB::enter(handle())->addValueList(list.name, stored);
+}
+
+Cursor::Cursor(Database& database, const TableLayout& layout, void* row)
+    : layout_(layout), row_(row), fields_(describeFields(layout, row)), index_(layout.head.number) {
+    CLTEFDB& owner = *CLTEFDB::enter(database.handle());
+    TEFDB* opened = nullptr;
+    status_ = owner.open();
+    if (status_ == kTdbOk)
+        status_ = owner.openTable(layout.head.number, {fields_.data(), fields_.size()}, opened);
+    handle_.reset(opened);
+    openError_ = database.engineError();
+}
+
+TdbStatus Cursor::find(std::uint32_t index, const Key& key) {
+    return search(index, key, kDbEqual);
+}
+TdbStatus Cursor::findAtOrAfter(std::uint32_t index, const Key& key) {
+    return search(index, key, kDbGreaterOrEqual);
+}
+TdbStatus Cursor::findAfter(std::uint32_t index, const Key& key) {
+    return search(index, key, kDbGreater);
+}
+TdbStatus Cursor::findAtOrBefore(std::uint32_t index, const Key& key) {
+    return search(index, key, kDbLessOrEqual);
+}
+TdbStatus Cursor::findBefore(std::uint32_t index, const Key& key) {
+    return search(index, key, kDbLess);
+}
+TdbStatus Cursor::first(std::uint32_t index) {
+    return step(index, kDbFirst);
+}
+TdbStatus Cursor::last(std::uint32_t index) {
+    return step(index, kDbLast);
+}
+TdbStatus Cursor::next() {
+    return step(index_, kDbNext);
+}
+TdbStatus Cursor::previous() {
+    return step(index_, kDbPrevious);
+}
+
+template <class Move>
+TdbStatus Cursor::moveAndRead(std::uint32_t index, Move move) {
+    TDB_TRY(status_);
+    CLTEFDB& object = *CLTEFDB::enter(handle());
+    index_ = index;
+    position_ = kDbNoRecord;
+
+    // Under one lock, so that nobody removes the record between the two steps.
+    const tamrel::ReadLock lock(object.psp());
+    TDB_TRY(object.outcome(static_cast<bool>(lock), kTdbLockFailed));
+    if (const TdbStatus status = move(object)) {
+        // The exports answer "no such record" for failures that have no status of their own, too.
+        const bool saysAbsent = status == kTdbNotFound || status == kTdbNoMoreRecords;
+        return saysAbsent && !meansAbsent(engineError()) ? kTdbReadFailed : status;
+    }
+    return finishRead(object.table()->binding().movingReads(object.psp()) ? kTdbOk : object.read());
+}
+
+TdbStatus Cursor::search(std::uint32_t index, const Key& key, std::uint16_t mode) {
+    return moveAndRead(index, [&](CLTEFDB& object) {
+        return object.find(index, paddedKey(key).c_str(), mode, keyLength(key));
+    });
+}
+
+TdbStatus Cursor::step(std::uint32_t index, std::uint16_t direction) {
+    return moveAndRead(index, [&](CLTEFDB& object) { return object.skipLive(index, direction); });
+}
+
+TdbStatus Cursor::readAt(std::int32_t position) {
+    TDB_TRY(status_);
+    position_ = kDbNoRecord;
+    TDB_TRY(TDBRECORDSET(handle(), position));
+    return finishRead(TDBRECORDREAD(handle()));
+}
+
+TdbStatus Cursor::finishRead(TdbStatus status) {
+    if (status != kTdbOk && status != kTdbRecordDeleted) return status;
+    giveLengthsToRow(layout_, row_, fields_);
+    position_ = handle_->lpclTefDB->psp()->currentRecord;
+    return status;
+}
+
+TdbStatus Cursor::add() {
+    return write(TDBRECORDADD);
+}
+TdbStatus Cursor::update() {
+    return write(TDBRECORDUPDATE);
+}
+
+TdbStatus Cursor::remove() {
+    TDB_TRY(write(TDBRECORDDELETE));
+    position_ = kDbNoRecord;
+    return kTdbOk;
+}
+
+TdbStatus Cursor::write(TdbStatus (*operation)(TEFDB*)) {
+    TDB_TRY(status_);
+    if (!takeLengthsFromRow(layout_, row_, fields_)) return kTdbBadRecordBuffer;
+    TDB_TRY(TDBRECORDSET(handle(), position_));  // The database's other tables have moved it since.
+    TDB_TRY(operation(handle()));
+    position_ = TDBRECORDGET(handle());
+    return kTdbOk;
+}
+
+TdbStatus Cursor::walk(std::uint32_t index, Match match, std::string_view key,
+                       const std::function<bool()>& visit) {
+    TDB_TRY(status_);
+    const std::string wanted(key);  // It may lie in the row.
+    TdbStatus status = match == Match::All ? first(index) : findAtOrAfter(index, wanted);
+    while (status == kTdbOk && keyMatches(index, match, wanted) && visit()) status = step(index, kDbNext);
+    if (status != kTdbNotFound && status != kTdbNoMoreRecords) return status;
+    handle_->engineError = 0;
+    return kTdbOk;
+}
+
+bool Cursor::keyMatches(std::uint32_t index, Match match, std::string_view key) const {
+    if (match == Match::All) return true;
+    const auto field = std::ranges::find(fields_, index, &SCHMFLDINFO::dwIndex);
+    const SCHMIDX* definition = handle_->lpclTefDB->connection().indexes->find(index);
+    if (field == fields_.end() || !definition) return false;
+
+    const std::string_view value =
+        textValueOf(*field).substr(0, match == Match::Prefix ? key.size() : std::string_view::npos);
+    return definition->byDataType == kIndexStringNoCase ? toLowerAscii(value) == toLowerAscii(key)
+                                                        : value == key;
+}
+
+}  // namespace tamrel::tdb
