@@ -20,7 +20,8 @@ TAMREL_EXPORT void* MEMORYHUGEMOVE(void* destination, const void* source, std::u
 TAMREL_EXPORT int MEMORYSEARCH(const void* block, std::uint32_t blockLength, const void* pattern,
                                std::uint32_t patternLength);
 /// Physical memory is out of reach here: answers 0 and copies nothing.
-TAMREL_EXPORT int MEMCOPYPHYSICAL(void* destination, std::uint32_t address, std::uint16_t length, std::uint32_t);
+TAMREL_EXPORT int MEMCOPYPHYSICAL(void* destination, std::uint32_t address, std::uint16_t length,
+                                  std::uint32_t);
 
 /// Asked for 0, these two find the terminator.
 TAMREL_EXPORT const char* VELSTRCHR(const char* text, int character);

@@ -2,9 +2,9 @@
 
 // VELLM27O: the network provider for LAN Manager 2. One thread at a time may call it.
 //
-// A null server is the workstation itself and an empty one the controller of the primary domain. In full-names
-// mode users and groups are given and taken as "DOMAIN\name". Lists need a registration first, and an empty
-// list counts as a failure.
+// A null server is the workstation itself and an empty one the controller of the primary domain. In
+// full-names mode users and groups are given and taken as "DOMAIN\name". Lists need a registration first, and
+// an empty list counts as a failure.
 
 #include "base/export.h"
 #include "netprov/provider.h"
@@ -27,8 +27,8 @@ TAMREL_EXPORT Status LM2_GETMACHINENAME(char* buffer, std::uint16_t size);
 /// Fills in the node only.
 TAMREL_EXPORT Status LM2_GETINTNETADDRESS(std::uint32_t connectionNumber, InternetAddress* address);
 
-// Users and groups. In full-names mode, listing those of another domain's server makes that domain the primary
-// one.
+// Users and groups. In full-names mode, listing those of another domain's server makes that domain the
+// primary one.
 
 TAMREL_EXPORT Status LM2_ISMEMBEROFGROUP(std::uint32_t network, const char* server, const char* group,
                                          const char* user);
@@ -38,8 +38,8 @@ TAMREL_EXPORT Status LM2_USERSENUM(std::uint32_t network, const char* server, Va
 TAMREL_EXPORT Status LM2_GROUPSENUM(std::uint32_t network, const char* server, Value data,
                                     Callback<NameRecord> callback);
 /// Reports the everyone group twice.
-TAMREL_EXPORT Status LM2_GROUPSIMINENUM(std::uint32_t network, const char* server, const char* user, Value data,
-                                        Callback<NameRecord> callback);
+TAMREL_EXPORT Status LM2_GROUPSIMINENUM(std::uint32_t network, const char* server, const char* user,
+                                        Value data, Callback<NameRecord> callback);
 /// The callback that LM2_GROUPSIMINENUM hands to LM2_GROUPSENUM.
 TAMREL_EXPORT std::uint32_t LM2_GROUPSIMINCALLBACK(NameRecord* record);
 TAMREL_EXPORT Status LM2_GETEVERYONEGROUP(std::uint32_t network, char* buffer, std::uint16_t size);
@@ -66,20 +66,21 @@ TAMREL_EXPORT Status LM2_VALIDATESERVERNAME(char* server);
 
 TAMREL_EXPORT Status LM2_NETWKSTAGETINFO(const char* server, std::uint16_t level, void* buffer,
                                          std::uint16_t size, std::uint16_t* totalSize);
-TAMREL_EXPORT Status LM2_NETUSERENUM(const char* server, std::uint16_t level, void* buffer, std::uint16_t size,
-                                     std::uint16_t* read, std::uint16_t* total);
+TAMREL_EXPORT Status LM2_NETUSERENUM(const char* server, std::uint16_t level, void* buffer,
+                                     std::uint16_t size, std::uint16_t* read, std::uint16_t* total);
 TAMREL_EXPORT Status LM2_NETGROUPGETUSERS(const char* server, const char* group, std::uint16_t level,
                                           void* buffer, std::uint16_t size, std::uint16_t* read,
                                           std::uint16_t* total);
-TAMREL_EXPORT Status LM2_NETGROUPENUM(const char* server, std::uint16_t level, void* buffer, std::uint16_t size,
-                                      std::uint16_t* read, std::uint16_t* total);
+TAMREL_EXPORT Status LM2_NETGROUPENUM(const char* server, std::uint16_t level, void* buffer,
+                                      std::uint16_t size, std::uint16_t* read, std::uint16_t* total);
 TAMREL_EXPORT Status LM2_NETSERVERENUM2(const char* server, std::uint16_t level, void* buffer,
                                         std::uint16_t size, std::uint16_t* read, std::uint16_t* total,
                                         std::uint32_t serverTypes, const char* domain);
 /// All servers of the primary domain.
 TAMREL_EXPORT Status LM2_NETSERVERENUM(const char* server, std::uint16_t level, void* buffer,
                                        std::uint16_t size, std::uint16_t* read, std::uint16_t* total);
-TAMREL_EXPORT Status LM2_NETGETDCNAME(const char* server, const char* domain, char* buffer, std::uint16_t size);
+TAMREL_EXPORT Status LM2_NETGETDCNAME(const char* server, const char* domain, char* buffer,
+                                      std::uint16_t size);
 
 // These answer kNotSupported.
 

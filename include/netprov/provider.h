@@ -85,7 +85,8 @@ struct NameRecord {
     std::uint32_t size = 24;
     const char* server = nullptr;
     const char* name = nullptr;
-    Value extra = 0;  ///< a user's object ID; for a group, the address of the member's name or of an empty text
+    Value extra =
+        0;  ///< a user's object ID; for a group, the address of the member's name or of an empty text
     Value data = 0;
     std::uint32_t network = 0;
 };

@@ -24,8 +24,8 @@ TAMREL_EXPORT EntryPoint NW3_GETFUNCTION(std::uint32_t network, std::uint32_t nu
 TAMREL_EXPORT Status NW3_ISMEMBEROFGROUP(std::uint32_t network, const char* server, const char* group,
                                          const char* user);
 /// Client's code.
-TAMREL_EXPORT Status NW3_GROUPSIMINENUM(std::uint32_t network, const char* server, const char* user, Value data,
-                                        Callback<NameRecord> callback);
+TAMREL_EXPORT Status NW3_GROUPSIMINENUM(std::uint32_t network, const char* server, const char* user,
+                                        Value data, Callback<NameRecord> callback);
 /// These three answer kOk also when the server cannot be asked.
 TAMREL_EXPORT Status NW3_GROUPSENUM(std::uint32_t network, const char* server, Value data,
                                     Callback<NameRecord> callback);
@@ -40,7 +40,8 @@ TAMREL_EXPORT Status NW3_GETEVERYONEGROUP(std::uint32_t network, char* buffer, s
 /// These five give the client's code.
 TAMREL_EXPORT Status NW3_GETCURRENTUSERNAME(std::uint32_t network, const char* server, char* buffer,
                                             std::uint16_t size);
-TAMREL_EXPORT Status NW3_GETCONNECTIONINFO(std::uint32_t network, const char* server, ConnectionRecord* record);
+TAMREL_EXPORT Status NW3_GETCONNECTIONINFO(std::uint32_t network, const char* server,
+                                           ConnectionRecord* record);
 TAMREL_EXPORT Status NW3_GETCONNINFO2(std::uint16_t connectionNumber, ConnectionRecord2* record);
 /// Connection number 0 is the workstation's own.
 TAMREL_EXPORT Status NW3_GETINTNETADDRESS(std::uint32_t connectionNumber, InternetAddress* address);
@@ -56,8 +57,9 @@ TAMREL_EXPORT std::uint8_t NW3_GETPRIMESERVER();
 TAMREL_EXPORT std::uint16_t NW3_GETCONNECTIONNUMBER();
 TAMREL_EXPORT Status NW3_ATTACH(std::uint32_t network, const char* server, Value, Value);
 TAMREL_EXPORT Status NW3_DETACH(std::uint32_t network, const char* server);
-TAMREL_EXPORT Status NW3_GETIPXSPXVERSION(std::uint32_t network, std::uint8_t* ipxMajor, std::uint8_t* ipxMinor,
-                                          std::uint8_t* spxMajor, std::uint8_t* spxMinor);
+TAMREL_EXPORT Status NW3_GETIPXSPXVERSION(std::uint32_t network, std::uint8_t* ipxMajor,
+                                          std::uint8_t* ipxMinor, std::uint8_t* spxMajor,
+                                          std::uint8_t* spxMinor);
 
 // Messages
 

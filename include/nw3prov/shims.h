@@ -2,8 +2,8 @@
 
 // Single calls of the NetWare client, which VELNW37O exports for other OS/2 components.
 //
-// They answer the client's code. Connection ID 0, or no such argument, means the default connection. An output
-// that is not wanted may be null; name buffers hold kNw3NameBufferSize bytes.
+// They answer the client's code. Connection ID 0, or no such argument, means the default connection. An
+// output that is not wanted may be null; name buffers hold kNw3NameBufferSize bytes.
 
 #include "nw3prov/nw3prov.h"
 
@@ -24,8 +24,9 @@ TAMREL_EXPORT Status NW3_DETACHFROMFILESERVER(std::uint16_t connection);
 TAMREL_EXPORT Status NW3_GETCONNECTIONINFORMATION(std::uint32_t number, char* name, std::uint16_t* type,
                                                   std::uint32_t* id, std::uint8_t* loginTime);
 TAMREL_EXPORT Status NW3_GETINTERNETADDRESS(std::uint32_t number, std::uint8_t* address);
-TAMREL_EXPORT Status NW3_GETOBJECTCONNECTIONNUMBERS(const char* name, std::uint16_t type, std::uint16_t* count,
-                                                    std::uint32_t* numbers, std::uint16_t capacity);
+TAMREL_EXPORT Status NW3_GETOBJECTCONNECTIONNUMBERS(const char* name, std::uint16_t type,
+                                                    std::uint16_t* count, std::uint32_t* numbers,
+                                                    std::uint16_t capacity);
 
 /// `id` goes in as the last object found and comes out as the next.
 TAMREL_EXPORT Status NW3_SCANBINDERYOBJECT(std::uint16_t connection, const char* pattern, std::uint16_t type,
@@ -53,9 +54,9 @@ TAMREL_EXPORT Status NW3_GETFILESERVERDESCRIPTIONSTRINGS(char* maker, char* revi
                                                          char* notice);
 TAMREL_EXPORT Status NW3_GETVOLUMENUMBER(const char* name, std::uint16_t* number);
 TAMREL_EXPORT Status NW3_GETVOLUMEINFOWITHNUMBER(std::uint8_t number, char* name, std::uint16_t* totalBlocks,
-                                                 std::uint16_t* sectorsPerBlock, std::uint16_t* availableBlocks,
-                                                 std::uint16_t* totalEntries, std::uint16_t* availableEntries,
-                                                 std::uint16_t* removable);
+                                                 std::uint16_t* sectorsPerBlock,
+                                                 std::uint16_t* availableBlocks, std::uint16_t* totalEntries,
+                                                 std::uint16_t* availableEntries, std::uint16_t* removable);
 
 /// Sends in as many batches as the client needs, and leaves one result byte for each connection number.
 TAMREL_EXPORT Status NW3_SENDBROADCASTMESSAGE(const char* text, const std::uint32_t* numbers,

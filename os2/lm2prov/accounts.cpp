@@ -32,9 +32,10 @@ struct QualifiedName {
 };
 
 bool serverListsMember(const std::string& server, const std::string& group, std::string_view user) {
-    const auto members = askNames(kAccountEntrySize,
-                                  std::bind_front(LM2_NETGROUPGETUSERS, server.c_str(), group.c_str(), kNameLevel));
-    return std::ranges::any_of(*members, [&](const std::string& name) { return equalIgnoringCase(name, user); });
+    const auto members = askNames(
+        kAccountEntrySize, std::bind_front(LM2_NETGROUPGETUSERS, server.c_str(), group.c_str(), kNameLevel));
+    return std::ranges::any_of(*members,
+                               [&](const std::string& name) { return equalIgnoringCase(name, user); });
 }
 
 // Only the controller of a user's own domain is asked: any other server would answer for a namesake.
@@ -66,7 +67,8 @@ public:
 
     template <typename Enumerate>
     Status addAll(Enumerate enumerate) {
-        const auto names = askNames(kAccountEntrySize, std::bind_front(enumerate, record_.server, kNameLevel));
+        const auto names =
+            askNames(kAccountEntrySize, std::bind_front(enumerate, record_.server, kNameLevel));
         for (const std::string& name : *names) add(name);
         return names.code;
     }

@@ -122,7 +122,8 @@ const char* DBCS_SEARCHFIRSTCHAR(const char* text, int character) {
 
 const char* DBCS_SEARCHLASTCHAR(const char* text, const char* end, int character) {
     if (text == nullptr || (end != nullptr && end < text)) return nullptr;
-    const std::string_view searched = end != nullptr ? std::string_view(text, std::find(text, end, '\0')) : text;
+    const std::string_view searched =
+        end != nullptr ? std::string_view(text, std::find(text, end, '\0')) : text;
     return addressIn(searched, searched.rfind(static_cast<char>(character)));
 }
 

@@ -46,8 +46,8 @@ Status LM2_NETSERVERENUM2(const char* server, std::uint16_t level, void* buffer,
                                               serverTypes, domain);
 }
 
-Status LM2_NETSERVERENUM(const char*, std::uint16_t level, void* buffer, std::uint16_t size, std::uint16_t* read,
-                         std::uint16_t* total) {
+Status LM2_NETSERVERENUM(const char*, std::uint16_t level, void* buffer, std::uint16_t size,
+                         std::uint16_t* read, std::uint16_t* total) {
     return LM2_NETSERVERENUM2(nullptr, level, buffer, size, read, total, lanman::kAllServerTypes,
                               lm2prov::DomainContext::instance().primaryDomain().c_str());
 }

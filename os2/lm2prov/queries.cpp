@@ -46,7 +46,8 @@ std::optional<WorkstationFacts> askWorkstation(const std::string& server) {
     if (!buffer || ask(buffer.data(), buffer.size()) != os2::kNoError) return std::nullopt;
     lanman::WorkstationInfo info;
     std::memcpy(&info, buffer.data(), sizeof info);
-    return WorkstationFacts{info.computerName, info.userName, info.lanGroup, info.logonDomain, info.otherDomains};
+    return WorkstationFacts{info.computerName, info.userName, info.lanGroup, info.logonDomain,
+                            info.otherDomains};
 }
 
 os2::Reply<std::string> askController(const std::string& domain) {

@@ -36,15 +36,16 @@ std::vector<std::uint32_t> idsIn(const netware::PropertySegment& segment) {
 }  // namespace
 
 Status NW3_ISMEMBEROFGROUP(std::uint32_t, const char* server, const char* group, const char* user) {
-    return okOr(kNotMember, Connection::to(server).ask(netware::isObjectInSet, textOf(user), netware::kUserObject,
-                                                       netware::kGroupsProperty, textOf(group),
-                                                       netware::kGroupObject));
+    return okOr(kNotMember,
+                Connection::to(server).ask(netware::isObjectInSet, textOf(user), netware::kUserObject,
+                                           netware::kGroupsProperty, textOf(group), netware::kGroupObject));
 }
 
 Status NW3_GROUPSIMINENUM(std::uint32_t network, const char* server, const char* user, Value data,
                           Callback<NameRecord> callback) {
     const auto connection = Connection::to(server);
-    NameRecord record{.server = server, .extra = reinterpret_cast<Value>(user), .data = data, .network = network};
+    NameRecord record{
+        .server = server, .extra = reinterpret_cast<Value>(user), .data = data, .network = network};
     for (std::uint8_t number = 1;; ++number) {
         const auto segment = connection.ask(netware::readProperty, textOf(user), netware::kUserObject,
                                             netware::kGroupsProperty, number);
@@ -74,13 +75,16 @@ Status NW3_GROUPSENUM(std::uint32_t network, const char* server, Value data, Cal
 
 Status NW3_USERSENUM(std::uint32_t network, const char* server, Value data, Callback<NameRecord> callback) {
     return scan(server, netware::kUserObject, [&](const netware::Object& user) {
-        return report(
-            callback,
-            {.server = server, .name = user.name.c_str(), .extra = user.id, .data = data, .network = network});
+        return report(callback, {.server = server,
+                                 .name = user.name.c_str(),
+                                 .extra = user.id,
+                                 .data = data,
+                                 .network = network});
     });
 }
 
-Status NW3_SERVERSENUM(std::uint32_t network, const char* server, Value data, Callback<ServerRecord> callback) {
+Status NW3_SERVERSENUM(std::uint32_t network, const char* server, Value data,
+                       Callback<ServerRecord> callback) {
     return scan(server, netware::kFileServerObject, [&](const netware::Object& found) {
         return report(callback, {.name = found.name.c_str(), .data = data, .network = network});
     });

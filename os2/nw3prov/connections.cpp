@@ -136,8 +136,8 @@ Status NW3_DETACH(std::uint32_t, const char* server) {
     return okOr(kAttachFailed, Connection::to(server).ask(netware::detach));
 }
 
-Status NW3_GETIPXSPXVERSION(std::uint32_t, std::uint8_t* ipxMajor, std::uint8_t* ipxMinor, std::uint8_t* spxMajor,
-                            std::uint8_t* spxMinor) {
+Status NW3_GETIPXSPXVERSION(std::uint32_t, std::uint8_t* ipxMajor, std::uint8_t* ipxMinor,
+                            std::uint8_t* spxMajor, std::uint8_t* spxMinor) {
     const auto ipx = netware::ipxVersion();
     const auto spx = netware::spxVersion();
     if (!ipx || !spx) return kFailed;

@@ -81,9 +81,9 @@ Status NW3_GETOBJECTCONNECTIONNUMBERS(const char* name, std::uint16_t type, std:
     return found.code;
 }
 
-Status NW3_SCANBINDERYOBJECT(std::uint16_t connection, const char* pattern, std::uint16_t type, std::uint32_t* id,
-                             char* name, std::uint16_t* foundType, std::uint8_t* hasProperties,
-                             std::uint8_t* flags, std::uint8_t* security) {
+Status NW3_SCANBINDERYOBJECT(std::uint16_t connection, const char* pattern, std::uint16_t type,
+                             std::uint32_t* id, char* name, std::uint16_t* foundType,
+                             std::uint8_t* hasProperties, std::uint8_t* flags, std::uint8_t* security) {
     const auto object = Connection::withId(connection)
                             .ask(netware::scanObject, textOf(pattern), type, id ? *id : netware::kScanStart);
     if (!object) return object.code;
@@ -100,11 +100,11 @@ Status NW3_ISBINDERYOBJECTINSET(std::uint16_t connection, const char* name, std:
         .ask(netware::isObjectInSet, textOf(name), type, textOf(property), textOf(member), memberType);
 }
 
-Status NW3_READPROPERTYVALUE(std::uint16_t connection, const char* name, std::uint16_t type, const char* property,
-                             std::uint8_t segment, std::uint8_t* data, std::uint8_t* moreFollow,
-                             std::uint8_t* flags) {
-    const auto value =
-        Connection::withId(connection).ask(netware::readProperty, textOf(name), type, textOf(property), segment);
+Status NW3_READPROPERTYVALUE(std::uint16_t connection, const char* name, std::uint16_t type,
+                             const char* property, std::uint8_t segment, std::uint8_t* data,
+                             std::uint8_t* moreFollow, std::uint8_t* flags) {
+    const auto value = Connection::withId(connection)
+                           .ask(netware::readProperty, textOf(name), type, textOf(property), segment);
     if (!value) return value.code;
     storeBytes(data, value->data);
     store(moreFollow, value->moreFollow);

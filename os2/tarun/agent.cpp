@@ -18,12 +18,12 @@ constexpr std::int64_t kMillisecondsPerSecond = 1000;
 
 ProgramKind kindOfFailure(os2::Code code) {
     switch (code) {
-        case os2::kInvalidExecutableSignature:
-        case os2::kExecutableMarkedInvalid: return ProgramKind::kInvalid;
-        case os2::kFileNotFound:
-        case os2::kPathNotFound:
-        case os2::kInvalidDrive: return ProgramKind::kMissing;
-        default: return ProgramKind::kUnreadable;
+    case os2::kInvalidExecutableSignature:
+    case os2::kExecutableMarkedInvalid: return ProgramKind::kInvalid;
+    case os2::kFileNotFound:
+    case os2::kPathNotFound:
+    case os2::kInvalidDrive: return ProgramKind::kMissing;
+    default: return ProgramKind::kUnreadable;
     }
 }
 
@@ -45,10 +45,12 @@ int watchEntries(const std::vector<Entry>& entries) {
     std::vector<std::jthread> threads;
     for (const Entry& entry : entries) {
         auto thread = os2::startThread([&entry](std::stop_token stop) {
-            RunEntryThread(entry, [&stop](std::int64_t milliseconds) { return os2::sleep(milliseconds, stop); });
+            RunEntryThread(entry,
+                           [&stop](std::int64_t milliseconds) { return os2::sleep(milliseconds, stop); });
         });
         if (!thread) {
-            printErrorLine(formatText("Could not start a thread for %s (error %u).", entry.program, thread.code));
+            printErrorLine(
+                formatText("Could not start a thread for %s (error %u).", entry.program, thread.code));
             return kExitFailed;
         }
         threads.push_back(std::move(thread.value));
@@ -77,7 +79,8 @@ void RunEntryThread(const Entry& entry, const Wait& wait) {
     const std::int64_t retry = std::max<std::int64_t>(entry.retrySeconds, 1) * kMillisecondsPerSecond;
     const std::int64_t repeat = entry.repeatMinutes * kMillisecondsPerSecond * kSecondsPerMinute;
     for (;;) {
-        const bool started = fileExists(entry.program) && fileExists(entry.trigger) && StartProgramSession(entry);
+        const bool started =
+            fileExists(entry.program) && fileExists(entry.trigger) && StartProgramSession(entry);
         if ((started && entry.repeatMinutes <= 1) || !wait(started ? repeat : retry)) return;
     }
 }

@@ -48,7 +48,8 @@ struct ListBuffer {
 
     Code fill(NameSet names, std::size_t entrySize) const {
         if (read == nullptr || total == nullptr) return kInvalidParameter;
-        // A name that is too long for an entry does not exist on such a network. Cut short, it would be another's.
+        // A name that is too long for an entry does not exist on such a network. Cut short, it would be
+        // another's.
         std::erase_if(names, [entrySize](const std::string& name) { return name.size() >= entrySize; });
         *total = static_cast<std::uint16_t>(std::min<std::size_t>(names.size(), UINT16_MAX));
         *read = static_cast<std::uint16_t>(data != nullptr ? std::min(names.size(), size / entrySize) : 0);
@@ -66,8 +67,8 @@ Code groupEnum(const char* server, std::uint16_t level, void* buffer, std::uint1
     return ListBuffer{buffer, size, read, total}.fill(target->accounts().groups(), kAccountEntrySize);
 }
 
-Code groupGetUsers(const char* server, const char* group, std::uint16_t level, void* buffer, std::uint16_t size,
-                   std::uint16_t* read, std::uint16_t* total) {
+Code groupGetUsers(const char* server, const char* group, std::uint16_t level, void* buffer,
+                   std::uint16_t size, std::uint16_t* read, std::uint16_t* total) {
     const auto target = enter("NetGroupGetUsers", server, level == kNameLevel);
     if (!target) return target.code;
     const Accounts accounts = target->accounts();
@@ -77,8 +78,8 @@ Code groupGetUsers(const char* server, const char* group, std::uint16_t level, v
     return ListBuffer{buffer, size, read, total}.fill(std::move(members), kAccountEntrySize);
 }
 
-Code serverEnum2(const char* server, std::uint16_t level, void* buffer, std::uint16_t size, std::uint16_t* read,
-                 std::uint16_t* total, std::uint32_t serverTypes, const char* domain) {
+Code serverEnum2(const char* server, std::uint16_t level, void* buffer, std::uint16_t size,
+                 std::uint16_t* read, std::uint16_t* total, std::uint32_t serverTypes, const char* domain) {
     const auto target = enter("NetServerEnum2", server, level == kNameLevel);
     if (!target) return target.code;
     NameSet names;
@@ -96,7 +97,8 @@ std::array<std::string, 5> workstationTexts(const Target& target) {
     if (target.server != nullptr) return {target.server->name, "", target.server->domain, "", ""};
     const Workstation::Identity identity = Workstation::identity();
     const Network& network = *target.network;
-    return {identity.machine, identity.user, network.domain, network.logonDomain, join(network.otherDomains, " ")};
+    return {identity.machine, identity.user, network.domain, network.logonDomain,
+            join(network.otherDomains, " ")};
 }
 
 }  // namespace
@@ -117,13 +119,14 @@ Code NetWkstaGetInfo(const char* server, std::uint16_t level, void* buffer, std:
     const auto place = [&free](const std::string& text) {
         return std::strcpy(std::exchange(free, free + text.size() + 1), text.c_str());
     };
-    const WorkstationInfo info{place(texts[0]), place(texts[1]), place(texts[2]), place(texts[3]), place(texts[4])};
+    const WorkstationInfo info{place(texts[0]), place(texts[1]), place(texts[2]), place(texts[3]),
+                               place(texts[4])};
     std::memcpy(buffer, &info, sizeof info);
     return kNoError;
 }
 
-Code NetUserEnum(const char* server, std::uint16_t level, void* buffer, std::uint16_t size, std::uint16_t* read,
-                 std::uint16_t* total) {
+Code NetUserEnum(const char* server, std::uint16_t level, void* buffer, std::uint16_t size,
+                 std::uint16_t* read, std::uint16_t* total) {
     const auto target = enter(__func__, server, level == kNameLevel);
     if (!target) return target.code;
     return ListBuffer{buffer, size, read, total}.fill(target->accounts().users(), kAccountEntrySize);
@@ -134,7 +137,8 @@ Code NetGetDCName(const char* server, const char* domain, char* buffer, std::uin
     if (!target) return target.code;
     const NetworkServer* controller = target->network->findController(target->domainOrOwn(domain));
     if (controller == nullptr) return kControllerNotFound;
-    return buffer != nullptr && storeText({buffer, size}, "\\\\" + controller->name) ? kNoError : kBufferTooSmall;
+    return buffer != nullptr && storeText({buffer, size}, "\\\\" + controller->name) ? kNoError
+                                                                                     : kBufferTooSmall;
 }
 
 void* findProcedure(std::string_view name) {

@@ -33,8 +33,9 @@ Reply<std::vector<Object>> setOf(const Link& link, std::string_view name, std::u
     NameSet groups = link.server->accounts.groupsOf(name);
     groups.emplace(kEveryoneGroup);
     std::vector<Object> members = link.objects();
-    std::erase_if(members,
-                  [&](const Object& object) { return object.type != kGroupObject || !groups.contains(object.name); });
+    std::erase_if(members, [&](const Object& object) {
+        return object.type != kGroupObject || !groups.contains(object.name);
+    });
     return {kNoError, members};
 }
 
@@ -54,8 +55,9 @@ std::vector<Object> Link::objects() const {
 }
 
 std::optional<Object> Link::findObject(std::string_view name, std::uint16_t type) const {
-    const auto found = firstObjectWhere(
-        *this, [&](const Object& object) { return object.type == type && equalIgnoringCase(object.name, name); });
+    const auto found = firstObjectWhere(*this, [&](const Object& object) {
+        return object.type == type && equalIgnoringCase(object.name, name);
+    });
     return found ? std::optional(*found) : std::nullopt;
 }
 
@@ -91,8 +93,8 @@ Reply<PropertySegment> readProperty(ConnectionId connection, std::string_view na
     return {kNoError, value};
 }
 
-Code isObjectInSet(ConnectionId connection, std::string_view name, std::uint16_t type, std::string_view property,
-                   std::string_view member, std::uint16_t memberType) {
+Code isObjectInSet(ConnectionId connection, std::string_view name, std::uint16_t type,
+                   std::string_view property, std::string_view member, std::uint16_t memberType) {
     const auto link = enter(__func__, connection);
     if (!link) return link.code;
     const auto members = setOf(*link, name, type, property);

@@ -77,7 +77,8 @@ Reply<Link> enter(const char* call, ConnectionId connection) {
     if (const Code code = enterCall(call)) return {code};
     Attachment* attachment = client().at(connection);
     const auto network = Network::current();
-    const NetworkServer* server = attachment && network ? (*network)->findServer(attachment->server) : nullptr;
+    const NetworkServer* server =
+        attachment && network ? (*network)->findServer(attachment->server) : nullptr;
     if (server == nullptr) return {kInvalidConnection};
     return {kNoError, {*network, server, attachment}};
 }
@@ -154,8 +155,9 @@ Reply<Login> loginAt(ConnectionId connection, std::uint32_t number) {
     if (!station) return {kBadStationNumber};
     if (station->user.empty()) return {};
     const Object stranger{0, kUserObject, toUpper(station->user).substr(0, kMaxNameLength)};
-    return {kNoError,
-            {link->findObject(station->user, kUserObject).value_or(stranger), dateAndTimeOf(station->loginTime)}};
+    return {
+        kNoError,
+        {link->findObject(station->user, kUserObject).value_or(stranger), dateAndTimeOf(station->loginTime)}};
 }
 
 Reply<InternetAddress> internetAddressOf(ConnectionId connection, std::uint32_t number) {

@@ -49,8 +49,9 @@ Reply<ServerInfo> serverInfo(ConnectionId connection) {
 Reply<std::array<std::string, 4>> serverDescription(ConnectionId connection) {
     const auto link = enter(__func__, connection);
     if (!link) return {link.code};
-    return {kNoError,
-            {"Tamrel", formatText("%u.%u", kMajorVersion, kMinorVersion), "", "Described by the network file"}};
+    return {
+        kNoError,
+        {"Tamrel", formatText("%u.%u", kMajorVersion, kMinorVersion), "", "Described by the network file"}};
 }
 
 Reply<DateAndTime> serverDateAndTime(ConnectionId connection) {
@@ -117,7 +118,8 @@ Reply<std::uint8_t> extendedAttributes(std::string_view path) {
     if (!parts) return {kInvalidPath};
     const auto link = enter(__func__, *findConnection(parts->server));
     if (!link) return {link.code};
-    const bool listed = link->server->transactionalFiles.contains(formatText("%s\\%s", parts->share, parts->rest));
+    const bool listed =
+        link->server->transactionalFiles.contains(formatText("%s\\%s", parts->share, parts->rest));
     return {kNoError, listed ? kTransactionalAttribute : std::uint8_t{0}};
 }
 

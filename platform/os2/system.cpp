@@ -84,11 +84,11 @@ Code startSession(const SessionStart& session) {
     const Result<HostPath> program = toHostPath(session.program);
     if (!program) return codeOf(program.status());
 
-    Result<Process> process =
-        Process::start({.program = *program,
-                        .arguments = splitCommandLine(ansiToUtf8(session.inputs)),
-                        .environment = {ansiToUtf8(formatText("%s=%s", kSessionTitleVariable, session.title))},
-                        .ownProcessGroup = true});
+    Result<Process> process = Process::start(
+        {.program = *program,
+         .arguments = splitCommandLine(ansiToUtf8(session.inputs)),
+         .environment = {ansiToUtf8(formatText("%s=%s", kSessionTitleVariable, session.title))},
+         .ownProcessGroup = true});
     if (!process) return codeOf(process.status());
     sessions().add(*std::move(process));
     return kNoError;
@@ -113,7 +113,8 @@ bool sleep(std::int64_t milliseconds, const std::stop_token& stop) {
 
 Reply<DeviceParameters> queryDeviceParameters(int drive) {
     if (const Code code = enterCall(__func__)) return {code};
-    const auto found = drive >= 0 && drive <= 'Z' - 'A' ? findDrive(static_cast<char>('A' + drive)) : std::nullopt;
+    const auto found =
+        drive >= 0 && drive <= 'Z' - 'A' ? findDrive(static_cast<char>('A' + drive)) : std::nullopt;
     if (!found) return {kInvalidDrive};
     if (found->isRemote()) return {kNotSupported};
     return {kNoError, {.isFixedMedia = true}};

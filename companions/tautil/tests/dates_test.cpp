@@ -37,7 +37,8 @@ TEST(ScheduleTest, StepsAndRounds) {
     const Timestamp wednesday{96, 1, 31, 23, 10, 20};
     EXPECT_EQ(TaUtil_DateTimeStepForward(wednesday, TimeUnit::kHour), (Timestamp{96, 2, 1, 0, 10, 20}));
     EXPECT_EQ(TaUtil_DateTimeStepForward(wednesday, TimeUnit::kMonth), (Timestamp{96, 2, 29, 23, 10, 20}));
-    EXPECT_EQ(TaUtil_DateTimeStepForward(wednesday, TimeUnit::kMonth, -2), (Timestamp{95, 11, 30, 23, 10, 20}));
+    EXPECT_EQ(TaUtil_DateTimeStepForward(wednesday, TimeUnit::kMonth, -2),
+              (Timestamp{95, 11, 30, 23, 10, 20}));
     EXPECT_EQ(TaUtil_DateTimeRound(wednesday, TimeUnit::kHour), (Timestamp{96, 1, 31, 23}));
     EXPECT_EQ(TaUtil_DateTimeRound(wednesday, TimeUnit::kWeek), (Timestamp{96, 1, 28}));
     EXPECT_EQ(TaUtil_DateTimeRound(wednesday, TimeUnit::kMonth), (Timestamp{96, 1, 1}));

@@ -18,11 +18,13 @@ TEST_F(EnvironmentTest, ExpandsOnlyVariablesThatHaveAValue) {
     setenv("APP", "C:\\%APP%", 1);
     setenv("BLANK", "", 1);
     setenv("PATH", "/usr/bin::/opt", 1);
-    const std::pair<const char*, const char*> cases[] = {
-        {"%app%\\A", "C:\\%APP%\\A"},       {"%UNSET%\\*.*", "%UNSET%\\*.*"},
-        {"%BLANK%\\*.*", "%BLANK%\\*.*"},   {"%UNSET%APP%", "%UNSET%APP%"},
-        {"100%% %", "100% %"},              {"5% of %APP%", "5% of C:\\%APP%"},
-        {"%PATH%", "Z:\\usr\\bin;Z:\\opt"}};
+    const std::pair<const char*, const char*> cases[] = {{"%app%\\A", "C:\\%APP%\\A"},
+                                                         {"%UNSET%\\*.*", "%UNSET%\\*.*"},
+                                                         {"%BLANK%\\*.*", "%BLANK%\\*.*"},
+                                                         {"%UNSET%APP%", "%UNSET%APP%"},
+                                                         {"100%% %", "100% %"},
+                                                         {"5% of %APP%", "5% of C:\\%APP%"},
+                                                         {"%PATH%", "Z:\\usr\\bin;Z:\\opt"}};
     for (const auto& [text, expanded] : cases) EXPECT_EQ(TaUtil_ExpandEnvVars(text), expanded);
 }
 

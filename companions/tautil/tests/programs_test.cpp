@@ -50,7 +50,8 @@ TEST(ProgramInfoTest, ReadsTheVersionResource) {
         for (std::size_t length = 0; length < program.size(); ++length)
             ASSERT_FALSE(TaUtil_GetFileVersionInfo(ByteView(program).first(length))) << length;
     }
-    EXPECT_EQ(TaUtil_GetProgramChecksum(ByteWriter().text("MZ").padTo(18).u16(0xBEEF).padTo(64).view()), 0xBEEFu);
+    EXPECT_EQ(TaUtil_GetProgramChecksum(ByteWriter().text("MZ").padTo(18).u16(0xBEEF).padTo(64).view()),
+              0xBEEFu);
 }
 
 TEST_F(ProgramsTest, MatchesAFileByEachKindOfRule) {

@@ -110,7 +110,8 @@ TEST_F(TransferFileTest, WritersDoNotOverwriteEachOther) {
     const auto writer = [] {
         TransferFile own;
         TFileStatus status = own.open(kPath, "MLD");
-        for (int i = 0; i < kEach && status == kTFileOk; ++i) status = own.writeRecord(4, 0, asBytes("entry"));
+        for (int i = 0; i < kEach && status == kTFileOk; ++i)
+            status = own.writeRecord(4, 0, asBytes("entry"));
         return status != kTFileOk;
     };
     ChildProcess first(writer);

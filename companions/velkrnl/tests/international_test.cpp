@@ -32,7 +32,8 @@ TEST_F(InternationalTest, WhatItWritesReadsBack) {
     for (const char* settings : {"", "iDate=1\nsDate=.\niTime=1\nsTime=.", "iDate=2\nsDate=-\ns2359=nm"}) {
         configure(settings);
         for (int i = 0; i < 256; ++i) {
-            const Timestamp moment = Timestamp::from({1900 + i, i % 12 + 1, i % 28 + 1, i % 24, i % 60, i % 59});
+            const Timestamp moment =
+                Timestamp::from({1900 + i, i % 12 + 1, i % 28 + 1, i % 24, i % 60, i % 59});
             const std::string text = Krnl_DateFormat(moment.date()) + " " + Krnl_TimeFormat(moment.time());
             ASSERT_EQ(Krnl_DateTimeParse(text), moment) << text;
         }

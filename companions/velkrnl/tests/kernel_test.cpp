@@ -23,9 +23,12 @@ TEST_F(KernelTest, RewritesOnlyNetworkDrivePathsInUncForm) {
 
 TEST(PathTest, ShortensFromTheMiddle) {
     const std::string_view path = "C:\\OFFICE\\LETTERS\\MAY1996.DOC";
-    const std::pair<std::size_t, std::string_view> cases[] = {
-        {29, path},          {26, "C:\\...\\LETTERS\\MAY1996.DOC"}, {25, "C:\\...\\MAY1996.DOC"},
-        {17, "...\\MAY1996.DOC"}, {12, "MAY1996.DOC"},                   {8, "MAY19..."}};
+    const std::pair<std::size_t, std::string_view> cases[] = {{29, path},
+                                                              {26, "C:\\...\\LETTERS\\MAY1996.DOC"},
+                                                              {25, "C:\\...\\MAY1996.DOC"},
+                                                              {17, "...\\MAY1996.DOC"},
+                                                              {12, "MAY1996.DOC"},
+                                                              {8, "MAY19..."}};
     for (const auto& [length, shortened] : cases) EXPECT_EQ(Krnl_PathShorten(path, length), shortened);
     for (std::size_t length = 0; length < path.size(); ++length)
         EXPECT_LE(Krnl_PathShorten(path, length).size(), length);
@@ -42,7 +45,8 @@ TEST(PathTest, TellsFilesFromDirectoriesFromNonsense) {
 }
 
 TEST(CommandLineTest, FindsSwitchesByTheirWholeName) {
-    const char* argv[] = {"agent", "/data/x.lic", "-hidden", "/D=F:\\A.LIC", "--LockingTimeout", "30", "/RESET"};
+    const char* argv[] = {"agent", "/data/x.lic", "-hidden", "/D=F:\\A.LIC", "--LockingTimeout",
+                          "30",    "/RESET"};
     const CommandLine line(std::size(argv), argv);
     EXPECT_EQ(line.arguments().front(), "/data/x.lic");
     EXPECT_TRUE(line.hasSwitch("HIDDEN"));

@@ -26,9 +26,10 @@ TEST_F(NetworkTest, TakesAccountsFromTheHostWithoutANetworkFile) {
 }
 
 TEST_F(NetworkTest, TakesAccountsFromTheNetworkFile) {
-    must(writeFile(Site::networkFilePath(),
-                   "[Network]\nType=2\n[Server FSABC]\nUsers=CAROL\n[Groups fsabc]\nSales=ALICE, BOB\nEmpty=\n"
-                   "[Groups LAB]\nTesters=BOB\n"));
+    must(
+        writeFile(Site::networkFilePath(),
+                  "[Network]\nType=2\n[Server FSABC]\nUsers=CAROL\n[Groups fsabc]\nSales=ALICE, BOB\nEmpty=\n"
+                  "[Groups LAB]\nTesters=BOB\n"));
     EXPECT_EQ(Net_ServersEnum(), (Names{"FSABC", "LAB"}));
     EXPECT_EQ(Net_UsersEnum(""), (Names{"ALICE", "BOB", "CAROL"}));
     EXPECT_EQ(Net_GroupsEnum("FSABC"), (Names{"(EVERYONE)", "Empty", "Sales"}));
@@ -36,7 +37,8 @@ TEST_F(NetworkTest, TakesAccountsFromTheNetworkFile) {
     EXPECT_FALSE(Net_IsMemberOfGroup("", "root", "root"));
     EXPECT_FALSE(Net_IsMemberOfGroup("NOWHERE", "SALES", "BOB"));
 
-    const auto isMember = must(Module::load("VELNET7.DLL")).find<decltype(NETISMEMBEROFGROUP)>("NetIsMemberOfGroup");
+    const auto isMember =
+        must(Module::load("VELNET7.DLL")).find<decltype(NETISMEMBEROFGROUP)>("NetIsMemberOfGroup");
     ASSERT_NE(isMember, nullptr);
     EXPECT_EQ(isMember(0, "", "SALES", "alice"), 0);
     EXPECT_EQ(isMember(0, nullptr, "TESTERS", "BOB"), 267);
@@ -65,7 +67,9 @@ TEST_F(NetworkTest, KnowsTheWorkstationAndTheTime) {
 
 TEST(NetObjectTest, KeepsItsTextInTheFieldOfItsType) {
     const std::tuple<NetObjectType, std::string, std::size_t> cases[] = {
-        {kNetObjectUser, "BOB", 2}, {kNetObjectServer, "HQ", 93}, {kNetObjectAddress, "00000041:0080C71234FF", 67}};
+        {kNetObjectUser, "BOB", 2},
+        {kNetObjectServer, "HQ", 93},
+        {kNetObjectAddress, "00000041:0080C71234FF", 67}};
     for (const auto& [type, text, offset] : cases) {
         const TSO_OBJECT object = Net_MakeObject(type, text).value();
         EXPECT_EQ(Net_ObjectToText(object), text);

@@ -57,16 +57,23 @@ TEST_F(LanManagerTest, SupportsExactlyItsNumbers) {
 
 TEST_F(LanManagerTest, WhatItCannotDoIsNoSuccess) {
     for (const int number : {62, 64, 65, 67})
-        EXPECT_EQ(reinterpret_cast<Status (*)(Value, Value, Value, Value)>(LM2_GETFUNCTION(0, number))(0, 0, 0, 0), 263);
+        EXPECT_EQ(
+            reinterpret_cast<Status (*)(Value, Value, Value, Value)>(LM2_GETFUNCTION(0, number))(0, 0, 0, 0),
+            263);
     for (const int number : {63, 66})
-        EXPECT_EQ(reinterpret_cast<Status (*)(Value, Value, Value)>(LM2_GETFUNCTION(0, number))(0, 0, 0), 263);
+        EXPECT_EQ(reinterpret_cast<Status (*)(Value, Value, Value)>(LM2_GETFUNCTION(0, number))(0, 0, 0),
+                  263);
     EXPECT_EQ(numbered(15, LM2_MESSAGESEND)(kNetwork, "HQ", "BOB", "hello", 0), 263);
     EXPECT_EQ(LM2_GETCONNINFO2(0, 0), 263);
 }
 
 TEST_F(LanManagerTest, NamesTheWorkstationAndItsUser) {
-    const auto user = [this](std::uint16_t size) { return text(size, numbered(6, LM2_GETCURRENTUSERNAME), kNetwork, "X"); };
-    const auto everyone = [this](std::uint16_t size) { return text(size, numbered(22, LM2_GETEVERYONEGROUP), kNetwork); };
+    const auto user = [this](std::uint16_t size) {
+        return text(size, numbered(6, LM2_GETCURRENTUSERNAME), kNetwork, "X");
+    };
+    const auto everyone = [this](std::uint16_t size) {
+        return text(size, numbered(22, LM2_GETEVERYONEGROUP), kNetwork);
+    };
     EXPECT_EQ(text(16, numbered(11, LM2_GETMACHINENAME)), "PC1");
     EXPECT_EQ(user(16), "ALICE");
     EXPECT_EQ(user(4), "ALI");
@@ -152,7 +159,8 @@ TEST_F(LanManagerTest, FullNamesAreTestedInTheUsersOwnDomain) {
     // Namesakes of the BOB who is a manager; DEPOT has no controller.
     EXPECT_EQ(member("HQ", "MANAGERS", "LAB\\BOB"), 267);
     EXPECT_EQ(member("HQ", "MANAGERS", "DEPOT\\BOB"), 267);
-    EXPECT_EQ(groupsOf("SALES\\ALICE"), Listing(kOk, {"SALES\\(EVERYONE)", "SALES\\(EVERYONE)", "SALES\\CLERKS"}));
+    EXPECT_EQ(groupsOf("SALES\\ALICE"),
+              Listing(kOk, {"SALES\\(EVERYONE)", "SALES\\(EVERYONE)", "SALES\\CLERKS"}));
 }
 
 TEST_F(LanManagerTest, ListingInFullNamesMovesThePrimaryDomain) {

@@ -81,8 +81,16 @@ TEST_F(NetWareTest, FillsItsRecordsByteForByte) {
 
     ConnectionRecord connection;
     ASSERT_EQ(NW3_GETCONNECTIONINFO(kNetwork, nullptr, &connection), kOk);
-    EXPECT_EQ(imageOf(connection), ByteWriter().u32(105).u32(5).text("ALICE").padTo(73).bytes(Bytes{0, 0, 0, 0x2A})
-                                       .bytes(node).padTo(99).bytes(Bytes{96, 7, 4, 8, 30, 0}).take());
+    EXPECT_EQ(imageOf(connection), ByteWriter()
+                                       .u32(105)
+                                       .u32(5)
+                                       .text("ALICE")
+                                       .padTo(73)
+                                       .bytes(Bytes{0, 0, 0, 0x2A})
+                                       .bytes(node)
+                                       .padTo(99)
+                                       .bytes(Bytes{96, 7, 4, 8, 30, 0})
+                                       .take());
 
     AddressRecord address{.zeros = {1}};
     ASSERT_EQ(numbered(12, NW3_GETNICADDRESS)(kNetwork, &address), kOk);
@@ -95,8 +103,14 @@ TEST_F(NetWareTest, FillsItsRecordsByteForByte) {
 
     ConnectionRecord2 second;
     ASSERT_EQ(numbered(32, NW3_GETCONNINFO2)(300, &second), kOk);
-    EXPECT_EQ(imageOf(second), ByteWriter().u16(300).text("BOB").padTo(49).u16(1).u32(0x01000002)
-                                   .bytes(Bytes{96, 7, 4, 9, 15, 0, 4}).take());
+    EXPECT_EQ(imageOf(second), ByteWriter()
+                                   .u16(300)
+                                   .text("BOB")
+                                   .padTo(49)
+                                   .u16(1)
+                                   .u32(0x01000002)
+                                   .bytes(Bytes{96, 7, 4, 9, 15, 0, 4})
+                                   .take());
     EXPECT_EQ(NW3_GETCONNINFO2(7, &second), netware::kBadStationNumber);
     EXPECT_STREQ(second.objectName, "");
 
@@ -168,9 +182,10 @@ TEST_F(NetWareTest, DescribesVolumes) {
     EXPECT_EQ(describe(kNetwork, "HQ", "WORK", &record), 257);
     EXPECT_EQ(record.totalBlocks, 1u);
     ASSERT_EQ(describe(kNetwork, "LAB1", "work", &record), kOk);
-    EXPECT_EQ((std::vector{record.totalBlocks, record.sectorsPerBlock, record.availableBlocks, record.totalEntries,
-                           record.availableEntries, record.removable, record.bytesPerSector, record.network}),
-              (std::vector<std::uint32_t>{900, 8, 100, 512, 12, 0, 512, kNetwork}));
+    EXPECT_EQ(
+        (std::vector{record.totalBlocks, record.sectorsPerBlock, record.availableBlocks, record.totalEntries,
+                     record.availableEntries, record.removable, record.bytesPerSector, record.network}),
+        (std::vector<std::uint32_t>{900, 8, 100, 512, 12, 0, 512, kNetwork}));
 
     os2::failCall("serverInfo", netware::kFailure);
     EXPECT_EQ(list<VolumeRecord>(99, volumes, "HQ"), Listing(257, {"SYS", "CD"}));
@@ -243,7 +258,9 @@ TEST_F(NetWareTest, TellsTheDefaultConnectionFromThePrimary) {
     EXPECT_EQ(numbered(26, NW3_GETPRIMESERVER)(), 1);
 
     std::uint8_t versions[4] = {};
-    EXPECT_EQ(numbered(41, NW3_GETIPXSPXVERSION)(kNetwork, versions, versions + 1, versions + 2, versions + 3), kOk);
+    EXPECT_EQ(
+        numbered(41, NW3_GETIPXSPXVERSION)(kNetwork, versions, versions + 1, versions + 2, versions + 3),
+        kOk);
     EXPECT_EQ(toBytes(versions), (Bytes{3, 10, 3, 2}));
 }
 

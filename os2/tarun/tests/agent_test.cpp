@@ -38,7 +38,8 @@ protected:
     }
 
     // Runs an entry until it ends or has waited `limit` times; `afterWait` learns how often it has.
-    static Waits watch(const Entry& entry, std::size_t limit, const std::function<void(std::size_t)>& afterWait = {}) {
+    static Waits watch(const Entry& entry, std::size_t limit,
+                       const std::function<void(std::size_t)>& afterWait = {}) {
         Waits waits;
         RunEntryThread(entry, [&](std::int64_t milliseconds) {
             waits.push_back(milliseconds);
@@ -60,11 +61,13 @@ TEST_F(RunAgentTest, ProgramStartsAnEntryOnceItsTriggerAppears) {
     install("C:\\prog");
     must(writeFile("C:\\LIST", "prog trig 1 0 a b\r\n"));
     const UnixTime before = Clock::now();
-    Process agent = must(Process::start(
-        {.program = must(findInstalledProgram("tarunos2")), .arguments = {"LIST"}, .directory = must(toHostPath("C:\\"))}));
+    Process agent = must(Process::start({.program = must(findInstalledProgram("tarunos2")),
+                                         .arguments = {"LIST"},
+                                         .directory = must(toHostPath("C:\\"))}));
 
     // The agent's waits move the stopped clock.
-    for (Backoff backoff(20'000); Clock::now() < before + 3 && backoff.wait();) {}
+    for (Backoff backoff(20'000); Clock::now() < before + 3 && backoff.wait();) {
+    }
     EXPECT_FALSE(fileExists("C:\\LOG"));
     must(writeFile("C:\\trig", ""));
 
@@ -76,9 +79,10 @@ TEST_F(RunAgentTest, ProgramStartsAnEntryOnceItsTriggerAppears) {
 TEST_F(RunAgentTest, ProgramRunsTheSoundEntriesSideBySideAndNotesTheRest) {
     install("C:\\TEMP\\GOOD");
     must(writeFile("C:\\JUNK", "no program"));
-    must(writeFile("S:\\TARUN.DAT",
-                   "C:\\JUNK C:\\JUNK 1 0\nC:\\TEMP\\GOOD C:\\JUNK soon 0\n" +
-                       join(std::vector<std::string>(5, "C:\\TEMP\\GOOD C:\\JUNK 1 1 \"x y\" $HOME;"), "\n")));
+    must(
+        writeFile("S:\\TARUN.DAT",
+                  "C:\\JUNK C:\\JUNK 1 0\nC:\\TEMP\\GOOD C:\\JUNK soon 0\n" +
+                      join(std::vector<std::string>(5, "C:\\TEMP\\GOOD C:\\JUNK 1 1 \"x y\" $HOME;"), "\n")));
     const ProgramRun run = runProgram("tarunos2", {});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(contains(run.errors, "S:TARUN.DAT: line 2 is ignored"));
@@ -124,7 +128,7 @@ TEST_F(RunAgentTest, AFailedThreadEndsTheOthersAndIsReported) {
 TEST_F(RunAgentTest, ClassifiesPrograms) {
     const std::string dosHeader = "MZ" + std::string(58, '\0') + std::string("\x40\0\0\0", 4);
     const std::pair<std::string, ProgramKind> cases[] = {
-        {"#!/bin/sh\n", ProgramKind::kNative},   {dosHeader + "code", ProgramKind::kDos},
+        {"#!/bin/sh\n", ProgramKind::kNative},     {dosHeader + "code", ProgramKind::kDos},
         {dosHeader + "NE", ProgramKind::kWindows}, {"\177ELF cut short", ProgramKind::kInvalid},
         {"text", ProgramKind::kInvalid},
     };
@@ -163,8 +167,13 @@ TEST(DataFileTest, ReadsOneRecordPerLine) {
 }
 
 TEST(DataFileTest, SkipsABadLineWithoutHarmToTheNext) {
-    const std::string cases[] = {"a b 1", "a b x 1", "a b 1 2x", "a b -1 0", "a b 4294967296 0",
-                                 std::string(260, 'p') + " b 1 0", "a b 1 0 " + std::string(256, 'x')};
+    const std::string cases[] = {"a b 1",
+                                 "a b x 1",
+                                 "a b 1 2x",
+                                 "a b -1 0",
+                                 "a b 4294967296 0",
+                                 std::string(260, 'p') + " b 1 0",
+                                 "a b 1 0 " + std::string(256, 'x')};
     for (const std::string& line : cases) {
         const DataFile file = parseDataFile(line + "\n7 t 1 0\n");
         EXPECT_EQ(file.entries, (std::vector<Entry>{{"7", "t", 1, 0, ""}})) << line;

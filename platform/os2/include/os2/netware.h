@@ -83,8 +83,8 @@ struct InternetAddress {
 TAMREL_API Reply<std::uint16_t> ownConnectionNumber(ConnectionId connection);
 TAMREL_API Reply<Login> loginAt(ConnectionId connection, std::uint32_t number);
 TAMREL_API Reply<InternetAddress> internetAddressOf(ConnectionId connection, std::uint32_t number);
-TAMREL_API Reply<std::vector<std::uint32_t>> connectionNumbersOf(ConnectionId connection, std::string_view name,
-                                                                 std::uint16_t type);
+TAMREL_API Reply<std::vector<std::uint32_t>> connectionNumbersOf(ConnectionId connection,
+                                                                 std::string_view name, std::uint16_t type);
 
 // The bindery
 

@@ -93,7 +93,8 @@ Users=ERIN
             names.push_back(record->name);
             return names.size() < limit;
         };
-        const auto status = enumerate(kNetwork, arguments..., reinterpret_cast<std::uintptr_t>(&found), takeDown);
+        const auto status =
+            enumerate(kNetwork, arguments..., reinterpret_cast<std::uintptr_t>(&found), takeDown);
         return {status, found.names};
     }
 
