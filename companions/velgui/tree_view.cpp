@@ -34,6 +34,11 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(true);
 }
 
+// Left to the base class, the selection would be cleared when its guard has no view to ask any more.
+TreeView::~TreeView() {
+    change([this] { clear(); });
+}
+
 void TreeView::change(const std::function<void()>& action) {
     const QScopedValueRollback changing(changing_, true);
     action();

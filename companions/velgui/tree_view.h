@@ -11,6 +11,7 @@ namespace tamrel::velgui {
 class TreeView : public QTreeWidget {
 public:
     explicit TreeView(QWidget* parent);
+    ~TreeView() override;
 
     std::function<void(QTreeWidgetItem* item)> onWishToSelect;
     std::function<void(QTreeWidgetItem* target)> onWishToDrop;  // the selected item, onto `target`
