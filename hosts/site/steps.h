@@ -13,10 +13,12 @@ struct Step {
     Status (*addSamples)();  ///< Null if it has none.
 };
 
+Status createConsoleSettings();
 Status addSampleNetwork();
 
 /// All files are created, in this order, before any samples are added.
 constexpr Step kSteps[] = {
+    {"console settings", createConsoleSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
 };
 

@@ -11,6 +11,7 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
+    {"console", "Open the administrator's console"},
     {"site", "Create a site"},
 };
 

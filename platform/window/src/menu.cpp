@@ -152,6 +152,15 @@ Menu& Menu::addSubmenu(std::string_view text) {
     return submenu;
 }
 
+void Menu::setTitle(std::string_view text) {
+    const auto state = stateOf(handle_);
+    state->widget.setTitle(toQString(text));
+    state->widget.menuAction()->setVisible(!text.empty());
+    window::forEachEntry(state->parent, [&](window::MenuState::Entry& entry, HMENU) {
+        if (entry.item.submenu == handle_) entry.item.text = text;
+    });
+}
+
 void Menu::clear() {
     const auto state = stateOf(handle_);
     if (GetMenu(state->owner) == handle_) mainWindowOf(state->owner)->menuBar()->clear();

@@ -47,7 +47,7 @@ protected:
     /// The answer to TNL_WM_GETSTATE.
     virtual LRESULT state(WPARAM /*kind*/) const { return 0; }
 
-    /// Carries out the refresh and fields commands and hears the table. An override passes the rest on.
+    /// Carries out the refresh and fields commands and hears the table. An override ends by calling it.
     bool onCommand(int id, int code) override;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -28,6 +28,8 @@ public:
     Menu& addSeparator();
     // Gives the new submenu.
     Menu& addSubmenu(std::string_view text);
+    // Renames a submenu. Without a title it is hidden.
+    void setTitle(std::string_view text);
     void clear();
 
     HMENU handle() const { return handle_; }
@@ -54,7 +56,8 @@ TAMREL_API bool CheckMenuItem(HMENU menu, int command, bool check);
 TAMREL_API bool SetMenu(HWND window, HMENU menu);
 TAMREL_API HMENU GetMenu(HWND window);
 
-// Shows the menu at a point of the screen and waits. Posts the chosen command to `owner` and gives it; 0 for none.
+// Shows the menu at a point of the screen and waits. Posts the chosen command to `owner` and gives it; 0 for
+// none.
 TAMREL_API int TrackPopupMenu(HMENU menu, Point screenPoint, HWND owner);
 
 }  // namespace tamrel
