@@ -20,6 +20,15 @@ int limitOf(const QWidget& editor) {
     return limit > 0 ? limit : kNoLimit;
 }
 
+// Qt would cut a text that is over the limit, so the limit follows such a text down as the user shortens it.
+void tightenLimit(QLineEdit& editor) {
+    const int longest = std::max(limitOf(editor), static_cast<int>(editor.text().size()));
+    if (longest == editor.maxLength()) return;
+    const int caret = editor.cursorPosition();
+    editor.setMaxLength(longest);
+    editor.setCursorPosition(caret);
+}
+
 bool fitsAnsi(const QString& text) {
     return toQString(fromQString(text)) == text;
 }
@@ -152,8 +161,11 @@ void EditControl::setLimit(int characters) const {
     if (QPlainTextEdit* editor = window::textEditOf(window_))
         editor->setProperty(window::kLimitProperty, characters);
     if (QLineEdit* editor = window::lineEditOf(window_)) {
+        if (!editor->property(window::kLimitProperty).isValid()) {
+            QObject::connect(editor, &QLineEdit::textEdited, [editor] { window::tightenLimit(*editor); });
+        }
         editor->setProperty(window::kLimitProperty, characters);
-        editor->setMaxLength(std::max(window::limitOf(*editor), static_cast<int>(editor->text().size())));
+        window::tightenLimit(*editor);
     }
 }
 

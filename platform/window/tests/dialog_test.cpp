@@ -73,10 +73,10 @@ TEST_F(DialogTest, KeyboardAloneWorksIt) {
 TEST_F(DialogTest, EditFieldsLimitTheUserButNotTheProgram) {
     Probe probe(Column{Edit{10}.limit(3).upperCase(), Edit{11}.lines(3).limit(6)});
     const WindowDriver dialog = probe.opened();
-    probe.setText(10, "too long");
+    probe.setText(10, "TOO LONG");
     probe.setText(11, "one\r\ntwo\r\nthree");
     probe.edit(11).select(5, 8);
-    EXPECT_EQ(probe.text(10), "too long");
+    EXPECT_EQ(probe.text(10), "TOO LONG");
     EXPECT_EQ(probe.edit(11).selectedText(), "two");
     EXPECT_EQ(probe.edit(11).caret(), 8);
     EXPECT_THAT(probe.take(), IsEmpty());
@@ -146,6 +146,7 @@ TEST_F(DialogTest, OwnerSortsMeasuresAndDrawsItems) {
     const WindowDriver dialog = probe.opened();
     for (const LPARAM red : {100, 200, 150}) probe.list(10).add({}, red);
     probe.list(11).select(probe.list(11).add({}, 50));
+    probe.focus(11);
 
     EXPECT_EQ(dialog.control(10).pixel({20, 25}), (Color{200, 0, 0}));
     EXPECT_EQ(dialog.control(10).pixel({20, 55}), (Color{150, 0, 0}));
