@@ -204,15 +204,11 @@ void Canvas::play(const Rect& area, const Metafile& metafile, Size extent) {
     if (const Stroke stroke{*this, area}) window::playMetafile(*stroke, stroke.bounds(), metafile, extent);
 }
 
-PaintCanvas::PaintCanvas(HWND window) : Canvas(window), window_(window) {
+PaintCanvas::PaintCanvas(HWND window) : Canvas(window) {
     const QRegion invalid = window::beginPaint(window);
     const QRect bounds = invalid.boundingRect();
     paintRect_ = Rect::at(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     state_.clip = std::make_shared<Clip>(Clip{invalid});
-}
-
-PaintCanvas::~PaintCanvas() {
-    window::endPaint(window_);
 }
 
 }  // namespace tamrel

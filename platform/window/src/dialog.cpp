@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdio>
@@ -93,6 +94,21 @@ void giveNaturalSize(QWidget& face) {
     face.resize(layout.totalSizeHint().boundedTo(face.screen()->availableSize() * 0.95));
 }
 
+// Unless the dialog has chosen a focus, it goes to the first control, whose text is then ready to be typed
+// over.
+void selectFirstField(const QWidget& face) {
+    if (face.focusWidget() != nullptr) return;
+    for (QWidget* each = face.nextInFocusChain(); each != &face; each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) == 0 || !each->isEnabled() || !each->isVisibleTo(&face))
+            continue;
+        if (auto* editor = qobject_cast<QLineEdit*>(each);
+            editor && !editor->isReadOnly() && !editor->hasSelectedText()) {
+            editor->selectAll();
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 Dialog::Dialog(DialogTemplate layout) : layout_(std::move(layout)) {}
@@ -126,6 +142,7 @@ void Dialog::present() {
     QWidget& face = *widgetOf(handle());
     window::putClosingButtonsLast(handle(), layout_.content);
     giveNaturalSize(face);
+    selectFirstField(face);
     if (place_) face.move(place_->x, place_->y);
     face.show();
     face.activateWindow();

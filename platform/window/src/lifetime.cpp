@@ -53,6 +53,7 @@ QWidget* frameAround(const Record& record, QWidget* parentWidget) {
     if (record.placement == Placement::Document) {
         auto* frame = new QMdiSubWindow;
         frame->setWidget(record.face);
+        frame->setFocusProxy(record.face);
         static_cast<QMdiArea*>(parentWidget)->addSubWindow(frame);
         return frame;
     }

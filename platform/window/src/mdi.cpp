@@ -1,6 +1,7 @@
 // Documents in a frame.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "src/record.h"
 
@@ -9,7 +10,7 @@ namespace window {
 namespace {
 
 constexpr const char* kMdiClientClass = "MDIClient";
-constexpr double kDocumentShare = 0.85;
+constexpr int kCascadeSteps = 4;
 constexpr QSize kSmallestDocument{320, 200};
 
 // It keeps track of the active document itself, because Qt has none while the frame is hidden or inactive.
@@ -44,7 +45,13 @@ public:
         return 0;
     }
 
-    QSize documentSize() const { return (area_->size() * kDocumentShare).expandedTo(kSmallestDocument); }
+    // Each new document lies a step further down and right, and all of it is in view.
+    QRect placeForNewest() const {
+        const int steps = static_cast<int>(GetChildWindows(handle()).size() - 1) % kCascadeSteps;
+        const int step = area_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QSize size = area_->size() - QSize(step, step) * (kCascadeSteps - 1);
+        return {QPoint(step, step) * steps, size.expandedTo(kSmallestDocument)};
+    }
 
 private:
     HWND survivor() const {
@@ -91,7 +98,7 @@ HWND CreateMDIChild(const WindowSpec& spec) {
     if (client == nullptr) return 0;
     const HWND document = window::createWindow(spec, {.document = true});
     if (document == 0) return 0;
-    if (spec.rect.empty()) widgetOf(document)->resize(client->documentSize());
+    if (spec.rect.empty()) widgetOf(document)->setGeometry(client->placeForNewest());
     window::arrange(*window::find(document));
     ShowWindow(document);
     SendMessage(spec.parent, WM_MDIACTIVATE, document);

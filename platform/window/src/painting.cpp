@@ -120,8 +120,6 @@ QRegion beginPaint(HWND window) {
     return view != nullptr ? view->beginPaint() : QRegion();
 }
 
-void endPaint(HWND /*window*/) {}
-
 }  // namespace window
 
 void InvalidateRect(HWND window, const std::optional<Rect>& rect, bool erase) {

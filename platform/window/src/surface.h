@@ -18,6 +18,5 @@ void backingChanged(HWND window, const QRect& rect);
 
 // Takes what waits to be painted, having erased it if that was asked for.
 QRegion beginPaint(HWND window);
-void endPaint(HWND window);
 
 }  // namespace tamrel::window

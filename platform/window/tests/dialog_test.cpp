@@ -31,7 +31,9 @@ private:
     void onChange(int id) override { note("change", id); }
     void onDoubleClick(int id) override { note("open", id); }
     void onDeleteItem(int /*list*/, LPARAM data) override { note("delete", data); }
-    int onCompareItems(int /*list*/, LPARAM first, LPARAM second) override { return static_cast<int>(second - first); }
+    int onCompareItems(int /*list*/, LPARAM first, LPARAM second) override {
+        return static_cast<int>(second - first);
+    }
     int onMeasureItem(int /*list*/) override { return 30; }
     void onDrawItem(const DRAWITEMSTRUCT& item) override {
         item.hDC->fill(item.rcItem, {static_cast<std::uint8_t>(item.itemData), 0, 0});
@@ -48,10 +50,12 @@ protected:
 };
 
 TEST_F(DialogTest, KeyboardAloneWorksIt) {
-    Probe probe(Column{Form{{"&Name:", Edit{10}}, {"&City:", Edit{11}}}, CheckBox{12, "&Active"},
+    Probe probe(Column{Form{{"&Name:", Edit{10, "old"}}, {"&City:", Edit{11}}}, CheckBox{12, "&Active"},
                        Buttons{Ok{127}, Cancel{156}, Help{117}}});
     const WindowDriver dialog = probe.opened();
-    EXPECT_TRUE(dialog.hasFocus(10));
+    dialog.typeText("n");
+    EXPECT_EQ(dialog.text(10), "n");
+    probe.take();
     dialog.press(VK_TAB);
     EXPECT_TRUE(dialog.hasFocus(11));
     dialog.press('N', MK_ALT);
@@ -90,7 +94,8 @@ TEST_F(DialogTest, EditFieldsLimitTheUserButNotTheProgram) {
 
 TEST_F(DialogTest, RadioButtonsExcludeEachOtherWithinTheirSet) {
     Probe probe(Column{RadioButton{10, "A"}.checked(), Row{RadioButton{11, "B"}, Edit{20}},
-                       RadioButton{12, "C"}.startsGroup().checked(), Group{"Inner", RadioButton{13, "D"}.checked()}});
+                       RadioButton{12, "C"}.startsGroup().checked(),
+                       Group{"Inner", RadioButton{13, "D"}.checked()}});
     probe.opened().click(11);
     EXPECT_EQ(probe.checkedOf({10, 11}), 11);
     EXPECT_TRUE(probe.isChecked(12) && probe.isChecked(13));
@@ -124,7 +129,8 @@ TEST_F(DialogTest, ListKeepsOrderDataAndSelection) {
 }
 
 TEST_F(DialogTest, ComboBoxSelectsNothingByItself) {
-    Probe probe(Column{ComboBox{10}.items({"One", "Two"}), ComboBox{11}.editable().items({"Red"}), Buttons{Ok{}}});
+    Probe probe(
+        Column{ComboBox{10}.items({"One", "Two"}), ComboBox{11}.editable().items({"Red"}), Buttons{Ok{}}});
     const WindowDriver dialog = probe.opened();
     EXPECT_EQ(probe.list(10).selection(), ListControl::kNone);
     dialog.select(10, "Two");
@@ -157,7 +163,8 @@ TEST_F(DialogTest, FilterTakesTypedCharactersFromAList) {
     Probe probe(ListBox{10}.items({"a", "m", "z"}));
     const WindowDriver dialog = probe.opened();
     SubclassWindow(probe.item(10), [](const MSG& message) {
-        return message.message == WM_CHARTOITEM && message.wParam == 'z' ? std::optional(kCharHandled) : std::nullopt;
+        return message.message == WM_CHARTOITEM && message.wParam == 'z' ? std::optional(kCharHandled)
+                                                                         : std::nullopt;
     });
     dialog.control(10).typeText("z");
     EXPECT_EQ(probe.list(10).selection(), ListControl::kNone);
@@ -199,7 +206,8 @@ TEST_F(DialogTest, ModalDialogEndsEarlyOrFails) {
 
 TEST_F(DialogTest, ModelessDialogMayBeDeletedByItsOwnButton) {
     struct Deleted : Dialog {
-        explicit Deleted(std::unique_ptr<Deleted>& owner) : Dialog({"Deleted", CheckBox{10, "Go"}}), owner_(owner) {}
+        explicit Deleted(std::unique_ptr<Deleted>& owner)
+            : Dialog({"Deleted", CheckBox{10, "Go"}}), owner_(owner) {}
         void onClick(int /*id*/) override { owner_.reset(); }
         std::unique_ptr<Deleted>& owner_;
     };

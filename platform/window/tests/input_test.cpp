@@ -26,7 +26,8 @@ TEST_F(InputTest, KeysArriveWithTheirCharactersAndModifiers) {
     };
     driver.press(VK_END, MK_SHIFT);
     driver.press(VK_TAB);
-    EXPECT_THAT(window.takeNumbers(WM_KEYDOWN, WM_CHAR), ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
+    EXPECT_THAT(window.takeNumbers(WM_KEYDOWN, WM_CHAR),
+                ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
     EXPECT_THAT(shifted, ElementsAre(true, false));
 
     driver.typeText("\x80\xE9");
@@ -35,7 +36,10 @@ TEST_F(InputTest, KeysArriveWithTheirCharactersAndModifiers) {
 
 TEST_F(InputTest, MouseGoesToTheChildUnderItInItsCoordinates) {
     ASSERT_TRUE(RegisterClass({.name = "Grid", .style = CS_DBLCLKS, .cursor = IDC_CROSS}));
-    Recorder child({.className = "Grid", .style = WS_CHILD | WS_VISIBLE, .rect = {100, 50, 200, 150}, .parent = window.handle()});
+    Recorder child({.className = "Grid",
+                    .style = WS_CHILD | WS_VISIBLE,
+                    .rect = {100, 50, 200, 150},
+                    .parent = window.handle()});
 
     driver.doubleClickAt({110, 70}, MK_CONTROL);
 
@@ -117,7 +121,10 @@ TEST_F(InputTest, ClipboardKeepsLinesAndAccents) {
 
 TEST_F(InputTest, MenuIsBroughtUpToDateBeforeItsShortcutIsTaken) {
     Menu bar;
-    bar.addSubmenu("&Edit").add(10, "&Find...\tCtrl+F", MF_GRAYED).addSeparator().add(11, "&Draft", MF_CHECKED);
+    bar.addSubmenu("&Edit")
+        .add(10, "&Find...\tCtrl+F", MF_GRAYED)
+        .addSeparator()
+        .add(11, "&Draft", MF_CHECKED);
     ASSERT_TRUE(SetMenu(window.handle(), bar.handle()));
     bool canFind = false;
     window.answer = [&](const MSG& message) {

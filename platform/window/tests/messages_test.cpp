@@ -108,7 +108,8 @@ TEST(WithoutADisplay, QuestionsTakeTheSafeAnswerAndDialogsAreCancelled) {
     EXPECT_EQ(MessageBox(0, "Again?", "", MB_RETRYCANCEL), IDCANCEL);
     EXPECT_FALSE(GetOpenFileName(0, {}));
     EXPECT_EQ(Asking().run(0), 42);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Log: Delete\nall?\nAgain?\n\"Asking\" needs a display.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Log: Delete\nall?\nAgain?\n\"Asking\" needs a display.\n");
 }
 
 // The other program is fixtures/peer.cpp.

@@ -67,8 +67,9 @@ TEST_F(WindowTest, StaleHandleIsAnError) {
     DestroyWindow(stale);
 
     EXPECT_NE(CreateWindow({}), stale);
-    EXPECT_FALSE(IsWindow(stale) || DestroyWindow(stale) || PostMessage(stale, WM_USER) || SetProp(stale, "x", 2) ||
-                 SetTimer(stale, 1, std::chrono::seconds(1)) || SetMenu(stale, 0) || IsWindowVisible(stale));
+    EXPECT_FALSE(IsWindow(stale) || DestroyWindow(stale) || PostMessage(stale, WM_USER) ||
+                 SetProp(stale, "x", 2) || SetTimer(stale, 1, std::chrono::seconds(1)) || SetMenu(stale, 0) ||
+                 IsWindowVisible(stale));
     EXPECT_EQ(CreateWindow({.style = WS_CHILD, .parent = stale}), 0);
     EXPECT_EQ(GetWindowText(stale), "");
     EXPECT_EQ(GetProp(stale, "x"), 0);
@@ -189,7 +190,9 @@ TEST_F(WindowTest, ScrollBarReportsAndLeavesThePositionToTheWindow) {
 TEST_F(WindowTest, ProcedureDecidesAboutClosingAndAboutTheSession) {
     Recorder window(kShown);
     window.answer = [](const MSG& message) {
-        return message.message == WM_CLOSE || message.message == WM_QUERYENDSESSION ? std::optional<LRESULT>(0) : std::nullopt;
+        return message.message == WM_CLOSE || message.message == WM_QUERYENDSESSION
+                   ? std::optional<LRESULT>(0)
+                   : std::nullopt;
     };
     WindowDriver(window.handle()).close();
     EXPECT_TRUE(IsWindowVisible(window.handle()));
@@ -209,7 +212,7 @@ TEST_F(WindowTest, DocumentsTakeTurnsAtBeingActive) {
         const HWND first = CreateMDIChild({.text = "First", .parent = client});
         const HWND second = CreateMDIChild({.text = "Second", .parent = client});
         EXPECT_EQ(active(), second);
-        EXPECT_FALSE(GetClientRect(second).empty());
+        EXPECT_EQ(GetWindowRect(second).intersected(GetWindowRect(client)), GetWindowRect(second));
 
         BringWindowToTop(first);
         EXPECT_EQ(active(), first);

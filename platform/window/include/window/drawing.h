@@ -127,13 +127,11 @@ using HDC = Canvas*;
 class TAMREL_API PaintCanvas : public Canvas {
 public:
     explicit PaintCanvas(HWND window);
-    ~PaintCanvas() override;
 
     // Encloses what is to be painted.
     const Rect& paintRect() const { return paintRect_; }
 
 private:
-    HWND window_;
     Rect paintRect_;
 };
 
