@@ -31,7 +31,8 @@ std::optional<std::int64_t> checkHeader(ByteView dib) {
 
 }  // namespace
 
-ViewerStatus VWRCREATEBMP(const std::uint8_t* data, std::uint32_t size, Bitmap* bitmap, int* width, int* height) {
+ViewerStatus VWRCREATEBMP(const std::uint8_t* data, std::uint32_t size, Bitmap* bitmap, int* width,
+                          int* height) {
     if (!data || !bitmap || !width || !height) return viewer::kBitmapFailed;
     *bitmap = {};
     *width = *height = 0;

@@ -43,7 +43,8 @@ std::optional<Font> askForFont(HWND viewer, bool fixedPitchOnly) {
     const WindowState* state = stateOf(viewer);
     if (!state) return {};
     const HWND parent = GetParent(viewer);
-    return chooseFont(parent ? parent : viewer, Font(state->font), {fixedPitchOnly, kSmallestPoints, kLargestPoints});
+    return chooseFont(parent ? parent : viewer, Font(state->font),
+                      {fixedPitchOnly, kSmallestPoints, kLargestPoints});
 }
 
 }  // namespace
@@ -53,14 +54,14 @@ void runCommand(HWND viewer, int command) {
         if (displayCommand == command) SendMessage(viewer, message);
 
     switch (command) {
-        case kViewerColumnSelect: return toggleMode(viewer, kViewColumnSelect, kStoreColumnSelect);
-        case kViewerOemText: return toggleMode(viewer, kViewOemText, kStoreOemText);
-        case kViewerDraft: return toggleMode(viewer, kViewDraft, kStoreDraft);
-        case kViewerSetCurrent: PostMessage(viewer, VWM_SELECTVIEWER); return;
-        case kViewerSetDefault: VWRSETDEFAULTPRS(viewer); return;
-        case kViewerFields: return selectFields(viewer);
-        case kViewerQuery: return selectQuery(viewer);
-        case kViewerSort: return selectSort(viewer);
+    case kViewerColumnSelect: return toggleMode(viewer, kViewColumnSelect, kStoreColumnSelect);
+    case kViewerOemText: return toggleMode(viewer, kViewOemText, kStoreOemText);
+    case kViewerDraft: return toggleMode(viewer, kViewDraft, kStoreDraft);
+    case kViewerSetCurrent: PostMessage(viewer, VWM_SELECTVIEWER); return;
+    case kViewerSetDefault: VWRSETDEFAULTPRS(viewer); return;
+    case kViewerFields: return selectFields(viewer);
+    case kViewerQuery: return selectQuery(viewer);
+    case kViewerSort: return selectSort(viewer);
     }
 }
 

@@ -22,12 +22,14 @@ ToolbarOptions toolbarOptionsOf(const Settings& settings) {
 
 ViewerStatus store(const ToolbarOptions& options) {
     Settings settings;
-    settings.flags = static_cast<std::uint8_t>(static_cast<int>(options.style) |
-                                               static_cast<int>(options.position) << Settings::kToolbarPositionShift);
+    settings.flags =
+        static_cast<std::uint8_t>(static_cast<int>(options.style) | static_cast<int>(options.position)
+                                                                        << Settings::kToolbarPositionShift);
     if (!options.toolbarShown) settings.moreFlags |= Settings::kToolbarHidden;
     if (!options.statusBarShown) settings.moreFlags |= Settings::kStatusBarHidden;
-    return VWRCONFIGSET(&settings, 0,
-                        kStoreToolbarStyle | kStoreToolbarPosition | kStoreToolbarHidden | kStoreStatusBarHidden);
+    return VWRCONFIGSET(
+        &settings, 0,
+        kStoreToolbarStyle | kStoreToolbarPosition | kStoreToolbarHidden | kStoreStatusBarHidden);
 }
 
 ViewerStatus runSheet(HWND owner, HWND viewer, std::uint32_t wanted) {
@@ -54,7 +56,8 @@ ViewerStatus runSheet(HWND owner, HWND viewer, std::uint32_t wanted) {
 
 ViewerStatus VWRCUSTOMIZE(HWND owner, HWND viewer, std::uint32_t pages) {
     VWRBROADCASTMSG(owner, VWM_CUSTOMIZE, 1, 0);
-    const ViewerStatus status = pages != 0 && IsWindow(owner) ? viewer::runSheet(owner, viewer, pages) : viewer::kOk;
+    const ViewerStatus status =
+        pages != 0 && IsWindow(owner) ? viewer::runSheet(owner, viewer, pages) : viewer::kOk;
     VWRBROADCASTMSG(owner, VWM_CUSTOMIZE, 0, 0);
     return status;
 }

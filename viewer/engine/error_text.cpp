@@ -31,10 +31,13 @@ void paintErrorText(HWND viewer) {
     PaintCanvas canvas(viewer);
     const Rect client = GetClientRect(viewer);
     canvas.fill(client, GetSysColor(COLOR_WINDOW));
-    canvas.drawText(client.inflated(-kTextInset, -kTextInset), errorTextOf(viewer), DT_WORDBREAK | DT_EXPANDTABS);
+    canvas.drawText(client.inflated(-kTextInset, -kTextInset), errorTextOf(viewer),
+                    DT_WORDBREAK | DT_EXPANDTABS);
 }
 
-void postCannotDisplay(HWND viewer) { postErrorText(viewer, "The file cannot be displayed."); }
+void postCannotDisplay(HWND viewer) {
+    postErrorText(viewer, "The file cannot be displayed.");
+}
 
 void resetScrollBars(HWND viewer) {
     SetScrollPos(viewer, SB_HORZ, 0);

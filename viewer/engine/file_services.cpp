@@ -88,7 +88,8 @@ Result<HFILE> open(StreamHolder holder, std::string_view path, unsigned style) {
 }
 
 std::int64_t positionOf(StreamHolder holder, HFILE handle) {
-    if (const OpenStream* stream = streamOf(holder, handle)) return static_cast<std::int64_t>(stream->position);
+    if (const OpenStream* stream = streamOf(holder, handle))
+        return static_cast<std::int64_t>(stream->position);
     const File* file = plainFile(handle);
     return file ? static_cast<std::int64_t>(file->position()) : -1;
 }
@@ -117,7 +118,9 @@ void closeCompoundFile(VWRSTREAMBLOCK& block) {
     delete std::exchange(block.storage, nullptr);
 }
 
-void forgetCompoundDirectory() { lastCompoundFile.reset(); }
+void forgetCompoundDirectory() {
+    lastCompoundFile.reset();
+}
 
 }  // namespace viewer
 
@@ -165,7 +168,8 @@ int VWRFILEREAD(StreamHolder holder, HFILE file, void* buffer, std::uint16_t cou
 
 int VWRFILEWRITE(StreamHolder, HFILE file, const void* buffer, std::uint16_t count) {
     File* plain = plainFile(file);
-    return plain && buffer && plain->write({static_cast<const std::uint8_t*>(buffer), count}).ok() ? count : -1;
+    return plain && buffer && plain->write({static_cast<const std::uint8_t*>(buffer), count}).ok() ? count
+                                                                                                   : -1;
 }
 
 int VWRFILECLOSE(StreamHolder holder, HFILE file) {
@@ -196,7 +200,9 @@ std::int64_t VWRFILELENGTH(StreamHolder holder, HFILE file) {
     return size ? static_cast<std::int64_t>(*size) : -1;
 }
 
-int VWRFILEDELETE(StreamHolder holder, const char* path) { return VWRFILEOPEN(holder, path, nullptr, OF_DELETE); }
+int VWRFILEDELETE(StreamHolder holder, const char* path) {
+    return VWRFILEOPEN(holder, path, nullptr, OF_DELETE);
+}
 
 std::uint32_t VWRDOMLARGEREAD(StreamHolder holder, HFILE file, void* buffer, std::uint32_t count) {
     return transferInPieces(static_cast<char*>(buffer), count, [=](char* piece, std::uint16_t size) {
@@ -205,9 +211,9 @@ std::uint32_t VWRDOMLARGEREAD(StreamHolder holder, HFILE file, void* buffer, std
 }
 
 std::uint32_t VWRDOMLARGEWRITE(StreamHolder holder, HFILE file, const void* buffer, std::uint32_t count) {
-    return transferInPieces(static_cast<const char*>(buffer), count, [=](const char* piece, std::uint16_t size) {
-        return VWRFILEWRITE(holder, file, piece, size);
-    });
+    return transferInPieces(
+        static_cast<const char*>(buffer), count,
+        [=](const char* piece, std::uint16_t size) { return VWRFILEWRITE(holder, file, piece, size); });
 }
 
 std::uint32_t VWRLARGEREAD(HFILE file, void* buffer, std::uint32_t count) {

@@ -71,7 +71,8 @@ bool removeIdleSlot(const VWRIDLESLOT& record) {
 }  // namespace viewer
 
 int VWRBACKGROUND(const MSG* last) {
-    if (!last || std::ranges::none_of(viewer::slots, &VWRIDLESLOT::active) || PeekMessage(PM_NOREMOVE)) return 0;
+    if (!last || std::ranges::none_of(viewer::slots, &VWRIDLESLOT::active) || PeekMessage(PM_NOREMOVE))
+        return 0;
     bool ticked = false;
     for (VWRIDLESLOT& slot : viewer::slots)
         if (slot.active && slot.task == currentProcessId() && IsWindow(slot.window))

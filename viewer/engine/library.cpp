@@ -16,7 +16,8 @@ constexpr char kOlderViewerClass[] = "VwrDspClass:WIN";
 
 bool registerClass(const char* name, WNDPROC procedure) {
     return IsClassRegistered(name) ||
-           RegisterClass({.name = name, .procedure = procedure, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS});
+           RegisterClass(
+               {.name = name, .procedure = procedure, .style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS});
 }
 
 const bool classesRegistered =
@@ -44,10 +45,13 @@ ViewerStatus VWRCREATE(HWND parent, HWND* viewer, int id, int x, int y, int widt
     return kOk;
 }
 
-void VWRINIT(int starts) { useCount += starts ? 1 : -1; }
+void VWRINIT(int starts) {
+    useCount += starts ? 1 : -1;
+}
 
 WNDPROC VWRSUBCLASSOLDVWR(HWND viewer, WNDPROC procedure) {
-    if (!procedure) return GetWindowProc(viewer) == VWRDSPWNDPROC ? nullptr : SetWindowProc(viewer, VWRDSPWNDPROC);
+    if (!procedure)
+        return GetWindowProc(viewer) == VWRDSPWNDPROC ? nullptr : SetWindowProc(viewer, VWRDSPWNDPROC);
     SetWindowProc(viewer, procedure);
     return procedure;
 }

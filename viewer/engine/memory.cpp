@@ -14,11 +14,15 @@ struct alignas(std::max_align_t) BlockHead {
     std::uint32_t size;
 };
 
-BlockHead* headOf(void* block) { return block ? static_cast<BlockHead*>(block) - 1 : nullptr; }
+BlockHead* headOf(void* block) {
+    return block ? static_cast<BlockHead*>(block) - 1 : nullptr;
+}
 
 }  // namespace
 
-void* VWR_MEMALLOC(std::uint32_t size) { return VWR_MEMREALLOC(nullptr, size); }
+void* VWR_MEMALLOC(std::uint32_t size) {
+    return VWR_MEMREALLOC(nullptr, size);
+}
 
 void* VWR_MEMREALLOC(void* block, std::uint32_t size) {
     const std::uint32_t oldSize = block ? headOf(block)->size : 0;

@@ -22,31 +22,31 @@ public:
 
     bool isEnabled(ViewerCommand command) const {
         switch (command) {
-            case kViewerSetCurrent: return exists_;
-            case kViewerCopy: return can(kCapCopy);
-            case kViewerSelectAll: return can(kCapSelectAll);
-            case kViewerFind: return can(kCapFind);
-            case kViewerFindPrevious: return can(kCapFindPrevious);
-            case kViewerFindNext: return can(kCapFindNext);
-            case kViewerGoto: return can(kCapGoto);
-            case kViewerFont: return can(kCapTextLike) && (!has(kViewFormatted) || has(kViewDraft));
-            case kViewerDraft: return can(kCapTextLike) && has(kViewFormatted);
-            case kViewerColumnSelect: return can(kCapColumnSelect);
-            case kViewerOemText: return can(kCapOemText);
-            case kViewerFrameToImage: return can(kCapFrameToImage);
-            case kViewerImageToFrame: return can(kCapImageToFrame);
-            default: return true;
+        case kViewerSetCurrent: return exists_;
+        case kViewerCopy: return can(kCapCopy);
+        case kViewerSelectAll: return can(kCapSelectAll);
+        case kViewerFind: return can(kCapFind);
+        case kViewerFindPrevious: return can(kCapFindPrevious);
+        case kViewerFindNext: return can(kCapFindNext);
+        case kViewerGoto: return can(kCapGoto);
+        case kViewerFont: return can(kCapTextLike) && (!has(kViewFormatted) || has(kViewDraft));
+        case kViewerDraft: return can(kCapTextLike) && has(kViewFormatted);
+        case kViewerColumnSelect: return can(kCapColumnSelect);
+        case kViewerOemText: return can(kCapOemText);
+        case kViewerFrameToImage: return can(kCapFrameToImage);
+        case kViewerImageToFrame: return can(kCapImageToFrame);
+        default: return true;
         }
     }
 
     bool isChecked(ViewerCommand command) const {
         switch (command) {
-            case kViewerDraft: return can(kCapTextLike) && has(kViewDraft);
-            case kViewerColumnSelect: return can(kCapColumnSelect) && has(kViewColumnSelect);
-            case kViewerOemText: return has(kViewOemText);
-            case kViewerFrameToImage: return can(kCapFrameToImageOn);
-            case kViewerImageToFrame: return can(kCapImageToFrameOn);
-            default: return false;
+        case kViewerDraft: return can(kCapTextLike) && has(kViewDraft);
+        case kViewerColumnSelect: return can(kCapColumnSelect) && has(kViewColumnSelect);
+        case kViewerOemText: return has(kViewOemText);
+        case kViewerFrameToImage: return can(kCapFrameToImageOn);
+        case kViewerImageToFrame: return can(kCapImageToFrameOn);
+        default: return false;
         }
     }
 
@@ -58,7 +58,8 @@ private:
 
 void fillPopupMenu(Menu& menu, const Abilities& view) {
     const auto add = [&](ViewerCommand command, std::string_view text) {
-        menu.add(command, text, (view.isEnabled(command) ? 0 : MF_GRAYED) | (view.isChecked(command) ? MF_CHECKED : 0));
+        menu.add(command, text,
+                 (view.isEnabled(command) ? 0 : MF_GRAYED) | (view.isChecked(command) ? MF_CHECKED : 0));
     };
 
     if (view.can(kCapOffersCopy)) add(kViewerCopy, "&Copy\tCtrl+Ins");
@@ -114,8 +115,8 @@ int VWRENABLEMENUITEMS(HWND frame, HWND viewer) {
     if (!menu) return 0;
     const Abilities view(viewer);
     for (const ViewerCommand command :
-         {kViewerSetDefault, kViewerSetCurrent, kViewerCopy, kViewerSelectAll, kViewerFind, kViewerFindPrevious,
-          kViewerFindNext, kViewerGoto, kViewerFont})
+         {kViewerSetDefault, kViewerSetCurrent, kViewerCopy, kViewerSelectAll, kViewerFind,
+          kViewerFindPrevious, kViewerFindNext, kViewerGoto, kViewerFont})
         EnableMenuItem(menu, command, view.isEnabled(command));
     for (const ViewerCommand command :
          {kViewerDraft, kViewerColumnSelect, kViewerOemText, kViewerFrameToImage, kViewerImageToFrame}) {

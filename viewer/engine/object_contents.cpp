@@ -25,7 +25,9 @@ constexpr std::uint32_t kNativeStreamHead = 4;  // its length
 constexpr std::size_t kLongestPackageText = 1024;
 constexpr std::size_t kLongestPackageHead = 2 + 3 * kLongestPackageText + 3 * 4;
 
-bool isPackage(const VWROLEOBJECT& object) { return equalIgnoringCase(object.className, "Package"); }
+bool isPackage(const VWROLEOBJECT& object) {
+    return equalIgnoringCase(object.className, "Package");
+}
 
 ViewerStatus parsePackageHead(ByteView head, VWROLEOBJECT& object) {
     ByteReader reader(head);

@@ -25,19 +25,22 @@ struct Wording {
 const Wording& wordingOf(VWRPARSERSEL::Kind kind) {
     static constexpr Wording kCurrent{"Set Current Viewer", "&Current Viewer:",
                                       "Specify the viewer to use to view the current file.", 25440};
-    static constexpr Wording kDefault{"Set Default Viewer", "&Default Viewer:",
-                                      "Specify the viewer to use if the file format or association is unknown.",
-                                      25430};
+    static constexpr Wording kDefault{
+        "Set Default Viewer",
+        "&Default Viewer:", "Specify the viewer to use if the file format or association is unknown.", 25430};
     return kind == VWRPARSERSEL::kCurrent ? kCurrent : kDefault;
 }
 
-Node parserList() { return ListBox{VWRPARSERSEL::kList}.width(44).lines(6); }
+Node parserList() {
+    return ListBox{VWRPARSERSEL::kList}.width(44).lines(6);
+}
 
 class ParserSelectionDialog : public ParserSelection<Dialog> {
 public:
     explicit ParserSelectionDialog(const VWRPARSERSEL& selection)
-        : ParserSelection(selection, DialogTemplate{"Current View", Column{Label{VWRPARSERSEL::kListLabel, "&Viewer:"},
-                                                                           parserList(), Buttons{Ok{}, Cancel{}, Help{}}}}) {}
+        : ParserSelection(selection, DialogTemplate{"Current View",
+                                                    Column{Label{VWRPARSERSEL::kListLabel, "&Viewer:"},
+                                                           parserList(), Buttons{Ok{}, Cancel{}, Help{}}}}) {}
 
 private:
     void onOk() override { command(IDOK); }
@@ -87,7 +90,8 @@ bool onCommand(HWND dialog, VWRPARSERSEL& selection, int id, int code) {
     if (!confirmed && id != IDCANCEL) return false;
     if (confirmed) applyChoice(dialog, selection);
     // A sheet closes by itself, once all its pages have agreed.
-    if (Dialog* object = Window::of<Dialog>(dialog); object && !selection.inSheet) object->end(selection.chosen);
+    if (Dialog* object = Window::of<Dialog>(dialog); object && !selection.inSheet)
+        object->end(selection.chosen);
     return true;
 }
 
@@ -104,7 +108,8 @@ ViewerStatus runSelection(HWND owner, const VWRPARSERSEL& selection) {
 
 ParserSelectionPage::ParserSelectionPage(VWRPARSERSEL::Kind kind, HWND viewer)
     : ParserSelection({.viewer = viewer, .kind = kind, .inSheet = true}, wordingOf(kind).title,
-                      DialogTemplate{wordingOf(kind).title, Column{Text{VWRPARSERSEL::kExplanation}.lines(2), parserList()},
+                      DialogTemplate{wordingOf(kind).title,
+                                     Column{Text{VWRPARSERSEL::kExplanation}.lines(2), parserList()},
                                      kind == VWRPARSERSEL::kDefault ? Icon::Settings : Icon::Viewer}) {}
 
 bool ParserSelectionPage::onApply() {
@@ -118,19 +123,22 @@ ViewerStatus selectCurrentViewer(HWND viewer) {
 
 }  // namespace viewer
 
-ViewerStatus VWRSETDEFAULTPRS(HWND owner) { return viewer::runSelection(owner, {.kind = VWRPARSERSEL::kDefault}); }
+ViewerStatus VWRSETDEFAULTPRS(HWND owner) {
+    return viewer::runSelection(owner, {.kind = VWRPARSERSEL::kDefault});
+}
 
 LRESULT VWRPARSERSELDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) SetProp(dialog, viewer::kSelectionProperty, lParam);
     auto* selection = fromParam<VWRPARSERSEL>(GetProp(dialog, viewer::kSelectionProperty));
     if (!selection) return 0;
     switch (message) {
-        case WM_INITDIALOG: viewer::fill(dialog, *selection); return 1;
-        case WM_COMMAND: return viewer::onCommand(dialog, *selection, static_cast<int>(wParam), commandCode(lParam));
-        case WM_CLOSE: return viewer::onCommand(dialog, *selection, IDCANCEL, 0);
-        case WM_ACTIVATE:
-            if (wParam != WA_INACTIVE) Util_HelpSetContext(viewer::wordingOf(selection->kind).helpTopic);
-            return 1;
+    case WM_INITDIALOG: viewer::fill(dialog, *selection); return 1;
+    case WM_COMMAND:
+        return viewer::onCommand(dialog, *selection, static_cast<int>(wParam), commandCode(lParam));
+    case WM_CLOSE: return viewer::onCommand(dialog, *selection, IDCANCEL, 0);
+    case WM_ACTIVATE:
+        if (wParam != WA_INACTIVE) Util_HelpSetContext(viewer::wordingOf(selection->kind).helpTopic);
+        return 1;
     }
     return 0;
 }

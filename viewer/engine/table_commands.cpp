@@ -17,7 +17,9 @@ Procedure scaleDialog(std::string_view name) {
     return scaleLayer ? scaleLayer->find<std::remove_pointer_t<Procedure>>(name) : nullptr;
 }
 
-VWRTABLEINFO* tableOf(HWND viewer) { return fromParam<VWRTABLEINFO>(SendMessage(viewer, VWM_GETTABLEINFO)); }
+VWRTABLEINFO* tableOf(HWND viewer) {
+    return fromParam<VWRTABLEINFO>(SendMessage(viewer, VWM_GETTABLEINFO));
+}
 
 }  // namespace
 

@@ -26,13 +26,14 @@ bool liesBelow(std::string directory, const std::string& ancestor) {
 
 void removeEmptyDirectories(std::string directory) {
     const std::string temporary = Workstation::tempDirectory();
-    while (liesBelow(directory, temporary) && removeDirectory(directory).ok()) directory = directoryOf(directory);
+    while (liesBelow(directory, temporary) && removeDirectory(directory).ok())
+        directory = directoryOf(directory);
 }
 
 // An extension comes from a document.
 bool isHarmless(std::string_view extension) {
-    return extension.starts_with('.') && extension.size() <= kLongestExtension && isValidFileName(extension) &&
-           extension.find('\x7F') == std::string_view::npos;
+    return extension.starts_with('.') && extension.size() <= kLongestExtension &&
+           isValidFileName(extension) && extension.find('\x7F') == std::string_view::npos;
 }
 
 ViewerStatus writeTemporaryPath(std::string_view extension, std::span<char> field) {

@@ -16,7 +16,9 @@ namespace {
 // The notification by which a toolbar's button stands for a menu command.
 constexpr int kToolbarClick = 6;
 
-bool hasErrorText(HWND viewer) { return GetWindowLong(viewer, kErrorTextSlot) != 0; }
+bool hasErrorText(HWND viewer) {
+    return GetWindowLong(viewer, kErrorTextSlot) != 0;
+}
 
 ViewerStatus setUp(HWND viewer) {
     SetWindowLong(viewer, kOwnHandleSlot, viewer);
@@ -66,21 +68,23 @@ LRESULT onStateMessage(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     switch (message) {
-        case VWM_GETPARSER: return GlobalAddAtom(state->parserName);
-        case VWM_GETVIEWFLAGS: return state->allViewFlags();
-        case VWM_SETVIEWFLAGS:
-            state->fileFlags = 0;
-            state->viewFlags = 0;
-            state->addViewFlags(static_cast<std::uint32_t>(lParam));
-            return passToDisplay(viewer, message, wParam, lParam);
-        case VWM_GETFONT:
-            if (lParam) *fromParam<Font>(lParam) = state->font;
-            return SendMessage(viewer, VWM_GETFONTFLAGS);
+    case VWM_GETPARSER: return GlobalAddAtom(state->parserName);
+    case VWM_GETVIEWFLAGS: return state->allViewFlags();
+    case VWM_SETVIEWFLAGS:
+        state->fileFlags = 0;
+        state->viewFlags = 0;
+        state->addViewFlags(static_cast<std::uint32_t>(lParam));
+        return passToDisplay(viewer, message, wParam, lParam);
+    case VWM_GETFONT:
+        if (lParam) *fromParam<Font>(lParam) = state->font;
+        return SendMessage(viewer, VWM_GETFONTFLAGS);
     }
     return 0;
 }
 
-bool isMenuCommand(LPARAM lParam) { return commandControl(lParam) == 0 || commandCode(lParam) == kToolbarClick; }
+bool isMenuCommand(LPARAM lParam) {
+    return commandControl(lParam) == 0 || commandCode(lParam) == kToolbarClick;
+}
 
 LRESULT onOtherMessage(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT answer = passToDisplay(viewer, message, wParam, lParam);
@@ -96,46 +100,46 @@ using namespace viewer;
 
 LRESULT VWRDSPWNDPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            if (const ViewerStatus status = setUp(viewer)) PostMessage(viewer, VWM_ERROR, status, viewer);
-            return 0;
-        case WM_DESTROY:
-            if (hasDisplay(viewer)) passToDisplay(viewer, message, wParam, lParam);
-            unloadPlugins(viewer, Notify::kYes);
-            return DefWindowProc(viewer, message, wParam, lParam);
-        case WM_NCDESTROY: tearDown(viewer); return DefWindowProc(viewer, message, wParam, lParam);
+    case WM_CREATE:
+        if (const ViewerStatus status = setUp(viewer)) PostMessage(viewer, VWM_ERROR, status, viewer);
+        return 0;
+    case WM_DESTROY:
+        if (hasDisplay(viewer)) passToDisplay(viewer, message, wParam, lParam);
+        unloadPlugins(viewer, Notify::kYes);
+        return DefWindowProc(viewer, message, wParam, lParam);
+    case WM_NCDESTROY: tearDown(viewer); return DefWindowProc(viewer, message, wParam, lParam);
 
-        case WM_PAINT:
-            if (hasDisplay(viewer) && !hasErrorText(viewer)) break;
-            paintWithoutDisplay(viewer);
-            return 0;
-        case WM_MOUSEACTIVATE:
-            if (GetFocus() != viewer) SetFocus(viewer);
-            [[fallthrough]];
-        case WM_SETFOCUS: notifyHost(viewer, kViewerGotFocus); break;
-        case WM_KILLFOCUS: notifyHost(viewer, kViewerLostFocus); break;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case WM_CHAR: return wParam == '\t' ? SendMessage(GetParent(viewer), message, wParam, lParam) : 0;
-        case WM_RBUTTONDOWN:
-            if (hasDisplay(viewer)) break;
-            PostMessage(viewer, VWM_SELECTVIEWER);
-            return 0;
+    case WM_PAINT:
+        if (hasDisplay(viewer) && !hasErrorText(viewer)) break;
+        paintWithoutDisplay(viewer);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (GetFocus() != viewer) SetFocus(viewer);
+        [[fallthrough]];
+    case WM_SETFOCUS: notifyHost(viewer, kViewerGotFocus); break;
+    case WM_KILLFOCUS: notifyHost(viewer, kViewerLostFocus); break;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_CHAR: return wParam == '\t' ? SendMessage(GetParent(viewer), message, wParam, lParam) : 0;
+    case WM_RBUTTONDOWN:
+        if (hasDisplay(viewer)) break;
+        PostMessage(viewer, VWM_SELECTVIEWER);
+        return 0;
 
-        case VWM_VIEWFILE: return viewFile(viewer, wParam, lParam);
-        case VWM_SETPARSER: return switchParser(viewer, Atom::adopt(wParam));
-        case VWM_SELECTVIEWER: return selectCurrentViewer(viewer);
-        case VWM_SETFONT: return changeFont(viewer, fromParam<const Font>(lParam));
-        case VWM_SETERRORTEXT: showErrorText(viewer, Atom::adopt(wParam)); return 0;
-        case VWM_ERROR:
-            if (isError(LOWORD(wParam))) postCannotDisplay(viewer);
-            return 0;
-        case VWM_GETPARSER:
-        case VWM_GETVIEWFLAGS:
-        case VWM_SETVIEWFLAGS:
-        case VWM_GETFONT: return onStateMessage(viewer, message, wParam, lParam);
-        case VWM_IDLEQUERY:
-        case VWM_IDLEADD:
-        case VWM_IDLEREMOVE: return onIdleMessage(message, fromParam<VWRIDLESLOT>(lParam));
+    case VWM_VIEWFILE: return viewFile(viewer, wParam, lParam);
+    case VWM_SETPARSER: return switchParser(viewer, Atom::adopt(wParam));
+    case VWM_SELECTVIEWER: return selectCurrentViewer(viewer);
+    case VWM_SETFONT: return changeFont(viewer, fromParam<const Font>(lParam));
+    case VWM_SETERRORTEXT: showErrorText(viewer, Atom::adopt(wParam)); return 0;
+    case VWM_ERROR:
+        if (isError(LOWORD(wParam))) postCannotDisplay(viewer);
+        return 0;
+    case VWM_GETPARSER:
+    case VWM_GETVIEWFLAGS:
+    case VWM_SETVIEWFLAGS:
+    case VWM_GETFONT: return onStateMessage(viewer, message, wParam, lParam);
+    case VWM_IDLEQUERY:
+    case VWM_IDLEADD:
+    case VWM_IDLEREMOVE: return onIdleMessage(message, fromParam<VWRIDLESLOT>(lParam));
     }
     return onOtherMessage(viewer, message, wParam, lParam);
 }

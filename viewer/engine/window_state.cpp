@@ -95,6 +95,8 @@ ViewerStatus VWRFILEINFOSET(HWND viewer, VWRFILEINFO* buffer) {
     return kOk;
 }
 
-int VWRFILEINFOTERMINATE(HWND) { return 0; }
+int VWRFILEINFOTERMINATE(HWND) {
+    return 0;
+}
 
 }  // namespace tamrel

@@ -123,7 +123,7 @@ void ClientView::takeWheel(const QWheelEvent& event) {
     wheelRemainder_ += event.angleDelta() * QApplication::wheelScrollLines();
     const auto scroll = [this](UINT message, int& amount) {
         for (int lines = std::abs(amount) / kWheelNotch; lines > 0; --lines) {
-            postInput(window_, message, amount > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            postInput(window_, message, amount > 0 ? SB_LINEUP : SB_LINEDOWN, kScrolledByWheel);
         }
         amount %= kWheelNotch;
     };

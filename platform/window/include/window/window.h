@@ -133,7 +133,8 @@ TAMREL_API WNDPROC GetWindowProc(HWND window);
 TAMREL_API WNDPROC SetWindowProc(HWND window, WNDPROC procedure);
 
 // A filter sees the window's messages first, and answers or gives nullopt to hand the message on. It lives,
-// with all that it holds, until the window is destroyed. A key that a filter answers does not reach a control.
+// with all that it holds, until the window is destroyed. A key that a filter answers does not reach a
+// control.
 using WindowFilter = std::function<std::optional<LRESULT>(const MSG&)>;
 TAMREL_API bool SubclassWindow(HWND window, WindowFilter filter);
 
@@ -197,6 +198,8 @@ constexpr WPARAM SB_THUMBTRACK = 5;
 constexpr WPARAM SB_TOP = 6;
 constexpr WPARAM SB_BOTTOM = 7;
 constexpr WPARAM SB_ENDSCROLL = 8;
+/// The long parameter of a line step that comes from the wheel.
+constexpr LPARAM kScrolledByWheel = -1;
 
 struct ScrollRange {
     int minimum = 0;
