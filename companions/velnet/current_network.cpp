@@ -9,10 +9,11 @@ std::shared_ptr<const Network> currentNetwork() {
     return network ? *network : std::make_shared<const Network>(Network{.type = kNetworkNone});
 }
 
-Accounts accountsOf(std::string_view server) {
+std::shared_ptr<const Accounts> accountsOf(std::string_view server) {
     const auto network = currentNetwork();
     const NetworkServer* found = network->findServer(server);
-    return found != nullptr ? found->accounts : Accounts();
+    if (found == nullptr) return std::make_shared<const Accounts>();
+    return {network, &found->accounts};
 }
 
 }  // namespace tamrel::velnet

@@ -11,6 +11,6 @@ namespace tamrel::velnet {
 std::shared_ptr<const Network> currentNetwork();
 
 // Those of a server; none of one that is not known.
-Accounts accountsOf(std::string_view server);
+std::shared_ptr<const Accounts> accountsOf(std::string_view server);
 
 }  // namespace tamrel::velnet

@@ -67,27 +67,27 @@ std::vector<std::string> Net_ServersEnum() {
 }
 
 std::vector<std::string> Net_UsersEnum(std::string_view server) {
-    const Accounts accounts = accountsOf(server);
-    NameSet users = accounts.users();
+    const auto accounts = accountsOf(server);
+    NameSet users = accounts->users();
     // The workstation's settings may name a user whom the host does not know.
-    if (const std::string user = Net_GetCurrentUserName(); accounts.isOfHost() && !user.empty())
+    if (const std::string user = Net_GetCurrentUserName(); accounts->isOfHost() && !user.empty())
         users.insert(user);
     return {users.begin(), users.end()};
 }
 
 std::vector<std::string> Net_GroupsEnum(std::string_view server) {
-    return withEveryone(accountsOf(server).groups());
+    return withEveryone(accountsOf(server)->groups());
 }
 
 std::vector<std::string> Net_GroupsImInEnum(std::string_view server, std::string_view user) {
     if (user.empty()) return {};
-    return withEveryone(accountsOf(server).groupsOf(user));
+    return withEveryone(accountsOf(server)->groupsOf(user));
 }
 
 bool Net_IsMemberOfGroup(std::string_view server, std::string_view group, std::string_view user) {
     if (user.empty()) return false;
     return equalIgnoringCase(group, Net_GetEveryoneGroup()) ||
-           accountsOf(server).groupsOf(user).contains(group);
+           accountsOf(server)->groupsOf(user).contains(group);
 }
 
 std::uint16_t NETISMEMBEROFGROUP(std::uint16_t, const char* server, const char* group, const char* user) {

@@ -64,8 +64,8 @@ NetStatus NETGETCONNECTIONSTATE(std::string_view server) {
 NetStatus Net_LoginToNetwork(std::string_view user, std::string_view, std::string_view server) {
     const std::string name = properNameOf(server);
     if (name.empty() || !hasReachableShare(name)) return kNetFailed;
-    const Accounts accounts = velnet::accountsOf(name);
-    if (!accounts.isOfHost() && !accounts.users().contains(user)) return kNetFailed;
+    const auto accounts = velnet::accountsOf(name);
+    if (!accounts->isOfHost() && !accounts->users().contains(user)) return kNetFailed;
     serversLoggedInTo.insert(name);
     return kNetOk;
 }
