@@ -89,11 +89,7 @@ DbStatus createPlain(PSP& psp, const char* path, std::uint16_t flags, int wordOr
 
 DbStatus checkRetyping(Connection& connection, const INDEXLIST& entry) {
     DB_TRY(checkIndexEntry(entry));
-    if (entry.keyType != connection.keys().typeOf(entry.index)) {
-        Cursor cursor;
-        const DbStatus first = connection.index(entry.index, cursor).first();
-        if (first != kDbNotFound) return firstFailure(first, kDbIndexNotEmpty);
-    }
+    if (entry.keyType != connection.keys().typeOf(entry.index)) DB_TRY(connection.checkEmpty(entry.index));
     return entry.segments ? SegmentLists::validate(entry.segments) : kDbOk;
 }
 

@@ -35,6 +35,12 @@ void Connection::applySettings() {
     policy_.retryMilliseconds = settings_->lockRetryMilliseconds;
 }
 
+DbStatus Connection::checkEmpty(int number) {
+    Cursor cursor;
+    const DbStatus first = index(number, cursor).first();
+    return first == kDbNotFound ? kDbOk : firstFailure(first, kDbIndexNotEmpty);
+}
+
 DbStatus Connection::beginRead(Damage damage) {
     DB_TRY(pager_->beginRead(policy()));
     ++readDepth_;

@@ -47,6 +47,8 @@ public:
     Index index(int number) { return index(number, cursors_[number]); }
     /// For work that must not move the handle's own cursor.
     Index index(int number, Cursor& cursor) { return {*pager_, keys_, number, cursor, options.restructure}; }
+    /// Inside a bracket: kDbIndexNotEmpty unless it is.
+    DbStatus checkEmpty(int number);
     std::optional<KeyLock>& keyLock(int index) { return keyLocks_[index]; }
 
     DbStatus beginRead(Damage damage = Damage::kRefuse);

@@ -52,6 +52,8 @@ public:
     /// A writer did not finish, and nobody here has checked the file since.
     bool isSuspect() const { return suspect_; }
     void markChecked();
+    /// Lets an exclusive handle work on a suspect file, whose marker then stays as it is.
+    void overlookMarker() { suspect_ = markerSet_ = false; }
 
     const Header& header() const { return header_; }
     Header& changeHeader();

@@ -221,7 +221,15 @@ TEST_P(ModelTest, RandomOperationsAgreeWithTheModel) {
         run(1000, 2, 3);
     }
     expectAll();
-    // REBUILD
+    db.close();
+    const Bytes before = must(readFile(kPath));
+    EXPECT_EQ(rebuild(), -37);
+    EXPECT_EQ(must(readFile(kPath)), before);
+    EXPECT_TRUE(findingOf().keysUncompared);
+    ASSERT_EQ(DBREBUILDEX(session.get(), kPath.c_str(), 0, 0, {}, [](PSP*) { return kIndexes; }), 0);
+    ASSERT_EQ(open(0, kModelKind), kDbOk);
+    expectAll();
+
     while (!rows_.empty() && !HasFailure()) run(100, 0, 7);
     expectAll();
     EXPECT_EQ(peekFile<std::uint8_t>(GetParam() == kDbIntelOrder ? 222 : 225), 1) << "levels";

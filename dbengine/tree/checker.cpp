@@ -82,8 +82,8 @@ private:
         const DbStatus status = load(number, node);
         if (number == root_ && (status == kDbCheckNodeUnreadable || node.level != level))
             return fail(kDbCheckRoot, number);
+        if (status != kDbCheckNodeUnreadable && node.level != level) return fail(kDbCheckLevel, number);
         if (status != kDbOk) return fail(status, number);
-        if (node.level != level) return fail(kDbCheckLevel, number);
         if (!node.hasCleanTail()) return fail(kDbCheckEntries, number);
         if (!checkLinks(node) || !checkEntries(node, bounds)) return false;
         return node.isLeaf() || checkChildren(node, bounds);

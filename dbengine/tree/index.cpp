@@ -82,19 +82,8 @@ DbStatus Index::recall() {
 
 DbStatus Index::readData(Bytes& data) {
     assert(hasPlace());
-    data.clear();
-    DB_ASSIGN(Place place, cursorPlace());
-    LoopGuard guard;
-    for (int segment = 0;; ++segment, ++place.slot) {
-        DB_TRY(renamed(tree_.settle(place, guard), kDbNotFound, kDbIncompleteRecord));
-        const Entry entry = place.entry();
-        if (keys_.compare(entry, cursorProbe(segment)) != 0) return kDbIncompleteRecord;
-        const std::optional<ByteView> key = keys_.keyOf(entry);
-        if (!key) return kDbCorruptNode;
-        const ByteView piece = entry.payload().subspan(key->size());
-        data.insert(data.end(), piece.begin(), piece.end());
-        if (entry.endsRecord()) return kDbOk;
-    }
+    DB_ASSIGN(const Place place, cursorPlace());
+    return tree_.readRecord(place, data);
 }
 
 DbStatus Index::add(ByteView key, std::int32_t record, ByteView data, bool unique) {

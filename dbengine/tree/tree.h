@@ -42,9 +42,12 @@ public:
     /// Moves to the entry before; kDbNotFound at the start of the tree.
     DbStatus stepBack(Place& place, LoopGuard& guard);
 
+    /// The data of the record whose first segment is at `place`; kDbIncompleteRecord if segments are missing.
+    DbStatus readRecord(Place place, Bytes& data);
+
     // These two take the place from the last seek(). A failure leaves the cached tree half changed.
     DbStatus insert(Place place, Entry entry);
-    /// With `restructure`, a leaf that becomes empty is freed.
+    /// With `restructure`, a leaf that becomes empty is freed. Without, any place will do.
     DbStatus erase(Place place, bool restructure);
 
     /// Gives the tree an empty root.

@@ -36,6 +36,22 @@ DbStatus Tree::stepBack(Place& place, LoopGuard& guard) {
     return kDbOk;
 }
 
+DbStatus Tree::readRecord(Place place, Bytes& data) {
+    data.clear();
+    const Entry first = place.entry();
+    LoopGuard guard;
+    for (Probe wanted{first.index(), first.payload(), first.record()};; ++wanted.segment, ++place.slot) {
+        DB_TRY(renamed(settle(place, guard), kDbNotFound, kDbIncompleteRecord));
+        const Entry entry = place.entry();
+        if (keys_.compare(entry, wanted) != 0) return kDbIncompleteRecord;
+        const std::optional<ByteView> key = keys_.keyOf(entry);
+        if (!key) return kDbCorruptNode;
+        const ByteView piece = entry.payload().subspan(key->size());
+        data.insert(data.end(), piece.begin(), piece.end());
+        if (entry.endsRecord()) return kDbOk;
+    }
+}
+
 DbResult<CachedNode*> Tree::readRoot() {
     if (number_ > kLastTree || rootLevel() < 0 || rootLevel() >= kMaxLevels) return kDbCorruptNode;
     return pager_.read(pager_.header().root(number_), rootLevel());

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/path.h"
 #include "host.h"
 #include "renaming.h"
@@ -32,12 +33,25 @@ void copyOwnerAndMode(const HostPath& old, const File& file) {
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(std::string target, followLink(path));
-    TAMREL_ASSIGN(HostPath hostTarget, toHostPath(target));
+    TAMREL_TRY(toHostPath(target));
     Result<File> file = File::createUnique(directoryOf(target), "~");
     if (!file) return Status::about(path, file.error());
-    TAMREL_ASSIGN(HostPath hostFile, toHostPath(file->path()));
-    copyOwnerAndMode(hostTarget, *file);
-    return FileReplacement(std::move(target), *std::move(file), std::move(hostFile.native));
+    return around(std::move(target), *std::move(file));
+}
+
+Result<FileReplacement> FileReplacement::begin(std::string_view path, std::string_view draftExtension) {
+    TAMREL_ASSIGN(std::string target, followLink(path));
+    const std::string draft = withExtension(target, draftExtension);
+    if (!isSameFile(draft, target)) deleteFile(draft).ignore();
+    TAMREL_ASSIGN(File file, File::open(draft, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
+    return around(std::move(target), std::move(file));
+}
+
+Result<FileReplacement> FileReplacement::around(std::string target, File draft) {
+    TAMREL_ASSIGN(const HostPath hostTarget, toHostPath(target));
+    TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft.path()));
+    copyOwnerAndMode(hostTarget, draft);
+    return FileReplacement(std::move(target), std::move(draft), std::move(hostDraft.native));
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
@@ -67,6 +81,8 @@ Status FileReplacement::commitOver(const File& old) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     if (!base::leadsTo(target, old.id())) return Status::about(target_, Error::kSharingViolation);
     TAMREL_TRY(sync());
+    // Open until it is renamed, so that nobody takes a draft of a fixed name for a leftover.
+    const File draft = std::move(file_);
     return publish(target, true);
 }
 

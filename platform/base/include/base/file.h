@@ -110,6 +110,9 @@ private:
 class TAMREL_API FileReplacement {
 public:
     static Result<FileReplacement> begin(std::string_view path);
+    /// Writes under the file's name with another extension. A leftover of that name is deleted, unless it is
+    /// open.
+    static Result<FileReplacement> begin(std::string_view path, std::string_view draftExtension);
     FileReplacement(FileReplacement&& other) noexcept;
     ~FileReplacement();
 
@@ -127,6 +130,7 @@ public:
 private:
     FileReplacement(std::string target, File file, std::string hostFile)
         : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
+    static Result<FileReplacement> around(std::string target, File draft);
     Status sync();
     Status publish(const HostPath& target, bool replace);
 
