@@ -101,7 +101,7 @@ void selectFirstField(const QWidget& face) {
     for (QWidget* each = face.nextInFocusChain(); each != &face; each = each->nextInFocusChain()) {
         if ((each->focusPolicy() & Qt::TabFocus) == 0 || !each->isEnabled() || !each->isVisibleTo(&face))
             continue;
-        if (auto* editor = qobject_cast<QLineEdit*>(each);
+        if (QLineEdit* editor = window::editorIn(each);
             editor && !editor->isReadOnly() && !editor->hasSelectedText()) {
             editor->selectAll();
         }
