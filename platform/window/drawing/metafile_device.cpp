@@ -17,6 +17,7 @@ namespace {
 constexpr double kBudget = 3e9;
 constexpr double kOperationCost = 3e3;
 constexpr double kOutlinePixelCost = 200;
+constexpr double kCopiedPixelCost = 16;
 constexpr double kFontCost = 2e5;
 
 constexpr double kFarthestOutside = 8000;
@@ -68,9 +69,9 @@ bool MetafileDevice::afford(double work) {
     return !isExhausted();
 }
 
-bool MetafileDevice::affordBox(const QRectF& box) {
+bool MetafileDevice::affordBox(const QRectF& box, double pixelCost) {
     const QRectF shown = box & QRectF(area_);
-    return afford(shown.width() * shown.height());
+    return afford(shown.width() * shown.height() * pixelCost);
 }
 
 // Filling an outline takes time with its length, and more for each edge that a row of pixels crosses.
@@ -78,7 +79,7 @@ bool MetafileDevice::affordOutline(const QPainterPath& path, double lineWidth) {
     const int count = path.elementCount();
     double length = 0;
     for (int i = 1; i < count; ++i)
-        length += (QPointF(path.elementAt(i)) - path.elementAt(i - 1)).manhattanLength() + 4 * lineWidth;
+        length += (QPointF(path.elementAt(i)) - path.elementAt(i - 1)).manhattanLength() + 16 * lineWidth;
     const double crossings = std::min(count, area_.width());
     return afford(length * (kOutlinePixelCost + crossings)) &&
            affordBox(path.controlPointRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth));
@@ -205,7 +206,7 @@ void MetafileDevice::transfer(const BlockTransfer& block, const Bitmap& bitmap, 
     }
     const QRect target = box.normalized().toAlignedRect();
     const QRect part = bitmap ? source & bitmap.image()->rect() : QRect();
-    if (part.isEmpty() || target.isEmpty() || !affordBox(target)) return;
+    if (part.isEmpty() || target.isEmpty() || !affordBox(target, kCopiedPixelCost)) return;
 
     QImage image = bitmap.image()->copy(part).mirrored(box.width() < 0, box.height() < 0);
     const QSize dots = target.size() * painter_.device()->devicePixelRatio();

@@ -68,7 +68,7 @@ public:
 private:
     QPointF scale() const;
     bool affordOutline(const QPainterPath& path, double lineWidth);
-    bool affordBox(const QRectF& box);
+    bool affordBox(const QRectF& box, double pixelCost = 1);
     void applyClip();
 
     QPainter& painter_;
