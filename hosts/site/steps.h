@@ -15,10 +15,12 @@ struct Step {
 
 Status createConsoleSettings();
 Status addSampleNetwork();
+Status createViewerSettings();
 
 /// All files are created, in this order, before any samples are added.
 constexpr Step kSteps[] = {
     {"console settings", createConsoleSettings, nullptr},
+    {"viewer settings", createViewerSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
 };
 

@@ -13,6 +13,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"console", "Open the administrator's console"},
     {"site", "Create a site"},
+    {"view", "Show a document or a database, or print its text"},
 };
 
 }  // namespace tamrel

@@ -1,0 +1,36 @@
+#include "base/file.h"
+#include "base/path.h"
+#include "base/site.h"
+#include "base/text.h"
+#include "steps.h"
+
+namespace tamrel::site {
+namespace {
+
+// A type that is not listed goes to the default viewer, which finds a document's format by itself.
+constexpr std::string_view kViewerSettings = R"([Viewer-FileMap]
+DOC=VELDOC7.PRS
+SAM=VELDOC7.PRS
+TXT=VELDOC7.PRS
+WP=VELDOC7.PRS
+WRI=VELDOC7.PRS
+
+[Viewer-Parsers]
+VELDOC7.PRS=Documents and plain text
+
+[Defaults]
+DefaultViewer=VELDOC7.PRS
+
+[Viewer-Default Extensions]
+PBrush=.bmp
+WordDocument=.doc
+)";
+
+}  // namespace
+
+Status createViewerSettings() {
+    return writeFile(joinPath(Site::programDirectory(), "VELVWR7.INI"),
+                     replaceAll(kViewerSettings, "\n", "\r\n"));
+}
+
+}  // namespace tamrel::site

@@ -1,0 +1,42 @@
+#include "copy_text.h"
+
+#include "viewer/plugin.h"
+#include "viewer/report.h"
+#include "viewer/viewer.h"
+
+namespace tamrel::view {
+namespace {
+
+constexpr Rect kWindowRect{0, 0, 800, 600};
+
+// A plug-in that fails says so when it is painted.
+Status checkView(HWND viewer) {
+    UpdateWindow(viewer);
+    PumpMessages();
+    const std::string error = viewer::errorTextOf(viewer);
+    return error.empty() ? Status() : Status(Error::kInvalidData, error);
+}
+
+}  // namespace
+
+Result<std::string> copyText(const std::string& path) {
+    Window parent;
+    HWND viewer = 0;
+    if (VWRCREATE(parent.create({.rect = kWindowRect}), &viewer, 0, 0, 0, kWindowRect.width(),
+                  kWindowRect.height()))
+        return Error::kGeneralFailure;
+
+    if (const auto status =
+            static_cast<ViewerStatus>(SendMessage(viewer, VWM_VIEWFILE, GlobalAddAtom(path)))) {
+        // The engine has told of a plug-in that it cannot use; what is wrong with the file is ours to tell.
+        const bool told = status == viewer::kCannotLoadLibrary || status == viewer::kVersionsDiffer;
+        if (!told) return Status(Error::kInvalidData, Util_ExpandReport(viewer::statusText(status), {path}));
+    }
+    TAMREL_TRY(checkView(viewer));
+    SendMessage(viewer, WM_COMMAND, kViewerSelectAll);
+    SendMessage(viewer, WM_COMMAND, kViewerCopy);
+    TAMREL_TRY(checkView(viewer));
+    return GetClipboardText();
+}
+
+}  // namespace tamrel::view

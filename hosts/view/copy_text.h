@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+
+namespace tamrel::view {
+
+/// Views a file in a window that nobody sees, and gives what Select All and Copy put on the clipboard.
+Result<std::string> copyText(const std::string& path);
+
+}  // namespace tamrel::view
