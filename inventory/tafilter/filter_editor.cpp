@@ -188,8 +188,9 @@ bool FilterEditor::requireField() {
 
 void FilterEditor::updatePreview() {
     const bool hasField = list(kFieldList).selection() != ListControl::kNone;
-    setText(kPreviewText,
-            hasField ? previewText(conditionInInputs(), filter_.conditions.empty(), showCategories) : "");
+    setText(kPreviewText, hasField
+                              ? previewText(conditionInInputs(), filter_.conditions.empty(), showCategories)
+                              : "[<Category>:]<Field> <Operator> <Value>");
 }
 
 void FilterEditor::add() {

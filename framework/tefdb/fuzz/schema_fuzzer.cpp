@@ -85,10 +85,17 @@ int useTable(HWND, TEFDB* handle, void*) {
 
 }  // namespace
 
+/// Each stores one kind of item unchanged: descriptors, numbers, value lists, names.
 std::vector<Bytes> fuzzSeeds() {
+    const auto& items = soundDatabase().items;
     std::vector<Bytes> seeds;
-    for (const auto& [key, value] : soundDatabase().items)
-        seeds.push_back(ByteWriter().u8(seeds.size()).u16(value.size()).bytes(value).take());
+    for (const std::string_view properties : {"lpS", "dw", "lpQ", "lpsz"}) {
+        ByteWriter changes;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (const auto& [key, value] = items[i]; key.find(properties) != std::string::npos)
+                changes.u8(i).u16(value.size()).bytes(value);
+        seeds.push_back(changes.take());
+    }
     return seeds;
 }
 

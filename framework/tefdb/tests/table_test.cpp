@@ -47,6 +47,41 @@ TEST_F(TableTest, ANumberNarrowerThanItsTypeLeavesItsNeighbourAlone) {
     EXPECT_EQ(shown(loans.handle(), detailsOf(loans.handle(), 3).field), "200");
 }
 
+#pragma pack(push, 1)
+struct PackedHead {
+    char id[3] = "P1";
+    std::uint32_t count = 0;
+};
+struct PackedTail {
+    std::uint8_t flag = 0;
+    tdb::Blob<9> note;
+};
+#pragma pack(pop)
+struct PackedRow : PackedHead, PackedTail {
+    std::string notStored;
+};
+
+TEST_F(TableTest, ARowMayBePackedAndHaveSeveralBases) {
+    static constexpr tdb::Index kPackedIndexes[] = {tdb::unique(1)};
+    const tdb::TableDefinition<PackedRow> definition{
+        {.number = 1, .name = "Packed", .indexes = kPackedIndexes, .allHidden = true},
+        {field(&PackedRow::note, "Note"), field(&PackedRow::id, "ID").index(1),
+         field(&PackedRow::count, "Count")}};
+    tdb::Database other("C:\\PACKED.DAT");
+    ASSERT_EQ(other.add(definition), kTdbOk);
+    ASSERT_EQ(
+        tdb::Table(other, definition).add({{.count = 70000}, {.flag = 1, .note = {2, {'h', 'i'}}}, "x"}),
+        kTdbOk);
+
+    tdb::Table table(other, definition);
+    ASSERT_EQ(table.first(1), kTdbOk);
+    const PackedRow& row = table.row();
+    EXPECT_EQ(std::to_string(+row.count) + std::string(asText(row.note.bytes())) + std::to_string(row.flag),
+              "70000hi0");
+    SCHMFIELDDETAILS details;
+    EXPECT_EQ(SCHMGETFIELDINFO(table.handle(), 0, &details, details.kSize), kTdbBadFieldNumber);
+}
+
 TEST_F(TableTest, FindsByBinaryAndSegmentedKeys) {
     for (const LoanRow& loan : {makeLoan(1, "B1", "bob"), makeLoan(2, "B2", "Ann"), makeLoan(3, "B1", "Bob")})
         ASSERT_EQ(loans.add(loan), kTdbOk);
