@@ -14,6 +14,7 @@ constexpr Subcommand kSubcommands[] = {
     {"console", "Open the administrator's console"},
     {"site", "Create a site"},
     {"view", "Show a document or a database, or print its text"},
+    {"db", "Check or rebuild a database"},
 };
 
 }  // namespace tamrel

@@ -1,0 +1,55 @@
+// The same table in the engine and in SQLite: 200-byte records with a unique and a duplicate key.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/format.h"
+#include "base/text.h"
+
+namespace tamrel::bench {
+
+constexpr int kCacheKilobytes = 2048;
+
+/// A benchmark that fails measures nothing.
+inline void require(bool condition, std::string_view what) {
+    if (condition) return;
+    printErrorLine(formatText("The benchmark failed: %s", what));
+    std::abort();
+}
+
+struct Row {
+    /// The keys come in no order; about a hundred rows of 100,000 share a group.
+    void setKeys(int number) {
+        std::uint32_t mixed = static_cast<std::uint32_t>(number) * 2654435761u;
+        for (int i = 0; i < 3; ++i, number /= 10) group.chars[i] = static_cast<char>('0' + number % 10);
+        for (int i = 7; i >= 0; --i, mixed >>= 4) id.chars[i] = "0123456789abcdef"[mixed & 15];
+    }
+
+    FixedText<9> id;
+    FixedText<4> group;
+    char payload[187] = {1};
+};
+static_assert(sizeof(Row) == 200);
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    /// Between these two the other calls take no lock of their own.
+    virtual void lock() = 0;
+    virtual void unlock() = 0;
+
+    virtual void add(int number) = 0;
+    virtual void findAndRead(int number) = 0;
+    /// Reads all rows in the order of the unique key, and counts them.
+    virtual int scan() = 0;
+};
+
+/// Both create the file if it is missing.
+using OpenStore = std::unique_ptr<Store> (*)(const std::string& path);
+std::unique_ptr<Store> openEngine(const std::string& path);
+std::unique_ptr<Store> openSqlite(const std::string& path);
+
+}  // namespace tamrel::bench
