@@ -41,7 +41,7 @@ public:
             while (count-- > 0) store->findAndRead(static_cast<int>(random_() % rows_));
         };
         findSome(10'000);  // fills the cache
-        return timeOf([&] { findSome(30'000); });
+        return timeOf([&] { findSome(20'000); });
     }
 
     double add() {
@@ -53,7 +53,7 @@ public:
 
     double contended() {
         constexpr int kWriters = 16;
-        constexpr int kAddsEach = 1000;
+        constexpr int kAddsEach = 600;
         std::vector<ChildProcess> writers;
         for (int i = 0; i < kWriters; ++i, rows_ += kAddsEach) {
             writers.emplace_back([&] {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <list>
-#include <unordered_map>
 #include <vector>
 
 #include "storage/node.h"
@@ -18,7 +17,7 @@ struct CachedNode : Node {
 /// until its node is dropped.
 class NodeCache {
 public:
-    std::size_t size() const { return places_.size(); }
+    std::size_t size() const { return nodes_.size(); }
 
     /// Counts as a use. Null if the node is not here.
     CachedNode* find(NodeNumber number);
@@ -35,9 +34,21 @@ public:
     std::vector<CachedNode*> takeChanges();
 
 private:
-    std::list<CachedNode> nodes_;  // most recently used first
-    std::list<CachedNode> spare_;
-    std::unordered_map<NodeNumber, std::list<CachedNode>::iterator> places_;
+    using Nodes = std::list<CachedNode>;
+    struct Bucket {
+        NodeNumber number = kNoNode;
+        Nodes::iterator node;
+    };
+
+    /// The bucket that holds the number, or else the empty one where it belongs.
+    Bucket& bucketOf(NodeNumber number);
+    void growTable();
+
+    Nodes nodes_;  // most recently used first
+    Nodes spare_;
+    // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth of
+    // the time of an add.
+    std::vector<Bucket> table_ = std::vector<Bucket>(64);
     std::vector<CachedNode*> changed_;
 };
 

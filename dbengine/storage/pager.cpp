@@ -257,22 +257,32 @@ DbStatus Pager::flush(bool withNodes) {
     DB_TRY(excludeReaders());
     const SignalBlock undisturbed;
     if (securityLevel_ == kLevelMarked && !markerSet_) DB_TRY(writeMarker(true));
-    if (std::exchange(headerChanged_, false)) {
-        const Header stored = header_.converted();
-        if (const Status status = file_.writeAt(0, bytesOf(stored)); !status.ok())
-            return abandon(writeStatus(status));
+    if (std::exchange(headerChanged_, false)) DB_TRY(write(0, bytesOf(header_.converted())));
+    return withNodes ? writeNodes(cache_.takeChanges()) : kDbOk;
+}
+
+/// Keeps their order. Neighbours on the disk go in one write.
+DbStatus Pager::writeNodes(const std::vector<CachedNode*>& nodes) {
+    constexpr std::size_t kLongestRun = 32;
+    std::array<NodeImage, kLongestRun> run;
+    for (std::size_t i = 0; i < nodes.size();) {
+        const NodeNumber first = nodes[i]->number;
+        int length = 0;
+        while (i < nodes.size() && length < std::ssize(run) && nodes[i]->number - first == length)
+            run[length++] = nodes[i++]->serialize();
+        DB_TRY(write(offsetOf(first), bytesOf(run).first(length * kNodeSize)));
     }
-    if (!withNodes) return kDbOk;
-    for (CachedNode* node : cache_.takeChanges())
-        if (const Status status = file_.writeAt(offsetOf(node->number), node->serialize()); !status.ok())
-            return abandon(writeStatus(status));
     return kDbOk;
+}
+
+DbStatus Pager::write(std::uint64_t offset, ByteView bytes) {
+    const DbStatus status = writeStatus(file_.writeAt(offset, bytes));
+    return status == kDbOk ? kDbOk : abandon(status);
 }
 
 DbStatus Pager::writeMarker(bool set) {
     const Le16 marker = set ? kWriteInProgress : std::uint16_t{0};
-    if (const Status status = file_.writeAt(kMarkerOffset, bytesOf(marker)); !status.ok())
-        return abandon(writeStatus(status));
+    DB_TRY(write(kMarkerOffset, bytesOf(marker)));
     markerSet_ = set;
     return kDbOk;
 }

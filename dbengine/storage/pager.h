@@ -82,7 +82,10 @@ private:
     DbStatus finishWrite();
     DbStatus excludeReaders();
     DbStatus flush(bool withNodes = true);
+    DbStatus writeNodes(const std::vector<CachedNode*>& nodes);
     DbStatus writeMarker(bool set);
+    /// A failure abandons the change.
+    DbStatus write(std::uint64_t offset, ByteView bytes);
     DbResult<CachedNode*> takeFromFreeChain();
 
     File file_;

@@ -90,9 +90,15 @@ DbStatus Index::add(ByteView key, std::int32_t record, ByteView data, bool uniqu
     if (!fits(key.size(), data.size())) return kDbBadParameter;
     DB_TRY(keys_.checkOrdered(number_));
     if (unique) {
-        const DbStatus found = find(key);
-        if (found == kDbOk || found == kDbOtherRecord) return kDbKeyExists;
-        if (isFault(found)) return found;
+        DB_ASSIGN(const Place place, seek({number_, key, record}));
+        if (!hasOtherKeysAround(place, key)) {
+            const DbStatus found = find(key);
+            if (found == kDbOk || found == kDbOtherRecord) return kDbKeyExists;
+            if (isFault(found)) return found;
+        } else if (data.empty()) {
+            standAt(Cursor::kOnEntry, key, record);
+            return tree_.insert(place, LooseEntry(pager_.order(), number_, kLastSegmentBit, record, key, {}).view());
+        }
     }
     for (std::uint8_t segment = 0;; ++segment) {
         const ByteView piece = data.first(std::min(data.size(), kEntryRoom - key.size()));
@@ -140,6 +146,14 @@ DbStatus Index::replace(ByteView key, std::int32_t record, ByteView data) {
     if (!fits(key.size(), data.size())) return kDbBadParameter;
     DB_TRY(remove(key, record));
     return renamed(add(key, record, data), kDbKeyExists, kDbCorruptNode);
+}
+
+/// Whether the place's own leaf shows that the key is new, which spares most unique adds a second search.
+bool Index::hasOtherKeysAround(Place place, ByteView key) const {
+    const auto differs = [&](Entry entry) {
+        return entry.index() != number_ || keys_.compareKeys(number_, entry.payload(), key) != 0;
+    };
+    return place.slot > 0 && place.atEntry() && differs(place.entry()) && differs(place.node->entry(place.slot - 1));
 }
 
 DbResult<Place> Index::cursorPlace() {

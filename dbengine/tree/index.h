@@ -70,6 +70,7 @@ public:
 private:
     Probe cursorProbe(int segment) const { return {number_, cursor_.key.view(), cursor_.record, segment}; }
     bool hasPlace() const { return cursor_.state == Cursor::kOnEntry && cursor_.version == pager_.version(); }
+    bool hasOtherKeysAround(Place place, ByteView key) const;
     DbResult<Place> cursorPlace();
     DbResult<Place> seek(const Probe& probe);
     DbStatus goForward(Place place, bool toRecordStart);
