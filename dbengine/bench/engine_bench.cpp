@@ -82,10 +82,14 @@ void compareWithSqlite() {
     Subject engine(openEngine, "C:\\ENGINE.DB");
     const auto run = [&](std::string_view name, int rounds, const std::function<double(Subject&)>& measure,
                          std::string_view note) {
-        report(name, compare(rounds, [&] { return measure(sqlite); }, [&] { return measure(engine); }),
+        report(name,
+               compare(
+                   rounds, [&] { return measure(sqlite); }, [&] { return measure(engine); }),
                formatText("SQLite's time over ours, %s", note));
     };
-    run("engine.bulk", 3, [](Subject& subject) { return subject.bulk(kRows); }, "100,000 adds under one lock; at least 0.7");
+    run(
+        "engine.bulk", 3, [](Subject& subject) { return subject.bulk(kRows); },
+        "100,000 adds under one lock; at least 0.7");
     run("engine.scan", 5, &Subject::scan, "all records in key order under one lock; at least 0.7");
     run("engine.find", 5, &Subject::find, "find and read, one lock each; at least 1.5");
     run("engine.add", 5, &Subject::add, "one lock each; at least 3");
@@ -97,7 +101,9 @@ void measureGrowth() {
     Subject small(openEngine, "C:\\SMALL.DB");
     large.bulk(1'000'000);
     small.bulk(10'000);
-    report("engine.growth", compare(5, [&] { return large.find(); }, [&] { return small.find(); }),
+    report("engine.growth",
+           compare(
+               5, [&] { return large.find(); }, [&] { return small.find(); }),
            "a find among 1,000,000 records over one among 10,000; at most 2");
 }
 

@@ -8,7 +8,8 @@ class EngineStore : public Store {
 public:
     explicit EngineStore(const std::string& path) {
         constexpr DatabaseKind kKind{dbTag("BNCH"), 1, 512};
-        require(database_.open(session_, path, 0, kKind) || database_.create(session_, path, 0, kKind, ""), "open");
+        require(database_.open(session_, path, 0, kKind) || database_.create(session_, path, 0, kKind, ""),
+                "open");
     }
 
     void lock() override { require(DBFILELOCK(database_), "lock"); }
@@ -28,7 +29,8 @@ public:
     int scan() override {
         const ReadLock lock(database_);
         int rows = 0;
-        for (DbSkip step = kDbFirst; database_.skip(kById, step); step = kDbNext) rows += database_.read(fields_);
+        for (DbSkip step = kDbFirst; database_.skip(kById, step); step = kDbNext)
+            rows += database_.read(fields_);
         return rows;
     }
 
@@ -38,10 +40,11 @@ private:
     DbSession session_;
     Database database_;
     Row row_;
-    DATALIST fields_[4] = {{kDbFieldString, kDbKeyString, kDbUnique, sizeof row_.id, kById, &row_.id},
-                           {kDbFieldString, kDbKeyString, kDbDuplicates, sizeof row_.group, kByGroup, &row_.group},
-                           {kDbFieldBinary, kDbKeyNone, kDbNotIndexed, sizeof row_.payload, 0, row_.payload},
-                           {}};
+    DATALIST fields_[4] = {
+        {kDbFieldString, kDbKeyString, kDbUnique, sizeof row_.id, kById, &row_.id},
+        {kDbFieldString, kDbKeyString, kDbDuplicates, sizeof row_.group, kByGroup, &row_.group},
+        {kDbFieldBinary, kDbKeyNone, kDbNotIndexed, sizeof row_.payload, 0, row_.payload},
+        {}};
 };
 
 }  // namespace

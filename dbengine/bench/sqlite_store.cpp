@@ -14,9 +14,11 @@ public:
     explicit SqliteStore(const std::string& path) {
         require(sqlite3_open(must(toHostPath(path)).c_str(), &database_) == SQLITE_OK, "open");
         sqlite3_busy_timeout(database_, 60'000);
-        execute(formatText("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-%d;", kCacheKilobytes));
-        execute("CREATE TABLE IF NOT EXISTS t(id TEXT UNIQUE, grp TEXT, payload BLOB);"
-                "CREATE INDEX IF NOT EXISTS by_group ON t(grp);");
+        execute(formatText("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-%d;",
+                           kCacheKilobytes));
+        execute(
+            "CREATE TABLE IF NOT EXISTS t(id TEXT UNIQUE, grp TEXT, payload BLOB);"
+            "CREATE INDEX IF NOT EXISTS by_group ON t(grp);");
         add_ = prepare("INSERT INTO t VALUES(?, ?, ?)");
         find_ = prepare("SELECT id, grp, payload FROM t WHERE id = ?");
         scan_ = prepare("SELECT id, grp, payload FROM t ORDER BY id");

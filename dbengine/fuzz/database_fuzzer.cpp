@@ -29,12 +29,10 @@ struct Row {
     std::int16_t number;
     char blob[600] = {};
     char stamp[kDbStampSize] = {};
-    DATALIST fields[6] = {{'S', kDbKeyString, 'U', sizeof name, 1, &name},
-                          {'H', kDbKeyShort, 'D', 2, 2, &number},
-                          {'X', kDbKeySegmented, 'D', 0, 3, nullptr},
-                          {'B', kDbKeyNone, 'N', sizeof blob, 0, blob},
-                          {'R', kDbKeyNone, 'N', kDbStampSize, 4, stamp},
-                          {}};
+    DATALIST fields[6] = {
+        {'S', kDbKeyString, 'U', sizeof name, 1, &name}, {'H', kDbKeyShort, 'D', 2, 2, &number},
+        {'X', kDbKeySegmented, 'D', 0, 3, nullptr},      {'B', kDbKeyNone, 'N', sizeof blob, 0, blob},
+        {'R', kDbKeyNone, 'N', kDbStampSize, 4, stamp},  {}};
 };
 
 Bytes seedFile(DbWordOrder order, int rows) {
@@ -52,14 +50,16 @@ Bytes seedFile(DbWordOrder order, int rows) {
 void use(Database& database) {
     BCHECK(database);
     for (int index = 1; index <= 4; ++index) {
-        for (DbSkip step = kDbFirst; database.skip(index, step); step = kDbNext) DBRECORDREAD(database, Row());
+        for (DbSkip step = kDbFirst; database.skip(index, step); step = kDbNext)
+            DBRECORDREAD(database, Row());
         for (DbSkip step = kDbLast; database.skip(index, step, Row());) step = kDbPrevious;
     }
     DBSEMAPHORELOCK(database, 1);
     for (int i = 0; i < 12; ++i) {
         Row row(i * 5);
         DBRECORDADD(database, row);
-        if (database.find(1, &row.name, static_cast<DbFindMode>(1 + i % 5))) DBRECORDUPDATE(database, Row(200 + i));
+        if (database.find(1, &row.name, static_cast<DbFindMode>(1 + i % 5)))
+            DBRECORDUPDATE(database, Row(200 + i));
     }
     for (int i = 0; i < 40 && database.skip(1, i % 2 ? kDbFirst : kDbLast); ++i)
         if (Row row; database.read(row)) DBRECORDDELETE(database, row);

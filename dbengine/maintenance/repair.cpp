@@ -116,7 +116,7 @@ DbStatus _CCHECK(const char* path, const char* removedPath, const INDEXLIST* ind
         DB_TRY(createDatabase(removedPath, emptyHeaderLike(connection.header())));
         DB_TRY(BOPEN(removed, removedPath, kDbExclusive, indexes));
     }
-    // Damage is what this is for, but only a rebuild may declare an interrupted file sound.
+    // Damage is what this is for. The marker stays, so the next user checks the file.
     connection.pager().overlookMarker();
     const DbStatus status = repairTrees(*database.psp(), connectionOf(removed), progress);
     return firstFailure(status, firstFailure(removed ? MCLOSE(removed) : kDbOk, MCLOSE(database)));

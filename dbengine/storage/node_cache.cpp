@@ -29,7 +29,8 @@ void NodeCache::drop(NodeNumber number) {
     bucket = {};
     // Those behind the gap may have been pushed past it, and have to find their places again.
     const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = (&bucket - table_.data() + 1) & mask; table_[i].number != kNoNode; i = (i + 1) & mask) {
+    for (std::size_t i = (&bucket - table_.data() + 1) & mask; table_[i].number != kNoNode;
+         i = (i + 1) & mask) {
         const Bucket moved = std::exchange(table_[i], {});
         bucketOf(moved.number) = moved;
     }
@@ -62,7 +63,8 @@ NodeCache::Bucket& NodeCache::bucketOf(NodeNumber number) {
 
 void NodeCache::growTable() {
     table_.assign(2 * table_.size(), {});
-    for (auto node = nodes_.begin(); node != nodes_.end(); ++node) bucketOf(node->number) = {node->number, node};
+    for (auto node = nodes_.begin(); node != nodes_.end(); ++node)
+        bucketOf(node->number) = {node->number, node};
 }
 
 }  // namespace tamrel::dbengine

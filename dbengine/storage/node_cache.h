@@ -46,8 +46,8 @@ private:
 
     Nodes nodes_;  // most recently used first
     Nodes spare_;
-    // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth of
-    // the time of an add.
+    // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth
+    // of the time of an add.
     std::vector<Bucket> table_ = std::vector<Bucket>(64);
     std::vector<CachedNode*> changed_;
 };

@@ -77,6 +77,18 @@ TEST_F(MaintenanceTest, TheCheckNamesTheFaultAndItsNode) {
     }
 }
 
+TEST_F(MaintenanceTest, AWalkEndsThoughTheLeavesFormACircle) {
+    // Node 0 is cut to its first five keys, and follows itself.
+    patchFile(nodeOffset(0) + 4, ByteWriter().i32(0).i32(-1).u16(0).u16(5).u16(1006 - 5 * 18).view());
+    // A key that has no record, and that cannot be deleted because no search finds it.
+    patchFile(offsetOfKey(1) - 4, ByteWriter().i32(999).text("z").view());
+    ASSERT_EQ(open(), 0);
+    int steps = 0;
+    for (DbSkip step = kDbFirst; steps < 1000 && db.skip(Item::kByName, step); step = kDbNext, ++steps)
+        DBRECORDREAD(db, Item());
+    EXPECT_EQ(db.status(), -30);
+}
+
 TEST_F(MaintenanceTest, ARebuildOfASoundFileKeepsEverything) {
     ASSERT_EQ(open(), 0);
     ASSERT_TRUE(DBSEMAPHORELOCK(db, 99));

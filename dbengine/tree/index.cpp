@@ -97,7 +97,8 @@ DbStatus Index::add(ByteView key, std::int32_t record, ByteView data, bool uniqu
             if (isFault(found)) return found;
         } else if (data.empty()) {
             standAt(Cursor::kOnEntry, key, record);
-            return tree_.insert(place, LooseEntry(pager_.order(), number_, kLastSegmentBit, record, key, {}).view());
+            return tree_.insert(place,
+                                LooseEntry(pager_.order(), number_, kLastSegmentBit, record, key, {}).view());
         }
     }
     for (std::uint8_t segment = 0;; ++segment) {
@@ -121,9 +122,10 @@ DbStatus Index::addSegment(ByteView key, std::int32_t record, std::uint8_t segme
 }
 
 DbStatus Index::remove(ByteView key, std::int32_t record) {
+    DB_TRY(keys_.checkOrdered(number_));
     for (DbStatus result = kDbNotFound;; result = kDbOk) {
         Probe probe{number_, key, record};
-        DB_ASSIGN(Place place, seek(probe));
+        DB_ASSIGN(Place place, tree_.seek(probe));
         // The next segment may lie in a later leaf, and erasing needs the way down to that one.
         const bool inThisLeaf = place.atEntry();
         LoopGuard guard;
@@ -132,7 +134,7 @@ DbStatus Index::remove(ByteView key, std::int32_t record) {
         probe.segment = place.entry().segment();
         if (keys_.compare(place.entry(), probe) != 0) return result;
         if (!inThisLeaf) {
-            DB_ASSIGN(place, seek(probe));
+            DB_ASSIGN(place, tree_.seek(probe));
             if (!place.atEntry() || keys_.compare(place.entry(), probe) != 0) return kDbCorruptNode;
         }
         const bool endsRecord = place.entry().endsRecord();
@@ -153,7 +155,8 @@ bool Index::hasOtherKeysAround(Place place, ByteView key) const {
     const auto differs = [&](Entry entry) {
         return entry.index() != number_ || keys_.compareKeys(number_, entry.payload(), key) != 0;
     };
-    return place.slot > 0 && place.atEntry() && differs(place.entry()) && differs(place.node->entry(place.slot - 1));
+    return place.slot > 0 && place.atEntry() && differs(place.entry()) &&
+           differs(place.node->entry(place.slot - 1));
 }
 
 DbResult<Place> Index::cursorPlace() {

@@ -72,6 +72,7 @@ private:
     bool hasPlace() const { return cursor_.state == Cursor::kOnEntry && cursor_.version == pager_.version(); }
     bool hasOtherKeysAround(Place place, ByteView key) const;
     DbResult<Place> cursorPlace();
+    /// The start of a new walk.
     DbResult<Place> seek(const Probe& probe);
     DbStatus goForward(Place place, bool toRecordStart);
     DbStatus goBack(Place place);

@@ -20,7 +20,8 @@ Status failure(std::string_view path, DbStatus status) {
 
 Status openForReading(Database& database, const std::string& path) {
     TAMREL_TRY(fileInfo(path));
-    return BOPEN(database, path.c_str(), kDbReadOnly, nullptr) == kDbOk ? Status() : failure(path, database.status());
+    return BOPEN(database, path.c_str(), kDbReadOnly, nullptr) == kDbOk ? Status()
+                                                                        : failure(path, database.status());
 }
 
 Result<std::int32_t> countRecords(const std::string& path) {
@@ -37,11 +38,13 @@ Status check(const std::string& path) {
     std::int32_t nodes = 0;
     const DbStatus status = _BCHECK(database, [&](std::int32_t, PSP*) { ++nodes; });
     const DBFINDING finding = database.psp()->finding;
-    if (finding.keysUncompared) printLine("The keys of a segmented index could not be compared: its definition is not at hand.");
+    if (finding.keysUncompared)
+        printLine("The keys of a segmented index could not be compared: its definition is not at hand.");
     if (finding.code != kDbOk) {
         const std::string place = finding.node < 0 ? "" : formatText(" at node %d", finding.node);
-        return {Error::kInvalidData, formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" saves what is left.",
-                                                path, place, explain(finding.code), finding.code)};
+        return {Error::kInvalidData,
+                formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" saves what is left.", path, place,
+                           explain(finding.code), finding.code)};
     }
     if (status != kDbOk) return failure(path, status);
     printLine(formatText("%s is sound. Nodes: %d. Records: %d.", path, nodes, database.count()));
@@ -53,7 +56,8 @@ class Progress {
 public:
     void operator()(DbRebuildPhase phase, std::int32_t count) {
         constexpr std::int64_t kIntervalMilliseconds = 1000;
-        const std::string_view activity = phase == kDbRebuildNodes ? "Reading nodes" : "Checking records and keys";
+        const std::string_view activity =
+            phase == kDbRebuildNodes ? "Reading nodes" : "Checking records and keys";
         if (std::exchange(phase_, phase) != phase)
             printText(formatText("%s...\n", activity));
         else if (phase != kDbRebuildStart && Clock::ticks() - lastLine_ >= kIntervalMilliseconds)
@@ -94,8 +98,10 @@ int main(int argc, char** argv) {
     std::string file;
     CLI::App app("Check or rebuild one of the suite's databases.", "tamrel db");
     app.require_subcommand(1);
-    CLI::App* const check = app.add_subcommand("check", "Check the structure of a database, which may be in use");
-    CLI::App* const rebuild = app.add_subcommand("rebuild", "Build a database anew from what is sound in it; nobody may have it open");
+    CLI::App* const check =
+        app.add_subcommand("check", "Check the structure of a database, which may be in use");
+    CLI::App* const rebuild = app.add_subcommand(
+        "rebuild", "Build a database anew from what is sound in it; nobody may have it open");
     for (CLI::App* command : {check, rebuild}) command->add_option("FILE", file, "The database")->required();
     return runHost(app, argc, argv, [&]() -> Status {
         TAMREL_ASSIGN(const std::string path, pathFromArgument(file));

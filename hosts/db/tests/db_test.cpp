@@ -16,12 +16,14 @@ struct Person {
 };
 
 enum PersonIndex : std::uint32_t { kById = 1, kByName };
-constexpr SCHMSEGFLDS kNameSegments[] = {tdb::ascending(1, kIndexStringNoCase), tdb::descending(0, kIndexLong)};
+constexpr SCHMSEGFLDS kNameSegments[] = {tdb::ascending(1, kIndexStringNoCase),
+                                         tdb::descending(0, kIndexLong)};
 constexpr tdb::Index kIndexes[] = {tdb::unique(kById, kIndexLong), tdb::unique(kByName, kNameSegments)};
 
 const tdb::TableDefinition<Person> kPeople{
     {.number = kById, .name = "People", .label = "People", .indexes = kIndexes},
-    {tdb::field(&Person::id, "ID").index(kById), tdb::field(&Person::name, "Name"), tdb::segmentedKey("Key", kByName)}};
+    {tdb::field(&Person::id, "ID").index(kById), tdb::field(&Person::name, "Name"),
+     tdb::segmentedKey("Key", kByName)}};
 
 ProgramRun db(const std::string& command, const std::string& path = kPath) {
     return runProgram("tamrel", {"db", command, path});
