@@ -7,8 +7,8 @@
 // around a position, and the display paints, searches and copies from those alone.
 //
 // Positions count the characters of the document from 0. Sizes are screen pixels. The parser owns everything
-// here but TxtVIEWREC's first members; members under "The display's" start at zero and the parser never
-// reads them.
+// here but TxtVIEWREC's first members. The display may replace an object's picture by a bitmap of
+// the size in which it is shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,6 @@ constexpr std::uint16_t kLineInTable = 0x0020;
 
 /// TextLine::contents.
 constexpr std::uint8_t kLineHasFormat = 0x02;
-constexpr std::uint8_t kLineMeasured = 0x04;  ///< the display's
 constexpr std::uint8_t kLineAnchorsObject = 0x08;
 constexpr std::uint8_t kLineHasObject = 0x10;
 
@@ -91,12 +90,6 @@ struct TextObject {
     std::uint32_t dataSize = 0;  ///< as the document claims: not checked against the file
     std::uint8_t placement = 0;
     std::uint8_t kind = 0;
-
-    // The display's.
-    Rect drawnAt;
-    TextPosition anchorEnd = 0;
-    bool placed = false;
-    bool drawn = false;
 };
 
 enum class Justification : std::uint16_t { kLeft, kCentre, kRight };
@@ -157,11 +150,6 @@ struct TextRun {
     /// an LF starts a new line inside it.
     std::string text;
 
-    // The display's.
-    bool laidOut = false;
-    int width = 0;
-    int height = 0;
-
     bool isText() const {
         return kind == RunKind::kText || kind == RunKind::kFieldResult || kind == RunKind::kAfterField;
     }
@@ -184,12 +172,6 @@ struct TextLine {
     TextPosition last = 0;  ///< its line end included; at least `first`
     std::int64_t foot = 0;  ///< the buffer's height down to this line's foot, without the line's own spacing
     std::vector<TextRun> runs;
-
-    // The display's.
-    bool laidOut = false;
-    int width = 0;
-    int rightEnd = 0;
-    int tallestRun = 0;
 
     /// The nominal size, by which a buffer is limited.
     std::size_t length() const {

@@ -1,0 +1,87 @@
+// Opening a text costs the same whatever its length, and searching it costs in proportion.
+
+#include <fstream>
+
+#include "base/file.h"
+#include "base/format.h"
+#include "bench/bench.h"
+#include "viewer/plugin.h"
+#include "viewer/viewer.h"
+
+namespace tamrel {
+namespace {
+
+constexpr std::size_t kKilobyte = 1024;
+constexpr std::size_t kMegabyte = 1024 * kKilobyte;
+constexpr Rect kWindowRect{0, 0, 800, 600};
+constexpr std::string_view kLastWord = "needle";
+
+/// Written piece by piece, so that our own memory does not grow with it.
+std::string writeText(std::size_t size) {
+    std::string piece;
+    for (int line = 0; piece.size() < 10 * kKilobyte; ++line)
+        piece += formatText("%5d  The quick brown fox jumps over the lazy dog, near the needy.\r\n", line);
+    const std::string path = formatText("C:\\%u.TXT", size / kKilobyte);
+    File file = must(File::open(path, {.access = Access::kWrite, .creation = Creation::kCreateNew}));
+    while (file.position() < size) must(file.write(asBytes(piece)));
+    must(file.write(asBytes(kLastWord)));
+    return path;
+}
+
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;)
+        if (double kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes / 1024;
+    return 0;
+}
+
+void require(bool condition, const char* what) {
+    if (!condition) must(Status(Error::kGeneralFailure, what));
+}
+
+double timeToFirstPage(HWND viewer, const std::string& path) {
+    SendMessage(viewer, VWM_VIEWFILE);
+    PumpMessages();
+    const double seconds = bench::timeOf([&] {
+        SendMessage(viewer, VWM_VIEWFILE, GlobalAddAtom(path));
+        UpdateWindow(viewer);
+    });
+    require(SendMessage(viewer, VWM_GETCAPS) & kCapFind, "The text is not shown.");
+    return seconds;
+}
+
+/// A search that finds nothing ends in a message box, so this one misses all but the text's last word.
+double timeToSearch(HWND viewer, const std::string& path) {
+    timeToFirstPage(viewer, path);
+    SendMessage(viewer, VWM_SETSEARCHTEXT, GlobalAddAtom(kLastWord));
+    const double seconds = bench::timeOf([&] { SendMessage(viewer, VWM_FINDNEXT); });
+    require(SendMessage(viewer, VWM_GETCAPS) & kCapCopy, "The search did not reach the end.");
+    return seconds;
+}
+
+}  // namespace
+
+void runBenchmarks(const TestSite&) {
+    Window host;
+    HWND viewer = 0;
+    VWRCREATE(host.create({.style = WS_VISIBLE, .rect = kWindowRect}), &viewer, 0, 0, 0, kWindowRect.width(),
+              kWindowRect.height());
+
+    const std::string small = writeText(10 * kKilobyte);
+    const std::string huge = writeText(100 * kMegabyte);
+    timeToFirstPage(viewer, small);
+    const double memoryBefore = peakMegabytes();
+    const bench::Medians open = bench::compare(
+        21, [&] { return timeToFirstPage(viewer, huge); }, [&] { return timeToFirstPage(viewer, small); });
+    bench::report("viewer.open", open,
+                  formatText("first painted page of 100 MB over 10 KB; %.1f MB more memory",
+                             peakMegabytes() - memoryBefore));
+
+    const std::string one = writeText(kMegabyte);
+    const std::string ten = writeText(10 * kMegabyte);
+    const bench::Medians search = bench::compare(
+        7, [&] { return timeToSearch(viewer, ten); }, [&] { return timeToSearch(viewer, one); });
+    bench::report("viewer.search", search, "a search through 10 MB over one through 1 MB");
+}
+
+}  // namespace tamrel
