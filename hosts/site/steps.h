@@ -15,6 +15,8 @@ struct Step {
 
 Status createConsoleSettings();
 Status addSampleNetwork();
+Status createSiteList();
+Status addSampleSites();
 Status createViewerSettings();
 
 /// All files are created, in this order, before any samples are added.
@@ -22,6 +24,7 @@ constexpr Step kSteps[] = {
     {"console settings", createConsoleSettings, nullptr},
     {"viewer settings", createViewerSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
+    {"site list", createSiteList, addSampleSites},
 };
 
 }  // namespace tamrel::site

@@ -1,0 +1,67 @@
+#include "base/format.h"
+#include "base/path.h"
+#include "base/site.h"
+#include "steps.h"
+#include "tefsite/tefsite.h"
+#include "velkrnl/path.h"
+
+namespace tamrel::site {
+namespace {
+
+struct SampleSite {
+    const char* id;
+    const char* parent;  ///< Empty for the central site.
+    const char* name;
+    const char* description;
+    int hoursEastOfGmt;
+};
+
+constexpr SampleSite kSampleSites[] = {
+    {"CHI", "", "Chicago", "Warehouse", -6},
+    {"LON", "", "London", "European sales office", 0},
+    {"PAR", "LON", "Paris", "Branch of the London office", 1},
+};
+
+Status check(SiteStatus status) {
+    if (status == kSiteOk) return {};
+    return {Error::kWriteFault, formatText("%s: error %X", kSiteDatabaseName, status)};
+}
+
+Status addSite(TCSITELIST& sites, SITE_STRUCT site, std::string_view id, std::string_view parent,
+               std::string_view dataPath) {
+    site.Site_ContainerLnk = sites.link();
+    site.Site_ID.assignCut(id);
+    site.setParentId(parent);
+    if (!site.setDataPath(Krnl_PathToUNC(dataPath))) return Status::about(dataPath, Error::kTooLong);
+    TAMREL_TRY(check(sites.SAVESITERECORD(site)));
+    return check(TASITE_INITDEFAULTFTL(0, site));
+}
+
+}  // namespace
+
+Status createSiteList() {
+    TCSITELIST sites;
+    TAMREL_TRY(check(sites.CREATE(Site::dataDirectory())));
+    TCSITE central;
+    central.SETSITENAME("Central Site");
+    TAMREL_TRY(addSite(sites, central.GET(), Site::id(), "", Site::dataDirectory()));
+    return check(sites.SETSITEMGR(Site::id()));
+}
+
+Status addSampleSites() {
+    TCSITELIST sites;
+    TAMREL_TRY(check(sites.OPEN(Site::dataDirectory())));
+    for (const SampleSite& sample : kSampleSites) {
+        if (sample.id == Site::id()) continue;
+        SITE_STRUCT site = TCSITE().GET();
+        site.Site_Name.assignCut(sample.name);
+        site.Site_Description.assignCut(sample.description);
+        site.setTimeZone(SITE_STRUCT::kGreenwich + sample.hoursEastOfGmt);
+        const std::string dataPath =
+            formatText("%c:\\branches\\%s\\data", Site::kDrive, toLower(sample.name));
+        TAMREL_TRY(addSite(sites, site, sample.id, sample.parent, dataPath));
+    }
+    return {};
+}
+
+}  // namespace tamrel::site
