@@ -1,6 +1,6 @@
-// DISTKIT carries out distribution jobs on a workstation. This is what a host needs: it finds the jobs that are
-// due (TDQRECIPENUMJOBSEX), and calls DL_PROCESSACTIONS and then DL_REBOOT for each. Why a job failed is in its
-// log. docs/distribution-jobs.md tells what a run does to files.
+// DISTKIT carries out distribution jobs on a workstation. This is what a host needs: it finds the jobs that
+// are due (TDQRECIPENUMJOBSEX), and calls DL_PROCESSACTIONS and then DL_REBOOT for each. Why a job failed is
+// in its log. docs/distribution-jobs.md tells what a run does to files.
 #pragma once
 
 #include <cstdint>
@@ -35,19 +35,19 @@ enum : DlStatus {
 /// What the host is told. Texts are `const char*` (see fromParam), and last only for the call. Where it says
 /// "cancels", an answer of 0 ends the job as refused; other answers are ignored.
 enum DlNotification : std::uint16_t {
-    kDlCopyStarts = 1,         ///< p1 the source pattern, p2 the destination. Cancels.
-    kDlBlockCopied = 2,        ///< value its bytes, p1 the file's bytes so far, p2 its size. Cancels.
-    kDlSearchStarts = 3,       ///< p1 the application's name. Cancels.
-    kDlSearchDirectory = 4,    ///< p1 the directory. Cancels.
-    kDlShowMessage = 5,        ///< value the action's hostValue, p1 the job's title, p2 the text.
+    kDlCopyStarts = 1,       ///< p1 the source pattern, p2 the destination. Cancels.
+    kDlBlockCopied = 2,      ///< value its bytes, p1 the file's bytes so far, p2 its size. Cancels.
+    kDlSearchStarts = 3,     ///< p1 the application's name. Cancels.
+    kDlSearchDirectory = 4,  ///< p1 the directory. Cancels.
+    kDlShowMessage = 5,      ///< value the action's hostValue, p1 the job's title, p2 the text.
     kDlSearchEnded = 6,
     kDlCopyEnded = 7,
     kDlUndoStarts = 8,
     kDlUndoEnded = 9,
     kDlCleanupStarts = 10,
     kDlCleanupEnded = 11,
-    kDlUndoRecord = 12,        ///< value the record's Type, p1 its Text.
-    kDlCleanupBackup = 13,     ///< p1 the backup.
+    kDlUndoRecord = 12,     ///< value the record's Type, p1 its Text.
+    kDlCleanupBackup = 13,  ///< p1 the backup.
     kDlBeforeProgram = 14,
     kDlAfterProgram = 15,
     kDlQueueClosed = 16,       ///< For a reset. The host must not use its handle any more.
@@ -60,8 +60,8 @@ enum DlNotification : std::uint16_t {
 using DL_NOTIFYPROC = int (*)(DlNotification code, std::uint16_t value, LPARAM p1, LPARAM p2, TDQ_JOB* job,
                               TDQ_RECIP* recipient, void* hostData);
 
-/// Runs a job, or instead the undo and the cleanup that its header asks for. Answers kDlOk, kDlJobFailed (also
-/// when refused), or kDlRequestServed, whose failure shows only as an error record in the log.
+/// Runs a job, or instead the undo and the cleanup that its header asks for. Answers kDlOk, kDlJobFailed
+/// (also when refused), or kDlRequestServed, whose failure shows only as an error record in the log.
 ///
 /// `station` names the log, so it has to be the header's Nic. With a `logFile` the log goes there instead of
 /// into the queue. `owner`, `logFile`, `recipient` and `notify` may be null; without one of the others the
@@ -82,8 +82,8 @@ TAMREL_EXPORT DlStatus DL_REBOOT(TDQ_QUEUE queue, TransferFile* logFile, TDQ_JOB
                                  TDQ_LOGHEADER* header, const NetAddress* station, DL_NOTIFYPROC notify,
                                  void* hostData);
 
-/// Records of Type t are logged while bit t - 1 is set; at first all are. What is not logged cannot be undone.
-/// Answers the previous mask.
+/// Records of Type t are logged while bit t - 1 is set; at first all are. What is not logged cannot be
+/// undone. Answers the previous mask.
 TAMREL_EXPORT std::uint32_t DL_SETFEEDBACKFILTERMASK(std::uint16_t reserved, std::uint32_t mask);
 
 }  // namespace tamrel
