@@ -37,7 +37,7 @@ Frame::Frame() {
 void Frame::buildMenu() {
     menu_.addSubmenu("&File")
         .add(kOpen, "&Open...\tCtrl+O", 0, Icon::Open)
-        .add(kClose, "&Close\tCtrl+W")
+        .add(kClose, "&Close")
         .addSeparator()
         .add(kExit, "E&xit\tCtrl+Q");
     menu_.addSubmenu("&Edit")

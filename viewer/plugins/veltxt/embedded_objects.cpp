@@ -70,6 +70,7 @@ ViewerStatus readFromStorage(VWRFILEINFO& document, const TextObject& object, Co
 }
 
 ViewerStatus readFromDocument(VWRFILEINFO& document, const TextObject& object, Contents& contents) {
+    if (object.dataSize == 0) return kCannotReadFile;  // The document names the object, but not its data.
     document.streamBlock->streamName = object.storageName.empty() ? nullptr : object.storageName.c_str();
     ScopedFile file(&document.streamBlock, document.path);
     document.streamBlock->streamName = nullptr;

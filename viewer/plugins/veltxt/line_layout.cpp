@@ -1,7 +1,6 @@
 #include "line_layout.h"
 
 #include <algorithm>
-#include <ranges>
 #include <span>
 
 namespace tamrel::veltxt {
@@ -264,10 +263,10 @@ int LineLayout::xOf(std::size_t index) const {
 }
 
 std::size_t LineLayout::characterAt(int x) const {
-    const auto indexes = std::views::iota(0, static_cast<int>(text.size()));
-    const auto found = std::ranges::partition_point(
-        indexes, [&](int index) { return xOf(static_cast<std::size_t>(index) + 1) <= x; });
-    return static_cast<std::size_t>(found - indexes.begin());
+    const auto found = std::ranges::partition_point(text, [&](const char& character) {
+        return xOf(static_cast<std::size_t>(&character - text.data()) + 1) <= x;
+    });
+    return static_cast<std::size_t>(found - text.begin());
 }
 
 std::size_t LineLayout::gapNear(int x) const {
