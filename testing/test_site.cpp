@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/ini_file.h"
+#include "base/leak_checker.h"
 #include "base/module.h"
 #include "base/site.h"
 #include "base/text.h"
@@ -61,13 +62,3 @@ void useFixtureModules() {
 }
 
 }  // namespace tamrel
-
-// The font library reaches some of its memory by offsets, which the leak checker takes for leaks. Every
-// test, benchmark and fuzzer links this file, and the checker finds the function by its name.
-TAMREL_EXPORT const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
-TAMREL_EXPORT const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}

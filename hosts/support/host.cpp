@@ -1,6 +1,7 @@
 #include "host/host.h"
 
 #include "base/format.h"
+#include "base/leak_checker.h"
 
 namespace tamrel {
 

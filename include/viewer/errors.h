@@ -22,15 +22,12 @@ constexpr ViewerStatus kFileInfoLost = 0x0218;
 
 constexpr ViewerStatus kNoMoreOccurrences = 0x400D;
 constexpr ViewerStatus kNoOccurrences = 0x400E;
-constexpr ViewerStatus kNoFileDisplayed = 0x4010;
 constexpr ViewerStatus kCorruptSection = 0x4029;
 constexpr ViewerStatus kVersionsDiffer = 0x403C;
 constexpr ViewerStatus kFileNotFound = 0x420D;
 
 constexpr ViewerStatus kCannotCreateFileInfo = 0xC006;
 constexpr ViewerStatus kNoFileInfo = 0xC008;
-constexpr ViewerStatus kDocumentEmpty = 0xC03F;
-constexpr ViewerStatus kCannotCreateDC = 0xC206;
 constexpr ViewerStatus kCannotCreateDialog = 0xC208;
 constexpr ViewerStatus kCannotLoadLibrary = 0xC209;
 constexpr ViewerStatus kCannotOpenFile = 0xC20A;
@@ -38,7 +35,6 @@ constexpr ViewerStatus kCannotAccessFile = 0xC20C;
 constexpr ViewerStatus kCannotReadFile = 0xC20F;
 constexpr ViewerStatus kCannotWriteFile = 0xC210;
 constexpr ViewerStatus kSharingViolation = 0xC213;
-constexpr ViewerStatus kCannotCreateAtom = 0xC214;
 constexpr ViewerStatus kOutOfMemory = 0xC218;
 constexpr ViewerStatus kCannotLockMemory = 0xC219;
 constexpr ViewerStatus kInvalidEntry = 0xC21C;
@@ -69,7 +65,6 @@ constexpr std::string_view statusText(ViewerStatus status) {
         {kBitmapFailed, "Internal error manipulating the bitmap."},
         {kNoMoreOccurrences, "No more occurrences found."},
         {kNoOccurrences, "No occurrences found."},
-        {kNoFileDisplayed, "Requested action is invalid.  No file is being displayed at this time."},
         {kCorruptSection,
          "The [%0] section of your %1 file appears to be corrupt.  Please consult your Velvwr.Txt file for "
          "more information."},
@@ -77,8 +72,6 @@ constexpr std::string_view statusText(ViewerStatus status) {
         {kFileNotFound, "The file %0 could not be found.  The file name or path is invalid."},
         {kCannotCreateFileInfo, "Viewer:  Unable to creating file viewing information."},
         {kNoFileInfo, "Viewer:  Unable to get file viewing information."},
-        {kDocumentEmpty, "The document appears to be empty."},
-        {kCannotCreateDC, "Unable to create Device Context."},
         {kCannotCreateDialog, "Unable to create dialog box %0."},
         {kCannotLoadLibrary, "Unable to load DLL %0."},
         {kCannotOpenFile, "Unable to open the file %0."},
@@ -86,7 +79,6 @@ constexpr std::string_view statusText(ViewerStatus status) {
         {kCannotReadFile, "Error reading file %0."},
         {kCannotWriteFile, "Error writing file %0."},
         {kSharingViolation, "Sharing violation on %0. Close the applications using this file and try again."},
-        {kCannotCreateAtom, "Unable to create global atom %0."},
         {kOutOfMemory, "Not enough memory for desired operation."},
         {kCannotLockMemory, "Unable to lock memory handle."},
         {kInvalidEntry, "The %2 file has an invalid \"%1=..\" entry under section [%0]."},
