@@ -94,9 +94,11 @@ DeclaredEntry::DeclaredEntry(const tdb::TableLayout& layout)
       labels_(listOf(layout, &tdb::FieldLayout::label)),
       valueLists_(listOf(layout, &tdb::FieldLayout::valueList)),
       samples_(listOf(layout, &tdb::FieldLayout::sample)) {
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (const std::optional<std::uint32_t>& size = layout.fields[i].declaredSize)
-            fields_[i].dwMaxBufSize = fields_[i].dwCurrentLen = *size;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const tdb::FieldLayout& field = layout.fields[i];
+        fields_[i].dwMaxBufSize = field.declaredSize.value_or(field.size);
+        fields_[i].dwCurrentLen = field.declaredLength != 0 ? field.declaredLength : fields_[i].dwMaxBufSize;
+    }
 
     const tdb::TableHead& head = layout.head;
     const auto isStamp = [](const tdb::FieldLayout& field) { return field.type == kFieldReplication; };

@@ -131,6 +131,7 @@ struct FieldLayout {
     std::uint32_t index = 0;
     std::uint32_t displayWidth = 0;
     bool isLink = false;
+    std::uint32_t declaredLength = 0;  ///< 0 for the size.
 };
 
 /// A field of a row of type Owner, made by field() and refined by chained calls.
@@ -160,6 +161,8 @@ struct Field {
     }
     /// The size that the stored schema states, where that is not a Blob's capacity.
     Field declaredSize(std::uint32_t size) const { return with(&FieldLayout::declaredSize, size); }
+    /// The current length that the stored schema states, where that is not the size.
+    Field declaredLength(std::uint32_t length) const { return with(&FieldLayout::declaredLength, length); }
 
     template <class Member, class Value>
     Field with(Member FieldLayout::*member, Value value) const {

@@ -134,7 +134,8 @@ TAMREL_EXPORT LsStatus LSMCONTEXTCLEANUP(LSMHANDLE handle);
 // The usage log and its summaries. A null licence lists all records; the reads convert the product texts
 // only.
 
-/// `recordCount` may be null, and gets the number of records in the log file.
+/// `recordCount` gets the number of all log records. Counting reads them all, so pass null unless it is
+/// needed.
 TAMREL_EXPORT LsStatus LSMLOGENTRYFINDFIRST(LSMHANDLE handle, const LICENSE_REC* license, bool backwards,
                                             LOG_REC* entry, std::uint32_t* recordCount);
 TAMREL_EXPORT LsStatus LSMLOGENTRYFINDNEXT(LSMHANDLE handle, const LICENSE_REC* license, bool backwards,

@@ -1,0 +1,183 @@
+// Workstations as processes of their own: they race, and they die.
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <csignal>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "metering_test.h"
+#include "testing/child_process.h"
+#include "vellsl/record_cursor.h"
+#include "velnet/network.h"
+
+namespace tamrel {
+namespace {
+
+/// Memory that the test shares with the workstations that it starts.
+template <class T>
+auto makeShared() {
+    void* const memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    const auto unmap = [](T* value) { munmap(value, sizeof(T)); };
+    return std::unique_ptr<T, decltype(unmap)>(new (memory) T());
+}
+
+class WorkstationsTest : public MeteringTest {
+protected:
+    static constexpr int kMaxStations = 64;
+
+    /// Starts them, and lets them all go at once. Each stays alive when its work is done.
+    void runTogether(int count, const std::function<void(int)>& work) {
+        for (int number = 0; number < count; ++number) {
+            stations.emplace_back([&] {
+                become("U" + std::to_string(number));
+                ChildProcess::pause();
+                work(number);
+                ChildProcess::pause();
+                return 0;
+            });
+            ASSERT_TRUE(stations.back().waitUntilPaused());
+        }
+        for (ChildProcess& station : stations) station.resume();
+    }
+
+    std::map<LsStatus, int> requestTogether(int count) {
+        const auto answers = makeShared<std::array<LsStatus, kMaxStations>>();
+        runTogether(count, [&](int number) { (*answers)[number] = metering.request(kEditor).status; });
+        std::map<LsStatus, int> tally;
+        for (int number = 0; number < count; ++number)
+            if (stations[number].waitUntilPaused()) ++tally[(*answers)[number]];
+        return tally;
+    }
+
+    int seatsHeld(const LICENSE_REC& license) {
+        return std::ranges::count(metering.contexts(license), false, &CONTEXT_REC::isQueued);
+    }
+
+    std::vector<ChildProcess> stations;
+};
+
+TEST_F(WorkstationsTest, FiftyShareFiveSeatsWhichTheDeadGiveBack) {
+    const LICENSE_REC editor = metering.add("Editor", 5, kLicenseEnforced);
+    EXPECT_EQ(requestTogether(50), (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, 45}}));
+    clock.advanceMinutes(15);
+    EXPECT_EQ(metering.request(kEditor).status, kLsNoLicensesAvailable);
+
+    stations.clear();
+    clock.advanceMinutes(14);
+    EXPECT_EQ(metering.request(kEditor).status, kLsNoLicensesAvailable);
+    clock.advanceMinutes(1);
+    EXPECT_EQ(metering.request(kEditor).status, kLsSuccess);
+    EXPECT_EQ(metering.inUse(editor), 1);
+}
+
+TEST_F(WorkstationsTest, NewUsersAtOnceDoNotPassTheLimitOfTheList) {
+    const LICENSE_REC editor =
+        metering.add("Editor", 3, kLicenseEnforced | kLicenseAutobuild, LicensePolicy::kPerUser);
+    EXPECT_EQ(requestTogether(10), (std::map<LsStatus, int>{{kLsSuccess, 3}, {kLsNotAuthorized, 7}}));
+    EXPECT_EQ(metering.authorizations(editor).size(), 3U);
+}
+
+TEST_F(WorkstationsTest, ARestartedWorkstationLetsGoOfItsOldSeat) {
+    const LICENSE_REC editor = metering.add("Editor", 1, kLicenseEnforced);
+    EXPECT_EQ(runInChild([&] { return requestAs("ANN").status; }), 0);
+    EXPECT_EQ(requestAs("ANN").status, kLsSuccess);
+    EXPECT_EQ(metering.contexts(editor).at(0).useCount, 1);
+    EXPECT_EQ(metering.inUse(editor), 1);
+}
+
+TEST_F(WorkstationsTest, ALockedDatabaseIsAFailureAndNotAMiss) {
+    metering.add("Editor", 1, kLicenseEnforced);
+    ChildProcess other([&] {
+        ChildProcess::pause();
+        const DbSession session;
+        Database file;
+        if (openLicenseDatabase(file, session, metering.databasePath()) && DBFILELOCK(file))
+            ChildProcess::pause();
+        return 0;
+    });
+    LSSETLOCKINGTIMEOUT(1);
+    const LsStart start(metering.databasePath().c_str());
+    ASSERT_TRUE(other.waitUntilPaused());
+    other.resume();
+    ASSERT_TRUE(other.waitUntilPaused());
+    EXPECT_EQ(metering.request(kEditor).status, kLsSystemFailure);
+}
+
+TEST_F(WorkstationsTest, AContextThatCannotBeAddedLeaksNoSeat) {
+    const LICENSE_REC editor = metering.add("Editor", 1, kLicenseEnforced);
+    const DbSession session;
+    Database file;
+    ASSERT_TRUE(openLicenseDatabase(file, session, metering.databasePath()));
+    ContextRow inTheWay;
+    inTheWay.identification.assignCut(Net_AddressToText(Net_GetNodeAddress()) + "ALICE" + editor.id.str());
+    ASSERT_TRUE(vellsl::RecordCursor(file, kContextTable).add(inTheWay));
+
+    EXPECT_EQ(metering.request(kEditor).status, kLsSystemFailure);
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
+TEST_F(WorkstationsTest, TheSweepHealsCountsAndRemovesOrphans) {
+    LICENSE_REC leaked = MeteredSite::describe("Leaked", 5, 0);
+    leaked.inUse = 4;
+    leaked = metering.add(leaked);
+    const LICENSE_REC editor = metering.add("Editor", 5, 0);
+    requestAs("ANN");
+    requestAs("ANN", "LEAKED.EXE");
+    const DbSession session;
+    Database file;
+    ASSERT_TRUE(openLicenseDatabase(file, session, metering.databasePath()));
+    vellsl::RecordCursor licenses(file, kLicenseTable);
+    ASSERT_TRUE(licenses.readAt(editor.address) == vellsl::Found::kYes && licenses.remove());
+
+    EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
+    EXPECT_EQ(metering.inUse(leaked), 1);
+    EXPECT_EQ(usersOf(editor), "");
+}
+
+TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
+    struct Tally {
+        std::atomic<int> running, mostAtOnce, grants, failures;
+    };
+    const auto tally = makeShared<Tally>();
+    const LICENSE_REC editor = metering.add("Editor", 5, kQueueing);
+    metering.modify(editor, [](LICENSE_REC& license) { license.holdMinutes = 1; });
+
+    runTogether(kMaxStations, [&](int number) {
+        std::mt19937 random(number);
+        for (int round = 0; round < 12; ++round) {
+            sleepRealMicroseconds(random() % 2000);
+            if (random() % 4 == 0) clock.advanceMinutes(1);
+            const LsGrant grant = metering.request(kEditor);
+            if (grant.status != kLsSuccess) {
+                tally->failures += grant.status != kLsQueued;
+                continue;
+            }
+            ++tally->grants;
+            const int running = ++tally->running;
+            for (int most = 0; most < running && !tally->mostAtOnce.compare_exchange_weak(most, running);) {
+            }
+            sleepRealMicroseconds(random() % 20000);
+            --tally->running;
+            if (number % 4 == 0) raise(SIGKILL);
+            tally->failures += LSRelease(grant.handle, "") != kLsSuccess;
+        }
+    });
+    int killed = 0;
+    for (ChildProcess& station : stations) killed += !station.waitUntilPaused();
+
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(tally->grants, 5);
+    EXPECT_LE(tally->mostAtOnce, 5);
+    EXPECT_EQ(tally->failures, 0);
+    EXPECT_EQ(metering.inUse(editor), seatsHeld(editor));
+    stations.clear();
+    EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "");
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
+}  // namespace
+}  // namespace tamrel
