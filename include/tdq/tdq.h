@@ -27,25 +27,24 @@ using TDQ_QUEUE = std::uint16_t;
 using TdqPosition = std::int32_t;
 
 using TdqStatus = int;
-enum : TdqStatus {
-    kTdqFailed = -1,
-    kTdqOk = 0,
-    kTdqNoMemory = 16,
-    kTdqCannotAccess = 17,
-    kTdqJobNotFound = 18,  ///< Also of a recipient or package.
-    kTdqInitFailed = 19,
-    kTdqOlderVersion = 20,
-    kTdqNewerVersion = 21,
-    kTdqNotADatabase = 22,
-    kTdqNotFound = 23,  ///< Of a machine, log record or log header.
-    kTdqNoHeader = 24,
-    kTdqLocked = 25,
-    kTdqLocksNotEnforced = 26,
-    kTdqDiskFull = 27,
-    kTdqWriteProtected = 28,
-    kTdqForeignFormat = 29,  ///< Also a queue of release 1.50, which the converter takes. It has no text.
-    kTdqHeaderExists = 30,
-};
+constexpr TdqStatus kTdqFailed = -1;
+constexpr TdqStatus kTdqOk = 0;
+constexpr TdqStatus kTdqNoMemory = 16;
+constexpr TdqStatus kTdqCannotAccess = 17;
+constexpr TdqStatus kTdqJobNotFound = 18;  ///< Also of a recipient or package.
+constexpr TdqStatus kTdqInitFailed = 19;
+constexpr TdqStatus kTdqOlderVersion = 20;
+constexpr TdqStatus kTdqNewerVersion = 21;
+constexpr TdqStatus kTdqNotADatabase = 22;
+constexpr TdqStatus kTdqNotFound = 23;  ///< Of a machine, log record or log header.
+constexpr TdqStatus kTdqNoHeader = 24;
+constexpr TdqStatus kTdqLocked = 25;
+constexpr TdqStatus kTdqLocksNotEnforced = 26;
+constexpr TdqStatus kTdqDiskFull = 27;
+constexpr TdqStatus kTdqWriteProtected = 28;
+constexpr TdqStatus kTdqForeignFormat =
+    29;  ///< Also a queue of release 1.50, which the converter takes. It has no text.
+constexpr TdqStatus kTdqHeaderExists = 30;
 
 /// The queue of the current site.
 inline std::string siteQueuePath() {
@@ -212,7 +211,8 @@ TAMREL_EXPORT TdqStatus TDQPACKAGEUPDATE(TDQ_QUEUE queue, const TDQ_PACKAGE* pac
 TAMREL_EXPORT TdqStatus TDQPACKAGEDELETE(TDQ_QUEUE queue, const TDQ_PACKAGE* package);
 TAMREL_EXPORT TdqStatus TDQPACKAGEENUM(TDQ_QUEUE queue, TdqPackageCallback callback, void* user1,
                                        void* user2);
-/// 1 when found, 0 when not. The name's case counts; `package` may be null.
+/// 1 when found, 0 when not, kTdqFailed when that cannot be told. The name's case counts; `package` may be
+/// null.
 TAMREL_EXPORT int TDQFINDPACKAGE(TDQ_QUEUE queue, const char* name, TDQ_PACKAGE* package);
 
 /// What only one of the two layouts has becomes zero, the search flags too.
@@ -290,8 +290,8 @@ TAMREL_EXPORT TdqStatus TDQMACHINEREAD(TDQ_QUEUE queue, TDQ_MACHINE* machine);
 
 // Log transfer files, and the station's cache of its newest headers. These pass on a TFileStatus.
 
-/// Applies a log transfer file from `site`; doing so again changes nothing. The records before an error stay
-/// applied.
+/// Applies a log transfer file from `site`; doing so again makes no duplicates. The records before an error
+/// stay applied.
 TAMREL_EXPORT int TDQLOGPROCESSTFILE(TDQ_QUEUE queue, TransferFile* file, const char* site);
 
 /// Names the directory of the cache, DISTRIB.DAT. Without one, the cache calls answer kTFileCannotOpen.

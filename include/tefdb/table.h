@@ -25,7 +25,11 @@
 namespace tamrel::tdb {
 
 struct HandleCloser {
-    void operator()(TEFDB* handle) const { TDBDONE(handle); }
+    bool owns = true;
+
+    void operator()(TEFDB* handle) const {
+        if (owns) TDBDONE(handle);
+    }
 };
 using Handle = std::unique_ptr<TEFDB, HandleCloser>;
 
@@ -34,6 +38,8 @@ class TAMREL_API Database {
 public:
     /// Opens the file with the engine's open flags; see status().
     explicit Database(std::string_view path, std::uint32_t openFlags = 0);
+    /// Works on a handle that the caller has open, and closes later.
+    static Database over(TEFDB* handle) { return Database(Handle(handle, {.owns = false})); }
 
     /// Of the open, or of the create that add() made.
     TdbStatus status() const { return handle_->status; }
@@ -57,6 +63,8 @@ public:
     TEFDB* handle() const { return handle_.get(); }
 
 private:
+    explicit Database(Handle handle) : handle_(std::move(handle)) {}
+
     Handle handle_;
 };
 

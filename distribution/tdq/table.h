@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tdq/tdq.h"
+#include "tefdb/table.h"
+#include "texts.h"
+
+/// Returns a failed status from the enclosing function.
+#define TDQ_TRY(expression)                                                   \
+    do {                                                                      \
+        if (const ::tamrel::TdqStatus failure = (expression)) return failure; \
+    } while (false)
+
+namespace tamrel::tdq {
+
+TdqStatus statusOfEngineError(int engineError);
+
+inline TdqStatus renamed(TdqStatus status, TdqStatus from, TdqStatus to) {
+    return status == from ? to : status;
+}
+
+/// For the calls that tell no failure from another.
+inline TdqStatus okOrFailed(TdqStatus status) {
+    return status == kTdqOk ? kTdqOk : kTdqFailed;
+}
+
+/// A table that answers the queue's codes, with kTdqNotFound for every kind of absence.
+///
+/// Callbacks re-enter the queue and other workstations change it, so a walk that returns to the caller
+/// between its steps trusts no index cursor: each step searches for the key after the last one.
+template <class Row>
+class Table : public tdb::Table<Row> {
+public:
+    Table(tdb::Database& database, const tdb::TableDefinition<Row>& definition)
+        : tdb::Table<Row>(database, definition), definition_(definition) {}
+
+    TdqStatus outcome(TdbStatus status) const {
+        if (status == kTdbOk) return kTdqOk;
+        if (status == kTdbNotFound || status == kTdbNoMoreRecords || status == kTdbRecordDeleted)
+            return kTdqNotFound;
+        return statusOfEngineError(this->engineError());
+    }
+
+    /// The row's key in the primary index, which all of the following use.
+    std::string key() const { return keyIn(primary()); }
+    std::string keyIn(std::uint32_t index) const {
+        const auto field = std::ranges::find(definition_.fields, index, &tdb::FieldLayout::index);
+        return std::string(ByteReader(bytesOf(this->row())).seek(field->offset).text(field->size));
+    }
+
+    TdqStatus findKey(std::string_view wanted) { return outcome(this->find(primary(), wanted)); }
+    /// These three find only keys that begin with the prefix.
+    TdqStatus findFrom(std::string_view from, std::string_view prefix = {}) {
+        return within(prefix, from.empty() ? this->first(primary()) : this->findAtOrAfter(primary(), from));
+    }
+    TdqStatus findNext(std::string_view after, std::string_view prefix = {}) {
+        return within(prefix, this->findAfter(primary(), after));
+    }
+    TdqStatus findPrevious(std::string_view before, std::string_view prefix) {
+        return within(prefix, this->findBefore(primary(), before));
+    }
+
+    /// Passes on the status of a find, and gives what it found to a caller who wants it.
+    template <class Record>
+    TdqStatus fetch(TdqStatus found, Record* record) const {
+        if (found == kTdqOk && record) *record = toAnsi<Record>(this->row());
+        return found;
+    }
+
+    /// Puts a caller's record into the row, and keeps the rest of it.
+    template <class Record>
+    void take(const Record& record) {
+        static_cast<Record&>(this->row()) = toOem(record);
+    }
+
+    /// Passes on the status of a find, and makes what it found the record from which the caller goes on.
+    TdqStatus mark(TdqStatus found) {
+        if (found == kTdqOk) marked_ = key();
+        return found;
+    }
+    const std::string& marked() const { return marked_; }
+    TdqStatus findMarked() { return marked_.empty() ? kTdqNotFound : findKey(marked_); }
+    TdqStatus markNext(std::string_view prefix = {}) {
+        return marked_.empty() ? kTdqNotFound : mark(findNext(marked_, prefix));
+    }
+
+    /// Removes the records whose keys begin with the prefix, up to the first failure.
+    TdqStatus removeAll(std::uint32_t index, std::string_view prefix) {
+        TdqStatus removed = kTdqOk;
+        TDQ_TRY(outcome(this->forEachWithPrefix(index, prefix, [&](const Row&) {
+            removed = outcome(this->remove());
+            return removed == kTdqOk;
+        })));
+        return removed;
+    }
+
+private:
+    std::uint32_t primary() const { return definition_.head.number; }
+
+    TdqStatus within(std::string_view prefix, TdbStatus found) const {
+        TDQ_TRY(outcome(found));
+        return key().starts_with(prefix) ? kTdqOk : kTdqNotFound;
+    }
+
+    const tdb::TableDefinition<Row>& definition_;
+    std::string marked_;
+};
+
+}  // namespace tamrel::tdq

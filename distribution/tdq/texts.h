@@ -1,0 +1,63 @@
+// Which members of each record are texts: ANSI for callers, OEM in the file.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+#include "tdq/actions.h"
+#include "tdq/records.h"
+
+namespace tamrel::tdq {
+
+using TextVisitor = std::function<void(std::span<char> field)>;
+
+void visitTexts(TDQ_JOB& job, const TextVisitor& visit);
+void visitTexts(TDQ_RECIP& recipient, const TextVisitor& visit);
+void visitTexts(TDQ_ACTION& action, const TextVisitor& visit);
+void visitTexts(TDQ_FILE& file, const TextVisitor& visit);
+void visitTexts(TDQ_PACKAGE& package, const TextVisitor& visit);
+void visitTexts(TDQ_LOGRECORD& record, const TextVisitor& visit);
+void visitTexts(TDQ_LOGHEADER& header, const TextVisitor& visit);
+void visitTexts(TDQ_MACHINE& machine, const TextVisitor& visit);
+// Site ids are letters and digits, which need no conversion.
+inline void visitTexts(TDQ_WANJOB&, const TextVisitor&) {}
+inline void visitTexts(TDQ_ORIGSITE&, const TextVisitor&) {}
+
+/// Leaves what follows a terminator alone, since a recipient keeps its site id there.
+template <class Record>
+Record recoded(Record record, std::string (*convert)(std::string_view)) {
+    visitTexts(record,
+               [&](std::span<char> field) { std::ranges::copy(convert(fieldText(field)), field.begin()); });
+    return record;
+}
+
+template <class Record>
+Record toOem(const Record& record) {
+    return recoded(record, ansiToOem);
+}
+
+template <class Record>
+Record toAnsi(const Record& record) {
+    return recoded(record, oemToAnsi);
+}
+
+template <class Record>
+bool textsAreTerminated(Record record) {
+    bool terminated = true;
+    visitTexts(record, [&](std::span<char> field) { terminated &= fieldText(field).size() < field.size(); });
+    return terminated;
+}
+
+/// Whether a caller's record is there and can be stored.
+template <class Record>
+bool isStorable(const Record* record) {
+    return record && textsAreTerminated(*record);
+}
+
+/// Whether a caller's text, which may be null, can be a site id.
+inline bool isSiteId(const char* text) {
+    return textOf(text).size() <= TdqSiteId::kMaxLength;
+}
+
+}  // namespace tamrel::tdq
