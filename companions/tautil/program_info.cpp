@@ -2,7 +2,7 @@
 
 #include "base/file_system.h"
 #include "base/path.h"
-#include "program_header.h"
+#include "tautil/program_header.h"
 
 namespace tamrel {
 namespace {

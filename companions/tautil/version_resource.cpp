@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "program_header.h"
+#include "tautil/program_header.h"
 #include "tautil/program_info.h"
 
 namespace tamrel {

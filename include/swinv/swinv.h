@@ -57,8 +57,8 @@ TAMREL_EXPORT std::uint32_t SWINVGETAPPID(PSP* psp, const SWINV_APPREC* candidat
 
 // ---- Publishers' names ----
 
-/// Builds the cache, unless it is there and the number of publishers has not changed. For an editor, the user
-/// cannot cancel that. False when there is no cache afterwards.
+/// Builds the cache, unless it is there and the number of publishers has not changed. The user can cancel
+/// that only `fromEditor`. False when there is no cache afterwards.
 TAMREL_EXPORT bool SWINVLOADPUBLISHERS(bool fromEditor);
 TAMREL_EXPORT void SWINVDISCARDPUBLISHERS();
 /// Fills 41 bytes with the publisher's name, or with "(Unknown)".

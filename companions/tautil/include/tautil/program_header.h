@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/export.h"
 
 namespace tamrel::tautil {
 
@@ -14,6 +15,7 @@ struct NewHeader {
     std::string_view signature;  // "NE", "PE" and so on
 };
 
-std::optional<NewHeader> findNewHeader(ByteView program);
+/// Nothing unless the program holds the first 64 bytes of such a header.
+TAMREL_API std::optional<NewHeader> findNewHeader(ByteView program);
 
 }  // namespace tamrel::tautil

@@ -1,0 +1,57 @@
+#include "publisher_editor.h"
+
+#include "library_dialog.h"
+
+namespace tamrel::swinv {
+namespace {
+
+using namespace ui;
+
+// clang-format off
+const DialogTemplate kPublisherDialog{"Software Publisher Information", Column{
+    Form{{"&Name:", Edit{kNameEdit}.limit(40)},
+         {"&Address:", Edit{kAddressEdit}.limit(40)},
+         {"", Edit{kAddressEdit + 1}.limit(40)},
+         {"", Edit{kAddressEdit + 2}.limit(40)},
+         {"&Telephone:", Edit{kTelephoneEdit}.limit(20)},
+         {"", Edit{kTelephoneEdit + 1}.limit(20)},
+         {"N&otes:", Edit{kPublisherNotesEdit}.limit(300).lines(4)}},
+    Buttons{Ok{}, Cancel{}, Help{kHelpButton}}}};
+// clang-format on
+
+class PublisherEditor : public LibraryDialog {
+public:
+    explicit PublisherEditor(SWINV_PUBREC& publisher)
+        : LibraryDialog(kPublisherDialog, kPublisherEditorHelp), publisher_(publisher) {}
+
+private:
+    template <class Visitor>
+    void forEachField(Visitor visit) {
+        visit(kNameEdit, publisher_.name);
+        for (int id = kAddressEdit; auto& line : publisher_.address) visit(id++, line);
+        for (int id = kTelephoneEdit; auto& line : publisher_.telephone) visit(id++, line);
+        visit(kPublisherNotesEdit, publisher_.notes);
+    }
+
+    void onInit() override {
+        forEachField([this](int id, const auto& field) { showField(id, field); });
+        onChange(kNameEdit);
+    }
+
+    void onChange(int /*id*/) override { enable(IDOK, !text(kNameEdit).empty()); }
+
+    void onOk() override {
+        forEachField([this](int id, auto& field) { takeField(id, field); });
+        end(IDOK);
+    }
+
+    SWINV_PUBREC& publisher_;
+};
+
+}  // namespace
+
+bool editPublisher(HWND owner, SWINV_PUBREC& publisher) {
+    return PublisherEditor(publisher).run(owner) == IDOK;
+}
+
+}  // namespace tamrel::swinv
