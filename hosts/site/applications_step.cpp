@@ -40,7 +40,8 @@ constexpr SampleApplication kApplications[] = {
     {"Alderney Writer 2.0", "awriter.exe", kAlderney, "Word Processing", kWindows, kVersion, 0x20000},
     {"Alderney Writer 3.1", "awriter.exe", kAlderney, "Word Processing", kWindows, kVersion, 0x30001},
     {"Alderney Writer Spelling", "aspell.dll", kAlderney, "Word Processing", kWindows, kNone, 0, false},
-    {"Alderney Writer for Macintosh", "Alderney Writer", kAlderney, "Word Processing", kMacintosh, kVersion, 0x03120000},
+    {"Alderney Writer for Macintosh", "Alderney Writer", kAlderney, "Word Processing", kMacintosh, kVersion,
+     0x03120000},
     {"Alderney Sheets 4.0", "asheets.exe", kAlderney, "Spreadsheet", kWindows, kVersion, 0x40000},
     {"Alderney Sheets for DOS", "as.exe", kAlderney, "Spreadsheet", kDos, kSizeRange, 412'336},
     {"Alderney Planner", "aplan.exe", kAlderney, "Project/Time Management", kWindows, kVersion, 0x10005},
@@ -86,7 +87,8 @@ SWINV_APPREC recordOf(const SampleApplication& sample, std::uint32_t publisherId
     application.title.assignCut(sample.title);
     application.fileName.assignCut(sample.fileName);
     application.publisherId = publisherId;
-    application.category = static_cast<std::uint8_t>(std::ranges::find(kCategoryNames, sample.category) - kCategoryNames);
+    application.category =
+        static_cast<std::uint8_t>(std::ranges::find(kCategoryNames, sample.category) - kCategoryNames);
     application.platform = sample.platform;
     application.flags = sample.isMain ? SWINV_APPREC::kMainFile : 0;
     application.matchKind = sample.kind;
@@ -115,10 +117,12 @@ Status addSampleApplications() {
     std::vector<std::uint32_t> publisherIds;
     for (const SamplePublisher& sample : kPublishers) {
         const SWINV_PUBREC publisher = recordOf(sample);
-        if (publisherIds.emplace_back(SWINVGETPUBID(database.psp(), &publisher, nullptr)) == 0) return writeFailure();
+        if (publisherIds.emplace_back(SWINVGETPUBID(database.psp(), &publisher, nullptr)) == 0)
+            return writeFailure();
     }
     for (const SampleApplication& sample : kApplications) {
-        const SWINV_APPREC application = recordOf(sample, sample.maker == kNobody ? 0 : publisherIds[sample.maker]);
+        const SWINV_APPREC application =
+            recordOf(sample, sample.maker == kNobody ? 0 : publisherIds[sample.maker]);
         if (SWINVGETAPPID(database.psp(), &application, nullptr) == 0) return writeFailure();
     }
     return lock.release() ? Status() : writeFailure();

@@ -18,6 +18,8 @@ Status addSampleNetwork();
 Status createSiteList();
 Status addSampleSites();
 Status createViewerSettings();
+Status createApplicationDatabase();
+Status addSampleApplications();
 
 /// All files are created, in this order, before any samples are added.
 constexpr Step kSteps[] = {
@@ -25,6 +27,7 @@ constexpr Step kSteps[] = {
     {"viewer settings", createViewerSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
     {"site list", createSiteList, addSampleSites},
+    {"applications", createApplicationDatabase, addSampleApplications},
 };
 
 }  // namespace tamrel::site

@@ -24,10 +24,15 @@ constexpr std::size_t kMacintoshCodeLength = 4;
 DialogTemplate applicationLayout() {
     using namespace ui;
     const auto range = [](int first, int last, int limit) {
-        return Row{Edit{first}.limit(limit).width(11), Label{"to"}, Edit{last}.limit(limit).width(11), Stretch{}};
+        return Row{Edit{first}.limit(limit).width(11), Label{"to"}, Edit{last}.limit(limit).width(11),
+                   Stretch{}};
     };
-    const auto radio = [](AppMatchKind kind, const char* text) -> Node { return RadioButton{radioOf(kind), text}; };
-    const auto names = [](const auto& all) { return std::vector<std::string>(std::begin(all), std::end(all)); };
+    const auto radio = [](AppMatchKind kind, const char* text) -> Node {
+        return RadioButton{radioOf(kind), text};
+    };
+    const auto names = [](const auto& all) {
+        return std::vector<std::string>(std::begin(all), std::end(all));
+    };
     // clang-format off
     return {"Application Information", Column{
         Form{{"&Title:", Edit{kTitleEdit}.limit(64)},

@@ -57,9 +57,11 @@ std::optional<std::uint32_t> parseMacintoshVersion(const std::vector<std::string
 }
 
 std::string formatMacintoshVersion(std::uint32_t version) {
-    const std::string release = formatText("%u.%u.%u", version >> 24, version >> 20 & 0xF, version >> 16 & 0xF);
+    const std::string release =
+        formatText("%u.%u.%u", version >> 24, version >> 20 & 0xF, version >> 16 & 0xF);
     const Stage* const stage = std::ranges::find(kStages, version >> 8 & 0xFF, &Stage::code);
-    return stage == std::end(kStages) ? release : formatText("%s%c%u", release, stage->letter, version & 0xFF);
+    return stage == std::end(kStages) ? release
+                                      : formatText("%s%c%u", release, stage->letter, version & 0xFF);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@ namespace tamrel::swinv {
 namespace {
 
 constexpr TNL_HELPCONTEXT kHelpContexts[] = {
-    {kBrowserHelp, 20033},         {kPublisherListHelp, 20042},     {kPublisherEditorHelp, 20043},
-    {kApplicationListHelp, 20040}, {kApplicationEditorHelp, 20041}, {kPrintHelp, 20207},
+    {kBrowserHelp, 20033},
+    {kPublisherListHelp, 20042},
+    {kPublisherEditorHelp, 20043},
+    {kApplicationListHelp, 20040},
+    {kApplicationEditorHelp, 20041},
+    {kPrintHelp, 20207},
     {},
 };
 constexpr TNL_HELPFILE kHelpFile{"TINV.HLP", kHelpContexts};

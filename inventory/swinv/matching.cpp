@@ -73,9 +73,10 @@ std::uint32_t SWINVGETPUBID(PSP* psp, const SWINV_PUBREC* candidate, SWINV_PUBRE
 }
 
 std::uint32_t SWINVGETAPPID(PSP* psp, const SWINV_APPREC* candidate, SWINV_APPREC* stored) {
-    return swinv::findOrAdd(psp, candidate, stored, [](const swinv::Store& store, const SWINV_APPREC& sought) {
-        return findSameApplication(store, sought, swinv::RuleOf::kStored);
-    });
+    return swinv::findOrAdd(psp, candidate, stored,
+                            [](const swinv::Store& store, const SWINV_APPREC& sought) {
+                                return findSameApplication(store, sought, swinv::RuleOf::kStored);
+                            });
 }
 
 }  // namespace tamrel

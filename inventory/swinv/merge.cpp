@@ -24,7 +24,8 @@ struct OtherFile {
 std::optional<OtherFile> readOtherFile(const std::string& path) {
     const DbSession session;
     Database file;
-    if (!session || !file.open(session, path, appdb::kOpenFlags | kDbReadOnly, appdb::kKind)) return std::nullopt;
+    if (!session || !file.open(session, path, appdb::kOpenFlags | kDbReadOnly, appdb::kKind))
+        return std::nullopt;
     const ReadLock lock(file);
     const Store store(file);
     auto publishers = store.all<SWINV_PUBREC>(appdb::kPublisherByName);
@@ -69,7 +70,8 @@ private:
         FileLock lock(store_.psp());
         if (!lock) return std::nullopt;
         const std::optional<Record> existing = findSame(record);
-        const std::optional<std::uint32_t> oldId = existing ? std::optional(existing->id.value()) : std::nullopt;
+        const std::optional<std::uint32_t> oldId =
+            existing ? std::optional(existing->id.value()) : std::nullopt;
         if (oldId && keepExisting_) return oldId;
         const bool stored = oldId ? store_.replace(*oldId, record) : store_.add(record);
         if (!lock.release() || !stored) return oldId;
@@ -84,7 +86,8 @@ private:
 
     bool advance() {
         if (merged_ == 0) return progress_.update(++visited_);
-        return progress_.update(++visited_, formatText("%u record%c merged", merged_, merged_ == 1 ? ' ' : 's'));
+        return progress_.update(++visited_,
+                                formatText("%u record%c merged", merged_, merged_ == 1 ? ' ' : 's'));
     }
 
     Store store_;

@@ -43,14 +43,19 @@ Block blockOf(const SWINV_PUBREC& publisher) {
 }
 
 std::string ruleText(const SWINV_APPREC& rule) {
-    const auto range = [](const std::string& first, const std::string& last) { return first + " to " + last; };
+    const auto range = [](const std::string& first, const std::string& last) {
+        return first + " to " + last;
+    };
     using enum AppMatchKind;
     switch (rule.matchKind) {
     case kAssociation: return "Association, " + oemToAnsi(rule.association);
     case kSizeRange:
-        return "Size Range, " + range(formatText("%ld", rule.smallestSize), formatText("%ld", rule.largestSize));
-    case kDateRange: return "Date Range, " + range(formatRuleDate(rule.firstDate), formatRuleDate(rule.lastDate));
-    case kTimeRange: return "Time Range, " + range(Krnl_TimeFormat(rule.firstTime), Krnl_TimeFormat(rule.lastTime));
+        return "Size Range, " +
+               range(formatText("%ld", rule.smallestSize), formatText("%ld", rule.largestSize));
+    case kDateRange:
+        return "Date Range, " + range(formatRuleDate(rule.firstDate), formatRuleDate(rule.lastDate));
+    case kTimeRange:
+        return "Time Range, " + range(Krnl_TimeFormat(rule.firstTime), Krnl_TimeFormat(rule.lastTime));
     case kChecksum: return "Checksum, " + formatText("%08lx", rule.checksum);
     case kTypeAndCreator: return "Type & Creator, " + formatText("%s & %s", rule.fileType, rule.fileCreator);
     case kVersion: return "Version Number, " + formatVersion(rule.version, rule.platform);
@@ -99,7 +104,9 @@ void print(HWND owner, const std::vector<Record>& records, const char* progressT
     const std::unique_ptr<Printer> printer = TCon_GetPrintSetup(owner);
     TLPR report;
     if (!printer || !report.STARTREPORT(owner, *printer, kCaption)) return;
-    ProgressBox progress(owner, {.caption = kCaption, .text = progressText, .total = std::ssize(records),
+    ProgressBox progress(owner, {.caption = kCaption,
+                                 .text = progressText,
+                                 .total = std::ssize(records),
                                  .appearsLate = records.size() == 1});
     std::int64_t printed = 0;
     for (const Record& record : records)

@@ -17,7 +17,7 @@ namespace swinv {
 namespace {
 
 struct Cache {
-    std::uint32_t publisherCount = 0;  // the information record's, when it was built
+    std::uint32_t publisherCount = 0;                      // the information record's, when it was built
     std::unordered_map<std::uint32_t, std::string> names;  // OEM
 };
 
@@ -32,10 +32,11 @@ std::optional<Cache> readCache(const Store& store, std::uint32_t count, bool can
                                              .appearsLate = true});
     Cache read{count, {{0, kUnknownPublisher}}};
     std::int64_t visited = 0;
-    const bool whole = store.forEach<SWINV_PUBREC>(appdb::kPublisherByName, [&](const SWINV_PUBREC& publisher) {
-        read.names.emplace(publisher.id, publisher.name.str());
-        return progress.update(++visited);
-    });
+    const bool whole =
+        store.forEach<SWINV_PUBREC>(appdb::kPublisherByName, [&](const SWINV_PUBREC& publisher) {
+            read.names.emplace(publisher.id, publisher.name.str());
+            return progress.update(++visited);
+        });
     return whole ? std::optional(std::move(read)) : std::nullopt;
 }
 

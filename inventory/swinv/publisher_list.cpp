@@ -23,7 +23,9 @@ DialogTemplate publisherListLayout() {
 class PublisherList : public ListDialog {
 public:
     explicit PublisherList(Store store)
-        : ListDialog(publisherListLayout(), kPublisherListHelp, kPublisherList), store_(store), source_(store) {}
+        : ListDialog(publisherListLayout(), kPublisherListHelp, kPublisherList),
+          store_(store),
+          source_(store) {}
 
 private:
     SearchableSource& source() override { return source_; }

@@ -45,7 +45,8 @@ bool setSearch(HWND control, const char* property, SwinvSearchProc search) {
                if (message.message != WM_CHARTOITEM) return std::nullopt;
                SearchBox box(control, static_cast<char>(message.wParam));
                if (box.run(GetParent(control)) == IDOK)
-                   reinterpret_cast<SwinvSearchProc>(GetProp(control, property))(control, box.sought().c_str());
+                   reinterpret_cast<SwinvSearchProc>(GetProp(control, property))(control,
+                                                                                 box.sought().c_str());
                return kCharHandled;
            });
 }

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "base/path.h"
+#include "site_database.h"
 #include "store.h"
 #include "swinv/swinv.h"
 #include "tautil/message.h"
 #include "tautil/programs.h"
 #include "tconapi/console.h"
-#include "site_database.h"
 
 namespace tamrel {
 namespace {
