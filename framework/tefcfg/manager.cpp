@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint16_t kCannotRead = kReportWarning | 5;
 constexpr std::uint16_t kCannotUpdate = kReportWarning | 6;
-constexpr const char* kCannotReadText = "Error retrieving data from the Tef Configuration database.";
 constexpr const char* kCannotUpdateText = "Error updating the Tef Configuration database.";
 
 constexpr std::uint32_t kSearchFlags = kCfgFindTarget | kCfgFindAlternateKey;

@@ -10,6 +10,8 @@
 
 namespace tamrel::tefcfg {
 
+constexpr const char* kCannotReadText = "Error retrieving data from the Tef Configuration database.";
+
 std::string idText(std::uint32_t id);
 /// A stored name less the id at its end.
 std::string withoutId(std::string_view name, std::uint32_t id);

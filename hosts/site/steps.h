@@ -15,6 +15,8 @@ struct Step {
 
 Status createConsoleSettings();
 Status addSampleNetwork();
+Status createJournal();
+Status addSampleEvents();
 Status createSiteList();
 Status addSampleSites();
 Status createViewerSettings();
@@ -27,6 +29,7 @@ constexpr Step kSteps[] = {
     {"viewer settings", createViewerSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
     {"site list", createSiteList, addSampleSites},
+    {"journal", createJournal, addSampleEvents},
     {"applications", createApplicationDatabase, addSampleApplications},
 };
 
