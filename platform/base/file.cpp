@@ -150,6 +150,33 @@ Status File::sync() {
     return fdatasync(descriptor()) == 0 ? Status() : transferError(path_, Error::kWriteFault);
 }
 
+void File::setModifiedTime(UnixTime time, std::uint32_t nanoseconds) {
+    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {time, nanoseconds}};
+    futimens(descriptor(), times);
+}
+
+void File::setReadOnly(bool readOnly) {
+    struct stat status;
+    if (fstat(descriptor(), &status) != 0) return;
+    const mode_t mode = base::withReadOnly(status.st_mode, readOnly);
+    if (mode != status.st_mode) fchmod(descriptor(), mode & ALLPERMS);
+}
+
+void File::takeModeOf(const File& model) {
+    if (struct stat status; fstat(model.descriptor(), &status) == 0)
+        fchmod(descriptor(), status.st_mode & ACCESSPERMS);
+}
+
+void base::copyOwnerAndMode(const struct stat& model, const File& file) {
+    [[maybe_unused]] const bool keptOwner = fchown(file.descriptor(), model.st_uid, model.st_gid) == 0 ||
+                                            fchown(file.descriptor(), -1, model.st_gid) == 0;
+    fchmod(file.descriptor(), model.st_mode & ACCESSPERMS);
+}
+
+mode_t base::withReadOnly(mode_t mode, bool readOnly) {
+    return readOnly ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+}
+
 Status File::tryLock(ByteRange range, LockKind kind) {
     return base::setLock(descriptor(), range, lockType(kind));
 }

@@ -32,11 +32,14 @@ Status copyFile(std::string_view from, std::string_view to, const CopyOptions& o
 
     TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(to));
     File& target = replacement.file();
-    if (isNew) fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
+    if (options.exact)
+        base::copyOwnerAndMode(status, target);
+    else if (isNew)
+        fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
     TAMREL_TRY(copyContents(source, status.st_size, target, options));
-    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, status.st_mtim};
-    futimens(target.descriptor(), times);  // Some file servers keep no times; the copy is still good.
-    return options.ifExists == IfExists::kFail ? replacement.commitAsNew() : replacement.commit();
+    target.setModifiedTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    if (options.ifExists == IfExists::kFail) return replacement.commitAsNew();
+    return replacement.commit(options.exact ? ReadOnlyFile::kAllow : ReadOnlyFile::kRefuse);
 }
 
 }  // namespace tamrel

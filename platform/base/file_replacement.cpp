@@ -20,15 +20,6 @@ Result<std::string> followLink(std::string_view path) {
     return fullPath(path);
 }
 
-/// Only root may give a file away, and anybody else keeps at least the group where the host allows it.
-void copyOwnerAndMode(const HostPath& old, const File& file) {
-    struct stat status;
-    if (stat(old.c_str(), &status) != 0) return;
-    [[maybe_unused]] const bool keptOwner = fchown(file.descriptor(), status.st_uid, status.st_gid) == 0 ||
-                                            fchown(file.descriptor(), -1, status.st_gid) == 0;
-    fchmod(file.descriptor(), status.st_mode & ACCESSPERMS);
-}
-
 }  // namespace
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
@@ -50,7 +41,7 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path, std::strin
 Result<FileReplacement> FileReplacement::around(std::string target, File draft) {
     TAMREL_ASSIGN(const HostPath hostTarget, toHostPath(target));
     TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft.path()));
-    copyOwnerAndMode(hostTarget, draft);
+    if (struct stat old; stat(hostTarget.c_str(), &old) == 0) base::copyOwnerAndMode(old, draft);
     return FileReplacement(std::move(target), std::move(draft), std::move(hostDraft.native));
 }
 
@@ -63,11 +54,11 @@ FileReplacement::~FileReplacement() {
     if (!hostFile_.empty()) base::unlinkOnHost({hostFile_}, target_).ignore();
 }
 
-Status FileReplacement::commit() {
+Status FileReplacement::commit(ReadOnlyFile readOnly) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     TAMREL_TRY(sync());
     TAMREL_ASSIGN(const Descriptor guard,
-                  base::guardAgainstUse(target, target_, base::ReadOnlyFile::kRefuse));
+                  base::guardAgainstUse(target, target_, readOnly));
     return publish(target, true);
 }
 

@@ -16,7 +16,6 @@
 namespace tamrel {
 namespace {
 
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
 
 std::optional<FileInfo> describeFile(const HostPath& path) {
@@ -39,7 +38,7 @@ std::optional<FileInfo> describeFile(const HostPath& path) {
                     .isExecutable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR)};
 }
 
-Status changeMode(std::string_view path, mode_t (*change)(mode_t)) {
+Status changeMode(std::string_view path, const std::function<mode_t(mode_t)>& change) {
     TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
     struct stat status;
     if (stat(hostPath.c_str(), &status) != 0) return base::lastPathError(path, hostPath);
@@ -53,12 +52,6 @@ Result<HostPath> hostPathBelowRoot(std::string_view path) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
     if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
     return toHostPath(full);
-}
-
-Status removeFile(std::string_view path, base::ReadOnlyFile readOnly) {
-    TAMREL_ASSIGN(const HostPath hostPath, hostPathBelowRoot(path));
-    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(hostPath, path, readOnly));
-    return base::unlinkOnHost(hostPath, path);
 }
 
 }  // namespace
@@ -108,8 +101,7 @@ Result<std::vector<FileInfo>> listDirectory(std::string_view directory, std::str
 }
 
 Status setReadOnly(std::string_view path, bool readOnly) {
-    if (readOnly) return changeMode(path, [](mode_t mode) { return mode & ~kWriteBits; });
-    return changeMode(path, [](mode_t mode) { return mode | S_IWUSR; });
+    return changeMode(path, [&](mode_t mode) { return base::withReadOnly(mode, readOnly); });
 }
 
 Status setExecutable(std::string_view path) {
@@ -153,26 +145,39 @@ Status removeDirectory(std::string_view path) {
 Status removeTree(std::string_view path) {
     TAMREL_TRY(hostPathBelowRoot(path));
     TAMREL_ASSIGN(const FileInfo info, fileInfo(path));
-    if (info.isLink || !info.isDirectory()) return removeFile(path, base::ReadOnlyFile::kAllow);
+    if (info.isLink || !info.isDirectory()) return deleteFile(path, ReadOnlyFile::kAllow);
     TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(path));
     for (const FileInfo& entry : entries) TAMREL_TRY(removeTree(joinPath(path, entry.name)));
     return removeDirectory(path);
 }
 
-Status deleteFile(std::string_view path) {
-    return removeFile(path, base::ReadOnlyFile::kRefuse);
+Status deleteFile(std::string_view path, ReadOnlyFile readOnly) {
+    TAMREL_ASSIGN(const HostPath hostPath, hostPathBelowRoot(path));
+    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(hostPath, path, readOnly));
+    return base::unlinkOnHost(hostPath, path);
 }
 
-Status renameFile(std::string_view from, std::string_view to, IfExists ifExists) {
+Status linkFile(std::string_view from, std::string_view to) {
+    TAMREL_ASSIGN(const HostPath source, hostPathBelowRoot(from));
+    TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
+    TAMREL_TRY(base::passFaultSeam(to));
+    const base::DirectoryChange change(target);
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return base::lastPathError(to, target);
+    change.added();
+    return {};
+}
+
+Status renameFile(std::string_view from, std::string_view to, IfExists ifExists, ReadOnlyFile readOnly) {
     TAMREL_ASSIGN(const HostPath source, hostPathBelowRoot(from));
     TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
     if (!describeFile(source)) return base::lastPathError(from, source);
     if (source == target) return {};
     TAMREL_ASSIGN(const Descriptor sourceGuard,
-                  base::guardAgainstUse(source, from, base::ReadOnlyFile::kAllow));
+                  base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
     Descriptor targetGuard;
     if (ifExists == IfExists::kReplace) {
-        TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, base::ReadOnlyFile::kRefuse));
+        TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, readOnly));
     }
     return base::renameOnHost(source, target, ifExists, to);
 }
@@ -183,7 +188,7 @@ Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
     TAMREL_ASSIGN(const FileInfo info, fileInfo(from));
     TAMREL_TRY(copyFile(from, to, {.ifExists = ifExists}));
     if (info.isReadOnly()) TAMREL_TRY(setReadOnly(to, true));
-    return removeFile(from, base::ReadOnlyFile::kAllow);
+    return deleteFile(from, ReadOnlyFile::kAllow);
 }
 
 Result<DiskSpace> diskSpace(std::string_view path) {

@@ -46,6 +46,11 @@ Result<std::vector<std::string>> listHostDirectory(const HostPath& path);
 Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::size_t sizeLimit);
 FileId idOf(const struct stat& status);
 
+/// Only root may give a file away, and anybody else keeps at least the group where the host allows it.
+void copyOwnerAndMode(const struct stat& model, const File& file);
+/// A read-only file can be written by nobody, any other at least by its owner.
+mode_t withReadOnly(mode_t mode, bool readOnly);
+
 /// Counts one write for injectFault(), and fails or dies if its turn has come.
 enum class WriteKind { kChange, kDeletion };
 Status passFaultSeam(std::string_view subject, WriteKind kind = WriteKind::kChange);

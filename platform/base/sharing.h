@@ -21,7 +21,6 @@ bool leadsTo(const HostPath& path, FileId id);
 
 /// Keeps everybody out of a file that is about to be deleted, renamed or replaced, for as long as the
 /// descriptor lives. Anything but a regular file needs no guard and gets an empty one.
-enum class ReadOnlyFile { kRefuse, kAllow };
 Result<Descriptor> guardAgainstUse(const HostPath& path, std::string_view subject, ReadOnlyFile readOnly);
 
 }  // namespace tamrel::base

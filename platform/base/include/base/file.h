@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/clock.h"
 #include "base/descriptor.h"
 #include "base/drives.h"
 #include "base/export.h"
@@ -44,6 +45,9 @@ struct ByteRange {
     std::uint64_t offset = 0;
     std::uint64_t length = 1;
 };
+
+/// Whether a read-only file may be deleted or replaced.
+enum class ReadOnlyFile { kRefuse, kAllow };
 
 enum class LockKind { kShared, kExclusive };
 
@@ -89,6 +93,12 @@ public:
     /// Waits until the data is on the disk.
     Status sync();
 
+    /// For a file that is being made. The host may refuse any of these, as some file servers do, and the
+    /// contents are no worse for it. A later write changes the time again.
+    void setModifiedTime(UnixTime time, std::uint32_t nanoseconds = 0);
+    void setReadOnly(bool readOnly);
+    void takeModeOf(const File& model);
+
     /// Does not wait: kLockViolation if another open holds a lock in the way.
     Status tryLock(ByteRange range, LockKind kind = LockKind::kExclusive);
     Status unlock(ByteRange range);
@@ -119,9 +129,8 @@ public:
     /// The new file. A commit closes it.
     File& file() { return file_; }
 
-    /// Syncs and renames. The file keeps the old one's owner and mode. Refused if the old one is read-only
-    /// or open.
-    Status commit();
+    /// Syncs and renames. The file keeps the old one's owner and mode. Refused if the old one is open.
+    Status commit(ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
     /// Syncs and renames, but kAlreadyExists if there is a file of that name.
     Status commitAsNew();
     /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll.

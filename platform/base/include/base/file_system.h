@@ -69,12 +69,16 @@ TAMREL_API Status removeDirectory(std::string_view path);
 TAMREL_API Status removeTree(std::string_view path);
 
 /// kAccessDenied for a read-only file, kSharingViolation for an open one.
-TAMREL_API Status deleteFile(std::string_view path);
+TAMREL_API Status deleteFile(std::string_view path, ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
+
+/// Gives a file a second name, which must be free. Not every file system can.
+TAMREL_API Status linkFile(std::string_view from, std::string_view to);
 
 enum class IfExists { kFail, kReplace };
 
 /// Renames a file or directory in one step. Neither file may be open. kNotSameDevice between file systems.
-TAMREL_API Status renameFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail);
+TAMREL_API Status renameFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail,
+ ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
 /// Renames a file or, between file systems, copies and deletes it.
 TAMREL_API Status moveFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail);
 
@@ -83,6 +87,8 @@ struct CopyOptions {
     /// Called after each piece with the bytes copied so far; false cancels the copy with kCancelled.
     std::function<bool(std::uint64_t copied)> progress;
     std::size_t pieceSize = std::size_t{1} << 20;
+    /// For a backup and its return: the copy gets the source's owner and mode, and replaces a read-only file.
+    bool exact = false;
 };
 
 /// Copies contents and time, through a FileReplacement. A new file gets the source's permissions, but is
