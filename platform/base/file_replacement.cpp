@@ -57,8 +57,7 @@ FileReplacement::~FileReplacement() {
 Status FileReplacement::commit(ReadOnlyFile readOnly) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     TAMREL_TRY(sync());
-    TAMREL_ASSIGN(const Descriptor guard,
-                  base::guardAgainstUse(target, target_, readOnly));
+    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
     return publish(target, true);
 }
 

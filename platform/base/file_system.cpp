@@ -173,8 +173,7 @@ Status renameFile(std::string_view from, std::string_view to, IfExists ifExists,
     TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
     if (!describeFile(source)) return base::lastPathError(from, source);
     if (source == target) return {};
-    TAMREL_ASSIGN(const Descriptor sourceGuard,
-                  base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
+    TAMREL_ASSIGN(const Descriptor sourceGuard, base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
     Descriptor targetGuard;
     if (ifExists == IfExists::kReplace) {
         TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, readOnly));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "distkit/context.h"
+
+namespace tamrel::distkit {
+
+enum class BackupMethod {
+    kCopy,
+    kMove,
+    /// For a file that is about to be replaced: a move, but the file keeps its name until then. A copy where
+    /// the host has no second names.
+    kSecondName,
+};
+
+/// Saves the file under the first free name from NAME.001 on, and answers that. On failure the job fails and
+/// the file is as it was.
+std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method);
+
+inline bool keepsBackups(const DL_CONTEXT& context) {
+    return context.job && context.job->has(kJobKeepBackups);
+}
+
+}  // namespace tamrel::distkit
