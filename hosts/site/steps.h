@@ -17,6 +17,8 @@ Status createConsoleSettings();
 Status addSampleNetwork();
 Status createJournal();
 Status addSampleEvents();
+Status createMeteringFiles();
+Status addSampleLicenses();
 Status createSiteList();
 Status addSampleSites();
 Status createViewerSettings();
@@ -31,6 +33,7 @@ constexpr Step kSteps[] = {
     {"site list", createSiteList, addSampleSites},
     {"journal", createJournal, addSampleEvents},
     {"applications", createApplicationDatabase, addSampleApplications},
+    {"metering files", createMeteringFiles, addSampleLicenses},
 };
 
 }  // namespace tamrel::site

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/module.h"
 #include "base/process.h"
+#include "launcher/launcher.h"
 #include "subcommands.h"
 
 namespace tamrel {
@@ -34,6 +35,7 @@ Status start(std::string_view name, std::vector<std::string> arguments) {
 int main(int argc, char** argv) {
     using namespace tamrel;
     const std::string_view name = argc > 1 ? argv[1] : "";
+    if (name == "run") return runMetered({argv + 2, argv + argc});
     if (name == "--help" || name == "-h") {
         printLine(usage());
         return EXIT_SUCCESS;

@@ -4,7 +4,7 @@
 
 namespace tamrel {
 
-/// `tamrel NAME` is carried out by the program tamrel-NAME.
+/// `tamrel NAME` is carried out by the program tamrel-NAME; only `run` is built in.
 struct Subcommand {
     std::string_view name;
     std::string_view summary;
@@ -12,6 +12,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"console", "Open the administrator's console"},
+    {"run", "Start a program under licence metering"},
     {"site", "Create a site"},
     {"view", "Show a document or a database, or print its text"},
     {"db", "Check or rebuild a database"},

@@ -136,4 +136,8 @@ TAMREL_API Found findLicenseByProduct(RecordCursor<LicenseRow>& licenses, std::s
 /// caller holds the file lock.
 [[nodiscard]] TAMREL_API bool recountSeats(PSP* file, RecordCursor<LicenseRow>& licenses);
 
+/// Adds a record to the usage log, with the IDs and columns that follow from it, and within the size limit.
+/// The caller holds the file lock.
+[[nodiscard]] TAMREL_API bool appendLogRecord(PSP* log, LogRow row);
+
 }  // namespace tamrel::vellsl

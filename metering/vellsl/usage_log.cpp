@@ -54,23 +54,9 @@ void deleteOldestIfTooBig(PSP* log, RecordCursor<LogRow>& records) {
     if (records.skip(kLogById, kDbNext) == Found::kYes) (void)records.remove();
 }
 
-/// The caller holds the file lock.
-bool append(PSP* log, RecordCursor<LogRow>& records, LogRow row) {
-    deleteOldestIfTooBig(log, records);
-    const DbRecordNumber number = DBUNIQUEIDGET(log);
-    if (number == kDbNoRecord) return false;
-    row.id.assignCut(formatText("%s%08lX", row.siteId, number));
-    if (row.licenseAddress != 0)
-        row.orderedLicenseId.assignCut(formatText("%08lX%08lX", row.licenseAddress, number));
-    row.date = TDBDATE::from(row.when.date());
-    row.time = row.when.time();
-    return records.add(row);
-}
-
 void writeBatch(PSP* log, std::span<QueuedRecord> batch) {
     const LsStatus status = underFileLock(log, [&] {
-        RecordCursor records(log, kLogTable);
-        for (QueuedRecord& queued : batch) queued.isWritten = append(log, records, queued.row);
+        for (QueuedRecord& queued : batch) queued.isWritten = appendLogRecord(log, queued.row);
         return kLsSuccess;
     });
     if (status != kLsSuccess)
@@ -88,6 +74,19 @@ void flush(std::span<QueuedRecord> batch) {
 }
 
 }  // namespace
+
+bool vellsl::appendLogRecord(PSP* log, LogRow row) {
+    RecordCursor records(log, kLogTable);
+    deleteOldestIfTooBig(log, records);
+    const DbRecordNumber number = DBUNIQUEIDGET(log);
+    if (number == kDbNoRecord) return false;
+    row.id.assignCut(formatText("%s%08lX", row.siteId, number));
+    if (row.licenseAddress != 0)
+        row.orderedLicenseId.assignCut(formatText("%08lX%08lX", row.licenseAddress, number));
+    row.date = TDBDATE::from(row.when.date());
+    row.time = row.when.time();
+    return records.add(row);
+}
 
 LsStatus LSLOGCOMMENT(const CONTEXT_REC* context, LogEvent event, const char* comment, LsStatus status) {
     if (!comment) return kLsSuccess;

@@ -138,6 +138,7 @@ TEST_F(WorkstationsTest, TheSweepHealsCountsAndRemovesOrphans) {
 }
 
 TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
+    constexpr int kGrants = 60;
     struct Tally {
         std::atomic<int> running, mostAtOnce, grants, failures;
     };
@@ -147,7 +148,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
 
     runTogether(kMaxStations, [&](int number) {
         std::mt19937 random(number);
-        for (int round = 0; round < 12; ++round) {
+        while (tally->grants < kGrants && tally->failures == 0) {
             sleepRealMicroseconds(random() % 2000);
             if (random() % 4 == 0) clock.advanceMinutes(1);
             const LsGrant grant = metering.request(kEditor);
@@ -155,21 +156,20 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
                 tally->failures += grant.status != kLsQueued;
                 continue;
             }
-            ++tally->grants;
+            const bool isDoomed = ++tally->grants % 4 == 0;
             const int running = ++tally->running;
             for (int most = 0; most < running && !tally->mostAtOnce.compare_exchange_weak(most, running);) {
             }
             sleepRealMicroseconds(random() % 20000);
             --tally->running;
-            if (number % 4 == 0) raise(SIGKILL);
+            if (isDoomed) raise(SIGKILL);
             tally->failures += LSRelease(grant.handle, "") != kLsSuccess;
         }
     });
     int killed = 0;
     for (ChildProcess& station : stations) killed += !station.waitUntilPaused();
 
-    EXPECT_GT(killed, 0);
-    EXPECT_GT(tally->grants, 5);
+    EXPECT_GE(killed, kGrants / 4);
     EXPECT_LE(tally->mostAtOnce, 5);
     EXPECT_EQ(tally->failures, 0);
     EXPECT_EQ(metering.inUse(editor), seatsHeld(editor));

@@ -1,0 +1,92 @@
+#include "launcher/launcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/format.h"
+#include "base/local_socket.h"
+#include "base/process.h"
+#include "base/text.h"
+#include "taisr/protocol.h"
+
+namespace tamrel {
+namespace {
+
+// The statuses of a shell.
+constexpr int kBadCommandLine = 2;
+constexpr int kCannotRun = 126;
+constexpr int kNotFound = 127;
+
+constexpr std::string_view kUsage =
+    "Start a program under licence metering.\n"
+    "Usage: tamrel run PROGRAM [ARGUMENT...]\n\n"
+    "Asks the workstation's agent, tanodew, for a licence, which is given back when the program ends. The "
+    "exit\n"
+    "status is the program's; 126 if it is refused, 127 if there is no such program. Without an agent the\n"
+    "program runs unmetered.";
+
+int fail(int exitStatus, std::string_view text) {
+    printErrorLine("tamrel run: " + std::string(text));
+    return exitStatus;
+}
+
+/// A bare name in the PATH, a host path, or a DOS path.
+Result<HostPath> locate(const std::string& word) {
+    if (word.find('/') != std::string::npos) {
+        struct stat info;
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(word, error);
+        if (error || stat(path.c_str(), &info) != 0) return Error::kFileNotFound;
+        // ".." is the host's to follow: behind a link it leads elsewhere than the text says.
+        const bool climbs = word.find("../") != std::string::npos;
+        const auto directory =
+            climbs ? std::filesystem::canonical(path.parent_path(), error) : path.parent_path();
+        if (error) return Error::kFileNotFound;
+        return HostPath{(directory / path.filename()).lexically_normal()};
+    }
+    return findProgram(utf8ToAnsi(word));
+}
+
+Result<Bytes> ask(Result<LocalConnection>& agent, const HostPath& program) {
+    TAMREL_TRY(agent);
+    TAMREL_TRY(agent->send(asBytes(program.native)));
+    return agent->receive(kWaitForever);
+}
+
+}  // namespace
+
+int runMetered(std::vector<std::string> words) {
+    if (!words.empty() && (words[0] == "--help" || words[0] == "-h")) {
+        printLine(kUsage);
+        return EXIT_SUCCESS;
+    }
+    if (!words.empty() && words[0] == "--") words.erase(words.begin());
+    if (words.empty()) return fail(kBadCommandLine, "Name the program to run. See tamrel run --help.");
+
+    const std::string name = utf8ToAnsi(words[0]);
+    const auto notFound = [&] {
+        return fail(kNotFound, Status::about(name, Error::kFileNotFound).message());
+    };
+    const Result<HostPath> program = locate(words[0]);
+    if (!program) return notFound();
+
+    Result<LocalConnection> agent = LocalConnection::connect(kProgramStartSocket);
+    const Result<Bytes> answer = ask(agent, *program);
+    if (!answer) {
+        printErrorLine(
+            formatText("tamrel run: No metering agent is running (tanodew); %s runs unmetered.", name));
+    } else if (const StartResult result{answer->front()}; result != StartResult::kRun) {
+        return result == StartResult::kFileNotFound ? notFound()
+                                                    : fail(kCannotRun, asText(*answer).substr(1));
+    }
+
+    const Status failure = becomeProgram({*program, {words.begin() + 1, words.end()}});
+    if (answer) agent->send(bytesOf(static_cast<std::uint8_t>(failure.error()))).ignore();
+    const bool isMissing = failure.error() == Error::kFileNotFound || failure.error() == Error::kPathNotFound;
+    return fail(isMissing ? kNotFound : kCannotRun, failure.message());
+}
+
+}  // namespace tamrel

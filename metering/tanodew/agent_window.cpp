@@ -1,0 +1,157 @@
+#include "agent_window.h"
+
+#include <chrono>
+
+#include "base/format.h"
+#include "base/path.h"
+#include "texts.h"
+#include "vellsl/vellsl.h"
+#include "velnet/connection.h"
+#include "window/message_box.h"
+
+namespace tamrel::tanodew {
+namespace {
+
+using namespace std::chrono_literals;
+
+enum Timer { kMinuteTimer = 1, kMessagesTimer };
+constexpr auto kMessagesInterval = 5s;
+constexpr int kMaxMinutesUnflushed = 5;
+constexpr UINT kShowNotices = WM_USER + 5;
+
+/// The licence system has given no verdict.
+bool isSystemFailure(LsStatus status) {
+    return status == kLsSystemUnavailable || status == kLsResourcesUnavailable ||
+           status == kLsNetworkUnavailable || status == kLsSystemFailure;
+}
+
+}  // namespace
+
+AgentWindow::AgentWindow(Configuration& config, const Options& options)
+    : config_(config),
+      refusesOnFailure_(options.refusesOnFailure),
+      tasks_(config.databasePath(),
+             [this](ProcessId process) { PostMessage(handle(), WM_METER_TASKEXIT, 0, process); }) {}
+
+LRESULT AgentWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_QUERYENDSESSION: return 1;
+    case WM_QUERYOPEN: return 0;
+    case WM_METER_START: return static_cast<LRESULT>(onStart(*reinterpret_cast<START_BLOCK*>(lParam)));
+    case WM_METER_LOADED:
+        if (config_.isMetering()) tasks_.confirmLoad(static_cast<ProcessId>(lParam), wParam == 0);
+        return 0;
+    case WM_METER_TASKEXIT: onTaskExit(static_cast<ProcessId>(lParam)); return 0;
+    case kShowNotices: showNotices(); return 0;
+    case WM_ENDSESSION:
+        if (wParam != 0) destroy();
+        return 0;
+    default: return Window::onMessage(message, wParam, lParam);
+    }
+}
+
+bool AgentWindow::onCreate(LPARAM) {
+    termination_.emplace(terminationDescriptor(), [this] { SendMessage(handle(), WM_ENDSESSION, 1); });
+    hook_ = Isr_HookProgramStart(
+        {[this](ProcessId process, const HostPath& program) { return askAboutStart(process, program); },
+         [this](ProcessId process, Error error) {
+             SendMessage(handle(), WM_METER_LOADED, static_cast<WPARAM>(error), process);
+         }});
+    if (!hook_) return false;
+    SetTimer(handle(), kMinuteTimer, 1min);
+    SetTimer(handle(), kMessagesTimer, kMessagesInterval);
+    residentPart_ = ResidentLink(Isr_FindResidentPart());
+    return true;
+}
+
+void AgentWindow::onDestroy() {
+    termination_.reset();
+    if (!std::exchange(hook_, nullptr)) return;
+    // The flush comes last, for the releases are logged too.
+    tasks_.releaseAll();
+    LSFLUSHCOMMENTS(true);
+    PostQuitMessage(0);
+}
+
+StartAnswer AgentWindow::askAboutStart(ProcessId process, const HostPath& program) {
+    const Result<std::string> path = toDosPath(program);
+    if (path && !fileExists(*path)) return {StartResult::kFileNotFound};
+    // A path too long for DOS is still metered by its file name.
+    START_BLOCK start{process, path.valueOr(fileNameOf(utf8ToAnsi(program.native)))};
+    const LRESULT result = SendMessage(handle(), WM_METER_START, 0, toParam(&start));
+    return {static_cast<StartResult>(result), start.refusal};
+}
+
+StartResult AgentWindow::onStart(START_BLOCK& start) {
+    if (config_.noticeUpgrade()) PostMessage(handle(), WM_TIMER, kMinuteTimer);
+    config_.refresh();
+    config_.resumeIfDue();
+    if (!config_.isMetering()) return StartResult::kRun;
+
+    const std::string path = oemToAnsi(meteredName(start.path, config_->uncNames));
+    const WaitCursor wait;
+    const LsGrant grant = Ls_RequestByFileName(config_.databasePath(), path, path);
+    const bool mayRun = judge(grant, start);
+    if (!config_.isMetering()) return StartResult::kRun;  // This very failure has suspended it.
+    if (!mayRun) return StartResult::kRefused;
+
+    if (grant.handle != 0) tasks_.add(start.process, grant.handle, path);
+    residentPart_.tell(start.path, config_->uncNames);
+    return StartResult::kRun;
+}
+
+bool AgentWindow::judge(const LsGrant& grant, START_BLOCK& start) {
+    if (grant.status == kLsSuccess || grant.status == kLsNotMetered) {
+        config_.shareResumption();
+        return true;
+    }
+    if (grant.status == kLsNetworkUnavailable && config_->diagnosis) config_.suspend();
+    const bool mayRun = isSystemFailure(grant.status) && !refusesOnFailure_;
+    const std::string text =
+        formatText("%s %s\n%s\n\n%s", oemToAnsi(grant.license.product), oemToAnsi(grant.license.version),
+                   start.path, LSGetMessage(grant.status));
+    if (!mayRun) start.refusal = trim(text);
+    if (!mayRun || config_->displaySystemErrors) notify(text, MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    return mayRun;
+}
+
+void AgentWindow::onTaskExit(ProcessId process) {
+    config_.refresh();
+    if (config_.isMetering()) tasks_.releaseEnded(process);
+}
+
+void AgentWindow::onTimer(int timer) {
+    if (timer == kMinuteTimer) return onMinute();
+    for (std::string& text : Net_MessagesReceive())
+        notify(std::move(text), MB_ICONINFORMATION | MB_SYSTEMMODAL);
+}
+
+void AgentWindow::onMinute() {
+    if (++minutesSinceSweep_ >= config_->deadApplicationMinutes) {
+        minutesSinceSweep_ = 0;
+        tasks_.sweep();
+    }
+    if (LSFLUSHCOMMENTS(++minutesSinceFlush_ >= kMaxMinutesUnflushed) == kLsSuccess) minutesSinceFlush_ = 0;
+
+    if (config_.isUpgrading() && KillTimer(handle(), kMinuteTimer)) {
+        MessageBox(handle(), kUpgradeText, kCaption, MB_ICONSTOP);
+        PostMessage(handle(), WM_CLOSE);
+    }
+}
+
+void AgentWindow::notify(std::string text, UINT style) {
+    notices_.push_back({std::move(text), style});
+    PostMessage(handle(), kShowNotices);
+}
+
+// The message loop goes on under each box, and may come here again.
+void AgentWindow::showNotices() {
+    if (std::exchange(isShowingNotices_, true)) return;
+    for (; !notices_.empty() && handle() != 0; notices_.pop_front()) {
+        MessageBeep(notices_.front().style & MB_ICONMASK);
+        MessageBox(handle(), notices_.front().text, kCaption, notices_.front().style);
+    }
+    isShowingNotices_ = false;
+}
+
+}  // namespace tamrel::tanodew
