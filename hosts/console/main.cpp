@@ -3,6 +3,7 @@
 #include "base/module.h"
 #include "base/site.h"
 #include "host/host.h"
+#include "sites_tool.h"
 #include "tools.h"
 
 namespace tamrel::console {
@@ -16,6 +17,7 @@ Status run(const std::string& siteDirectory) {
     }
     TAMREL_TRY(Site::check());
     if (!HasDisplay()) return {Error::kNotSupported, "There is no display to show the console on."};
+    if (!admitUser()) return {Error::kAccessDenied, "The console of this site requires its password."};
 
     const ConsoleFrame frame(listInstalledModules(kTnlFilePattern), makeTools());
     PumpMessagesUntil([&] { return frame.handle() == 0; });

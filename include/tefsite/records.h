@@ -109,7 +109,7 @@ struct SiteSchedule {
 };
 static_assert(sizeof(SiteSchedule) == 94);
 
-/// A server to which a site's jobs may be sent, as it is stored.
+/// A server to which a site's jobs may be sent, as it is stored. Its texts are as the user typed them.
 struct SiteServer {
     FixedText<21> SiteServer_UID;
     FixedText<4> SiteServer_Site;

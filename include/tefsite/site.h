@@ -19,6 +19,12 @@ public:
     TCSITE();
     explicit TCSITE(const SITE_STRUCT& record) : record_(record) {}
 
+    /// Runs the dialog of the site tree, for a site with an open list as its container. -1 if that cannot be
+    /// shown, else 0: whatever the user changed is saved by then.
+    int EDIT(HWND owner);
+    /// Lets the user fill in the record, and does not save it. -1 when that is cancelled, else 0.
+    int PROMPTNEWSITE(HWND owner);
+
     const SITE_STRUCT& GET() const { return record_; }
     void SET(const SITE_STRUCT& record) { record_ = record; }
 

@@ -153,6 +153,7 @@ public:
     /// The first step from one site to another of its branch; either result may be null.
     SiteStatus FINDPATHTOSITE(std::string_view from, std::string_view to, std::string* next,
                               SiteDirection* direction);
+    bool liesBelow(std::string_view id, std::string_view ancestorId);
 
     // ---- Connection configurations. Both set the record's key. ----
 
@@ -201,6 +202,28 @@ public:
     /// 0 also when the site has no such entry; 1 for an empty ID.
     SiteStatus DELETESITEMODULE(std::string_view id, std::uint16_t module, std::uint16_t product);
 
+    // ---- Showing the sites. `tree` is a tree control, whose keys are the sites' IDs. ----
+
+    /// Makes a site the current one and runs TCSITE::EDIT for it.
+    SiteStatus EDIT(HWND owner, std::string_view siteId);
+
+    /// Keeps the control as the list's, and fills it.
+    SiteStatus INITTREE(HWND tree);
+    SiteStatus CLOSETREE(HWND tree);
+    HWND GETTREECTRL() const { return tree_; }
+    /// Shows the current site, selected, with all that lie below it.
+    SiteStatus RELOADTREE(HWND tree);
+    /// Adds the site under its parent, or at the top if that is not shown, and selects it.
+    bool ADDSITETOTREE(HWND tree, const SITE_STRUCT& site);
+    /// kSiteFailed when nothing is selected.
+    SiteStatus TREEGETSELECTEDSITEID(HWND tree, std::string& id);
+
+    /// Both delete a site and its item and then, as far as it can be reached, make the database in its data
+    /// path a tree of its own. The site stays when one below it cannot be deleted or moved.
+    SiteStatus DELETEBRANCH(HWND tree, const SITE_STRUCT& site, bool withDescendants);
+    /// The site's children go to its parent; RELOADTREE shows them there.
+    SiteStatus REMOVEBRANCH(HWND tree, const SITE_STRUCT& site);
+
 private:
     SiteStatus finish(SiteStatus status) { return lastStatus_ = status; }
     /// Runs `changes` on the open tables, under the file lock.
@@ -213,6 +236,7 @@ private:
 
     const std::uint32_t link_;
     std::unique_ptr<tefsite::Tables> tables_;
+    HWND tree_ = 0;
     int openCount_ = 0;
     int depth_ = 0;
     SiteStatus lastStatus_ = kSiteOk;

@@ -125,4 +125,9 @@ SiteStatus TCSITELIST::FINDPATHTOSITE(std::string_view from, std::string_view to
     return finish(kSiteNotOnBranch);
 }
 
+bool TCSITELIST::liesBelow(std::string_view id, std::string_view ancestorId) {
+    SiteDirection direction = kSiteDown;
+    return FINDPATHTOSITE(id, ancestorId, nullptr, &direction) == kSiteOk && direction == kSiteUp;
+}
+
 }  // namespace tamrel

@@ -1,6 +1,7 @@
 #include "editing/connection.h"
 
 #include "database/tables.h"
+#include "editing/messages.h"
 #include "tefsite/tefsite.h"
 
 namespace tamrel {
@@ -41,7 +42,17 @@ SiteStatus Connection::save() {
     return kSiteOk;
 }
 
+void Connection::configure() {
+    while (run(kFtlConfigure))
+        if (succeeded(owner_, save())) return;
+}
+
 }  // namespace tefsite
+
+void TASITE_EDITCURRENTFTL(HWND owner, const SITE_STRUCT& site) {
+    const LoadedMethods methods;
+    if (TCSITELIST* const list = TCSITELIST::of(site)) tefsite::Connection(owner, *list, site).configure();
+}
 
 SiteStatus TASITE_INITDEFAULTFTL(HWND owner, const SITE_STRUCT& site) {
     TCSITELIST* const list = TCSITELIST::of(site);

@@ -16,6 +16,8 @@ public:
     bool run(FtlCommand command);
     /// Writes nothing when the stored configuration is the same, or the method could not prepare one.
     SiteStatus save();
+    /// Lets the user change the configuration, and saves it or says why not.
+    void configure();
 
 private:
     HWND owner_;

@@ -58,7 +58,8 @@ protected:
         switch (event->key()) {
         case Qt::Key_Enter:
         case Qt::Key_Return: pressDefaultButton(); break;
-        case Qt::Key_Escape: SendMessage(dialog_, WM_CLOSE); break;
+        // The word parameter is for a dialog whose close box means something else than Esc.
+        case Qt::Key_Escape: SendMessage(dialog_, WM_CLOSE, VK_ESCAPE); break;
         case Qt::Key_F1: SendMessage(dialog_, WM_COMMAND, IDHELP); break;
         default: event->ignore();
         }

@@ -1,0 +1,19 @@
+// The site manager's place in the console.
+#pragma once
+
+#include "console_frame/console_frame.h"
+
+namespace tamrel::console {
+
+class SitesTool : public ConsoleTool {
+public:
+    Entry entry() const override;
+    void open(HWND console) override;
+};
+
+constexpr int kPasswordEdit = 100;
+
+/// Asks for the console's password if the site requires one. False when the user gives up.
+bool admitUser();
+
+}  // namespace tamrel::console
