@@ -32,7 +32,7 @@ public:
     /// An id that is not 0 and that nothing in the file has.
     TdqStatus newId(Le32& id);
 
-    /// Calls visit() with each record in the row whose primary key begins with the prefix, until it answers
+    /// Calls visit() with each record in the row whose key begins with the prefix, until it answers
     /// false.
     template <class Row, class Visit>
     TdqStatus walk(Table<Row>& table, const std::string& prefix, Visit visit) {
@@ -62,7 +62,7 @@ public:
     Table<LogRow> logRecords{database_, kLogRecords};
     Table<HeaderRow> logHeaders{database_, kLogHeaders};
     Table<TDQ_MACHINE> machines{database_, kMachines};
-    Table<TDQ_PACKAGE> packages{database_, kPackages};
+    Table<TDQ_PACKAGE> packages{database_, kPackages, kPackageById};
     Table<RecipientRow> recipients{database_, kRecipients};
     Table<TDQ_SUMMARY> summary{database_, kSummary};
     Table<TDQ_WANJOB> wanJobs{database_, kWanJobs};

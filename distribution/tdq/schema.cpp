@@ -193,7 +193,7 @@ const tdb::TableDefinition<TDQ_ORIGSITE> kOrigins{
      field(&TDQ_ORIGSITE::SourceID, "SourceID")}};
 
 const tdb::TableDefinition<TDQ_PACKAGE> kPackages{
-    hiddenTable(kPackageById, "DST_PackInt", "DST_PackExt"),
+    hiddenTable(kPackageByName, "DST_PackInt", "DST_PackExt"),
     {field(&TDQ_PACKAGE::PackageKey, "PackageKey", "Package Key").index(kPackageById),
      field(&TDQ_PACKAGE::PackageID, "PackageID", "Package ID"),
      field(&TDQ_PACKAGE::Name, "Name").index(kPackageByName),

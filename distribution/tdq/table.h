@@ -33,8 +33,11 @@ inline TdqStatus okOrFailed(TdqStatus status) {
 template <class Row>
 class Table : public tdb::Table<Row> {
 public:
-    Table(tdb::Database& database, const tdb::TableDefinition<Row>& definition)
-        : tdb::Table<Row>(database, definition), definition_(definition) {}
+    /// `keyIndex` is the unique index by which records are found and walked; by default the primary one.
+    Table(tdb::Database& database, const tdb::TableDefinition<Row>& definition, std::uint32_t keyIndex = 0)
+        : tdb::Table<Row>(database, definition),
+          keyField_(*std::ranges::find(definition.fields, keyIndex ? keyIndex : definition.head.number,
+                                       &tdb::FieldLayout::index)) {}
 
     TdqStatus outcome(TdbStatus status) const {
         if (status == kTdbOk) return kTdqOk;
@@ -43,23 +46,20 @@ public:
         return statusOfEngineError(this->engineError());
     }
 
-    /// The row's key in the primary index, which all of the following use.
-    std::string key() const { return keyIn(primary()); }
-    std::string keyIn(std::uint32_t index) const {
-        const auto field = std::ranges::find(definition_.fields, index, &tdb::FieldLayout::index);
-        return std::string(ByteReader(bytesOf(this->row())).seek(field->offset).text(field->size));
+    std::string key() const {
+        return std::string(ByteReader(bytesOf(this->row())).seek(keyField_.offset).text(keyField_.size));
     }
 
-    TdqStatus findKey(std::string_view wanted) { return outcome(this->find(primary(), wanted)); }
+    TdqStatus findKey(std::string_view wanted) { return outcome(this->find(keyField_.index, wanted)); }
     /// These three find only keys that begin with the prefix.
     TdqStatus findFrom(std::string_view from, std::string_view prefix = {}) {
-        return within(prefix, from.empty() ? this->first(primary()) : this->findAtOrAfter(primary(), from));
+        return within(prefix, from.empty() ? this->first(keyField_.index) : this->findAtOrAfter(keyField_.index, from));
     }
     TdqStatus findNext(std::string_view after, std::string_view prefix = {}) {
-        return within(prefix, this->findAfter(primary(), after));
+        return within(prefix, this->findAfter(keyField_.index, after));
     }
     TdqStatus findPrevious(std::string_view before, std::string_view prefix) {
-        return within(prefix, this->findBefore(primary(), before));
+        return within(prefix, this->findBefore(keyField_.index, before));
     }
 
     /// Passes on the status of a find, and gives what it found to a caller who wants it.
@@ -97,14 +97,12 @@ public:
     }
 
 private:
-    std::uint32_t primary() const { return definition_.head.number; }
-
     TdqStatus within(std::string_view prefix, TdbStatus found) const {
         TDQ_TRY(outcome(found));
         return key().starts_with(prefix) ? kTdqOk : kTdqNotFound;
     }
 
-    const tdb::TableDefinition<Row>& definition_;
+    const tdb::FieldLayout& keyField_;
     std::string marked_;
 };
 
