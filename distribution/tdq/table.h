@@ -53,7 +53,8 @@ public:
     TdqStatus findKey(std::string_view wanted) { return outcome(this->find(keyField_.index, wanted)); }
     /// These three find only keys that begin with the prefix.
     TdqStatus findFrom(std::string_view from, std::string_view prefix = {}) {
-        return within(prefix, from.empty() ? this->first(keyField_.index) : this->findAtOrAfter(keyField_.index, from));
+        return within(
+            prefix, from.empty() ? this->first(keyField_.index) : this->findAtOrAfter(keyField_.index, from));
     }
     TdqStatus findNext(std::string_view after, std::string_view prefix = {}) {
         return within(prefix, this->findAfter(keyField_.index, after));

@@ -19,6 +19,8 @@ Status createJournal();
 Status addSampleEvents();
 Status createMeteringFiles();
 Status addSampleLicenses();
+Status createJobQueue();
+Status addSampleJob();
 Status createSiteList();
 Status addSampleSites();
 Status createViewerSettings();
@@ -30,6 +32,7 @@ constexpr Step kSteps[] = {
     {"console settings", createConsoleSettings, nullptr},
     {"viewer settings", createViewerSettings, nullptr},
     {"network", nullptr, addSampleNetwork},
+    {"job queue", createJobQueue, addSampleJob},
     {"site list", createSiteList, addSampleSites},
     {"journal", createJournal, addSampleEvents},
     {"applications", createApplicationDatabase, addSampleApplications},

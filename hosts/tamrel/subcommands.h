@@ -14,6 +14,8 @@ constexpr Subcommand kSubcommands[] = {
     {"console", "Open the administrator's console"},
     {"run", "Start a program under licence metering"},
     {"site", "Create a site"},
+    {"job", "Queue, list or undo distribution jobs"},
+    {"distribute", "Run the jobs that are due on this workstation"},
     {"view", "Show a document or a database, or print its text"},
     {"db", "Check or rebuild a database"},
 };
