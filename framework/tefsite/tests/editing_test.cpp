@@ -46,6 +46,7 @@ protected:
 TEST_F(Editing, NewSitesGetADatabaseAndAreHandedOverOnce) {
     site.addShare("\\\\FAR\\VOL");
     ASSERT_OK(TCon_WriteProfileInt("Console", "CopySiteDB", 1));  // Not for drive C:.
+    ASSERT_EQ(list.SITECOUNTER("ABC"), 1u);
     edit([&](WindowDriver sheet) {
         addSite(sheet, "aaa", "C:\\AAA\\data\\");
         addSite(sheet, "BBB", "\\\\FAR\\VOL\\data");
@@ -69,6 +70,8 @@ TEST_F(Editing, NewSitesGetADatabaseAndAreHandedOverOnce) {
         FTL_SITE_CONFIG config;
         ASSERT_EQ(copy.OPEN(path), kSiteOk);
         EXPECT_EQ(copy.GETSITECONNECTCONFIG(id, "DIRECT", config), kSiteOk);
+        EXPECT_EQ(copy.SITECOUNTER("ABC"), path.starts_with("C:") ? 1u : 2u)
+            << "only a whole file has counters";
         ASSERT_EQ(schedules(copy, id).size(), 2u);
         for (const SiteSchedule& schedule : schedules(copy, id)) EXPECT_EQ(schedule.SiteSch_ForceUpdate, 1);
         EXPECT_EQ(schedules(list, id).at(0).SiteSch_ForceUpdate, 0);
