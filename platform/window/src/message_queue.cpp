@@ -3,7 +3,9 @@
 #include "src/message_queue.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -100,9 +102,15 @@ void setAlarmForTimers() {
     state.alarm->start(static_cast<int>(std::clamp<std::int64_t>(*tick - Clock::ticks(), 0, longest)));
 }
 
+// A message box or chooser runs a loop of Qt's, which knows nothing of WM_QUIT.
+void cancelToolkitDialog() {
+    if (auto* const dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+}
+
 void onAlarm() {
     if (queue().pumpLevel == toolkitLoopLevel()) return;
     const auto message = nextMessage({}, true, Quit::Leave);
+    if (!message && queue().exitCode) cancelToolkitDialog();
     if (!message) return setAlarmForTimers();
     wakeMessageLoop();
     DispatchMessage(*message);
