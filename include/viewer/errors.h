@@ -42,6 +42,7 @@ constexpr ViewerStatus kInvalidWindow = 0xC21E;
 constexpr ViewerStatus kCannotRegisterWindow = 0xC21F;
 constexpr ViewerStatus kCannotCreateWindow = 0xC220;
 constexpr ViewerStatus kInvalidParent = 0xC221;
+constexpr ViewerStatus kNoFieldDefinitions = 0xC230;
 
 constexpr bool isError(ViewerStatus status) {
     return (status & 0x8000) != 0;
@@ -86,6 +87,7 @@ constexpr std::string_view statusText(ViewerStatus status) {
         {kCannotRegisterWindow, "Unable to register window."},
         {kCannotCreateWindow, "Unable to create window."},
         {kInvalidParent, "Invalid parent window found."},
+        {kNoFieldDefinitions, "Error opening field definition file."},
     };
     for (const Entry& entry : kTexts)
         if (textNumber(entry.status) == textNumber(status)) return entry.text;

@@ -19,7 +19,7 @@ constexpr std::pair<int, Qt::Key> kNamedKeys[] = {
     {VK_SPACE, Qt::Key_Space},     {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown},
     {VK_END, Qt::Key_End},         {VK_HOME, Qt::Key_Home},     {VK_LEFT, Qt::Key_Left},
     {VK_UP, Qt::Key_Up},           {VK_RIGHT, Qt::Key_Right},   {VK_DOWN, Qt::Key_Down},
-    {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
+    {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete}, {VK_OEM_2, Qt::Key_Slash},
 };
 
 // These have the same code on both sides.

@@ -37,6 +37,7 @@ constexpr int VK_F2 = 0x71;
 constexpr int VK_F3 = 0x72;
 constexpr int VK_F4 = 0x73;
 constexpr int VK_F5 = 0x74;
+constexpr int VK_OEM_2 = 0xBF;  // the slash
 
 // The buttons and keys that are held; the word parameter of the mouse messages.
 constexpr UINT MK_LBUTTON = 0x01;
@@ -84,7 +85,8 @@ constexpr HCURSOR IDC_NO = 32648;
 constexpr HCURSOR IDC_HAND = 32649;         // also over a margin that selects whole lines
 constexpr HCURSOR IDC_APPSTARTING = 32650;  // busy in the background
 
-// Holds until the pointer next moves without a capture, when WM_SETCURSOR chooses anew. Gives the previous one.
+// Holds until the pointer next moves without a capture, when WM_SETCURSOR chooses anew. Gives the previous
+// one.
 TAMREL_API HCURSOR SetCursor(HCURSOR cursor);
 TAMREL_API HCURSOR GetCursor();
 
