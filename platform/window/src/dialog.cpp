@@ -110,6 +110,14 @@ void selectFirstField(const QWidget& face) {
     }
 }
 
+// As a dialog appears, Qt selects all of the focused field, even where the dialog has placed the caret.
+void showKeepingCaret(QWidget& face) {
+    auto* const editor = qobject_cast<QLineEdit*>(face.focusWidget());
+    const int caret = editor && !editor->hasSelectedText() ? editor->cursorPosition() : -1;
+    face.show();
+    if (caret >= 0) editor->setCursorPosition(caret);
+}
+
 }  // namespace
 
 Dialog::Dialog(DialogTemplate layout) : layout_(std::move(layout)) {}
@@ -145,7 +153,7 @@ void Dialog::present() {
     giveNaturalSize(face);
     selectFirstField(face);
     if (place_) face.move(place_->x, place_->y);
-    face.show();
+    showKeepingCaret(face);
     face.activateWindow();
 }
 

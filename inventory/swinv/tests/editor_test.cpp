@@ -1,0 +1,142 @@
+#include "application_editor.h"
+#include "fixture.h"
+#include "program_file.h"
+#include "tautil_testing/sample_programs.h"
+
+namespace tamrel::swinv {
+namespace {
+
+using enum AppMatchKind;
+
+class EditorTest : public SwinvTest {
+protected:
+    bool edit(UiDriver::Script script) {
+        ui.expectDialog("Application Information", std::move(script));
+        return SWINVEDITAPPLICATIONREC(0, &record);
+    }
+
+    SWINV_APPREC record = application("Writer", "w.exe", true, 999);
+};
+
+TEST_F(EditorTest, OkNeedsACompleteRuleThatSuitsThePlatform) {
+    EXPECT_FALSE(edit([](WindowDriver editor) {
+        EXPECT_FALSE(editor.isEnabled(radioOf(kTypeAndCreator)) || editor.isEnabled(radioOf(kVersion)));
+        editor.click(radioOf(kAssociation));
+        EXPECT_FALSE(editor.isEnabled(IDOK) || editor.isEnabled(kChecksumEdit));
+        editor.type(kAssociationEdit, "w.ini");
+        EXPECT_TRUE(editor.isEnabled(IDOK));
+
+        editor.select(kPlatformCombo, "Apple Macintosh");
+        editor.click(radioOf(kTypeAndCreator));
+        editor.type(kTypeEdit, "APPL");
+        editor.type(kCreatorEdit, "WRT");
+        EXPECT_FALSE(editor.isEnabled(IDOK));
+        editor.type(kCreatorEdit, "WRTR");
+        EXPECT_TRUE(editor.isEnabled(IDOK));
+        editor.select(kPlatformCombo, "MS-DOS");
+        EXPECT_FALSE(editor.isEnabled(IDOK) || editor.isEnabled(kTypeEdit));
+        editor.click(IDCANCEL);
+    }));
+    EXPECT_EQ(record.matchKind, kNone);
+}
+
+TEST_F(EditorTest, ADateThatCannotBeStoredKeepsItsOldValue) {
+    record.firstDate = record.lastDate = {1, 2, 13};
+    EXPECT_TRUE(edit([](WindowDriver editor) {
+        editor.click(radioOf(kTimeRange));
+        editor.type(kLastTimeEdit, "17:30");
+        editor.click(radioOf(kDateRange));
+        editor.type(kFirstDateEdit, "1/1/1979");
+        editor.type(kLastDateEdit, "3/7/96");
+        editor.click(IDOK);
+    }));
+    EXPECT_EQ(record.firstDate, (CalendarDate{1, 2, 13}));
+    EXPECT_EQ(record.lastDate, (CalendarDate{3, 7, 16}));
+    EXPECT_EQ(record.lastTime, (TimeOfDay{17, 30, 0}));
+    EXPECT_EQ(record.publisherId, 999U);  // no cache, so no choice
+}
+
+TEST_F(EditorTest, AnUnknownPublisherIsNobodyAndTheSearchWraps) {
+    for (const char* name : {"#1 Software", "Maple", "Mica"}) add(own, publisher(name));
+    ASSERT_TRUE(SWINVLOADPUBLISHERS(true));
+    edit([&](WindowDriver editor) {
+        EXPECT_EQ(editor.list(kPublisherCombo).selectedText(), "(Unknown)");
+        for (const char* expected : {"Maple", "Mica", "Maple"}) {
+            ui.expectDialog("", [](WindowDriver box) { box.press(VK_RETURN); });
+            SetFocus(editor.item(kPublisherCombo));
+            editor.typeText("m");
+            EXPECT_EQ(editor.list(kPublisherCombo).selectedText(), expected);
+        }
+        editor.click(IDOK);
+    });
+    EXPECT_EQ(swinvPublisherName(record.publisherId), "Maple");
+}
+
+TEST_F(EditorTest, TheBrowserFillsTheRuleFromAProgram) {
+    const std::uint32_t maker = add(own, publisher("Alderney"));
+    ASSERT_TRUE(SWINVLOADPUBLISHERS(true));
+    const Bytes program = SampleProgram::windows16({"Alderney Sheets", "ALDERNEY", 0x40002});
+    ASSERT_OK(writeFile("C:\\SHEETS.EXE", program));
+    EXPECT_TRUE(edit([&](WindowDriver editor) {
+        ui.chooseFile("C:\\SHEETS.EXE");
+        SetFocus(editor.item(kFileNameEdit));
+        editor.press(VK_F4);
+        EXPECT_EQ(ui.lastChooser().title, "Application Browser");
+        editor.screenshot("application-editor");
+        EXPECT_EQ(editor.layoutFaults(), Texts{});
+        editor.click(IDOK);
+    }));
+    EXPECT_EQ(record.title.str(), "Alderney Sheets");
+    EXPECT_EQ(record.fileName.str(), "sheets.exe");
+    EXPECT_EQ(record.publisherId, maker);
+    EXPECT_EQ(record.matchKind, kVersion);
+    EXPECT_EQ(record.version, 0x40002U);
+    for (const AppMatchKind kind : {kSizeRange, kDateRange, kTimeRange, kChecksum, kVersion}) {
+        record.matchKind = kind;
+        EXPECT_TRUE(TaUtil_MatchAppFile("C:\\SHEETS.EXE", record.matchRule())) << static_cast<int>(kind);
+    }
+}
+
+Bytes program(std::string_view signature, std::uint8_t target, std::string_view description = {}) {
+    ByteWriter file;
+    file.text("MZ").padTo(18).u16(0x1234).padTo(60).u32(64).text(signature).padTo(64 + 44);
+    file.u32(description.empty() ? 0 : 140).padTo(64 + 54).u8(target).padTo(140);
+    return file.u8(static_cast<std::uint8_t>(description.size())).text(description).take();
+}
+
+TEST_F(EditorTest, HeadersGivePlatformRuleAndTitle) {
+    using namespace appdb;
+    ASSERT_OK(writeFile("C:\\GAME.PIF", ByteWriter().u16(0).text("Moon Lander                   x").take()));
+    const struct {
+        const char* name;
+        Bytes contents;
+        Platform platform;
+        AppMatchKind kind;
+        const char* title = nullptr;
+    } cases[] = {
+        {"A.COM", {}, kDos, kNone, "(Unknown 'A.COM')"},
+        {"A.EXE", toBytes(asBytes("MZ")), kUnknownPlatform, kNone},
+        {"A.SYS", Bytes(28, 0xFF), kDos, kNone},
+        {"A.EXE", program("??", 2), kDos, kChecksum},
+        {"A.EXE", program("NE", 0), kUnknownPlatform, kNone},
+        {"A.EXE", program("NE", 1), kOs2, kNone},
+        {"A.EXE", program("NE", 2, "Clock"), kWindows, kNone, "(Unknown 'Clock')"},
+        {"A.EXE", program("NE", 9), kDos, kNone},
+        {"A.EXE", program("PE", 0), kWindowsNt, kNone},
+        {"A.EXE", program("LX", 0), kOs2, kNone},
+        {"A.EXE", SampleProgram::windows16({"Sheets", "", 0}), kWindows, kSizeRange, "Sheets"},
+        {"GAME.EXE", {}, kDos, kNone, "Moon Lander"},
+    };
+    for (int number = 0; const auto& expected : cases) {
+        SCOPED_TRACE(number++);
+        const std::string path = std::string("C:\\") + expected.name;
+        ASSERT_OK(writeFile(path, expected.contents));
+        const ProgramFacts facts = examineProgramFile(path, must(fileInfo(path)));
+        EXPECT_EQ(facts.platform, expected.platform);
+        EXPECT_EQ(facts.matchKind(), expected.kind);
+        EXPECT_TRUE(expected.title == nullptr || facts.title == expected.title) << facts.title;
+    }
+}
+
+}  // namespace
+}  // namespace tamrel::swinv
