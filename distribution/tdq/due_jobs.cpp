@@ -55,7 +55,8 @@ public:
     std::vector<Match> inOrder() && {
         std::ranges::stable_sort(matches_, {},
                                  [](const Match& match) { return std::pair(match.priority, match.jobId); });
-        matches_.erase(std::ranges::unique(matches_, {}, &Match::jobId).begin(), matches_.end());
+        const auto sameJob = [](const Match& a, const Match& b) { return a.jobId == b.jobId; };
+        matches_.erase(std::unique(matches_.begin(), matches_.end(), sameJob), matches_.end());
         return std::move(matches_);
     }
 
