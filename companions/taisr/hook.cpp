@@ -16,6 +16,8 @@ public:
 
 private:
     struct Launcher {
+        explicit Launcher(LocalConnection caller) : connection(std::move(caller)) {}
+
         LocalConnection connection;
         bool isLoading = false;
         std::optional<DescriptorWatch> watch;

@@ -4,6 +4,7 @@
 
 #include "agent.h"
 #include "base/format.h"
+#include "base/leak_checker.h"
 
 namespace {
 

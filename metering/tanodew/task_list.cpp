@@ -16,7 +16,10 @@ bool isWorthRetrying(LsStatus status) {
 }  // namespace
 
 void TaskList::add(ProcessId id, LsHandle license, std::string path) {
-    AGENT_TASK& task = tasks_.emplace_front(id, license, std::move(path));
+    AGENT_TASK& task = tasks_.emplace_front();
+    task.id = id;
+    task.license = license;
+    task.path = std::move(path);
     const auto noteExit = [this, &task] {
         task.hasEnded = true;
         onExit_(task.id);

@@ -169,7 +169,8 @@ std::optional<std::vector<CONTEXT_REC>> Request::contextsAt(std::vector<LICENSE_
         if (found == Found::kFailed) return std::nullopt;
         if (found == Found::kYes) own.push_back(context);
     }
-    std::ranges::stable_partition(own, [](const CONTEXT_REC& context) { return !context.isQueued(); });
+    std::stable_partition(own.begin(), own.end(),
+                          [](const CONTEXT_REC& context) { return !context.isQueued(); });
     return own;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The font library reaches some of its memory by offsets, which the leak checker takes for leaks. The checker
-// finds these functions by their names in the program, so what the hosts share and what the tests share each
-// include this file once.
+// finds these functions by their names in the program, so what the hosts share, what the tests share and any
+// other program with windows each include this file once.
 
 #include "base/export.h"
 
