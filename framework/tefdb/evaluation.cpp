@@ -24,23 +24,10 @@ struct Condition {
     std::uint32_t operation;
 };
 
-bool holds(std::strong_ordering order, std::uint32_t operation) {
-    switch (operation) {
-    case kQueryEqual:
-    case kQueryContains: return order == 0;
-    case kQueryLess: return order < 0;
-    case kQueryGreater: return order > 0;
-    case kQueryLessOrEqual: return order <= 0;
-    case kQueryGreaterOrEqual: return order >= 0;
-    case kQueryNotEqual: return order != 0;
-    default: return false;
-    }
-}
-
 bool textHolds(std::string_view value, const Condition& condition) {
     if (condition.operation == kQueryContains)
         return findIgnoringCase(value, condition.text) != std::string_view::npos;
-    return holds(compareIgnoringCase(value, condition.text) <=> 0, condition.operation);
+    return queryHolds(compareIgnoringCase(value, condition.text) <=> 0, condition.operation);
 }
 
 std::optional<bool> testText(CLTEFDB& object, const std::string& value, const Condition& condition) {
@@ -55,7 +42,7 @@ std::optional<bool> testText(CLTEFDB& object, const std::string& value, const Co
 
 bool testEnumeration(CLTEFDB& object, const SCHMFLDINFO& field, const Condition& condition) {
     if (condition.text.empty())
-        return holds(valueOf<std::uint32_t>(field) <=> condition.number, condition.operation);
+        return queryHolds(valueOf<std::uint32_t>(field) <=> condition.number, condition.operation);
     const std::optional<std::string_view> text = enumerationText(object, field);
     return text && textHolds(*text, condition);
 }
@@ -66,15 +53,16 @@ std::optional<bool> test(CLTEFDB& object, const SCHMFLDINFO& field, const Condit
     case kFieldVarChar:
     case kFieldLongVarChar: return testText(object, oemToAnsi(textValueOf(field)), condition);
     case kFieldChar:
-        return holds(std::int64_t{valueOf<std::uint8_t>(field)} <=> parseNumber(condition.text),
-                     condition.operation);
+        return queryHolds(std::int64_t{valueOf<std::uint8_t>(field)} <=> parseNumber(condition.text),
+                          condition.operation);
     case kFieldInteger:
-    case kFieldSmallInt: return holds(numberOf(field) <=> parseNumber(condition.text), condition.operation);
+    case kFieldSmallInt:
+        return queryHolds(numberOf(field) <=> parseNumber(condition.text), condition.operation);
     case kFieldTime:
     case kFieldDate:
     case kFieldDateTime: {
         const Timestamp wanted = parseMoment(field.byDataType, condition.text).value_or(Timestamp{});
-        return holds(withCentury(momentOf(field)) <=> withCentury(wanted), condition.operation);
+        return queryHolds(withCentury(momentOf(field)) <=> withCentury(wanted), condition.operation);
     }
     case kFieldEnumeration:
     case kFieldColorEnumeration: return testEnumeration(object, field, condition);

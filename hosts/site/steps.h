@@ -26,6 +26,8 @@ Status addSampleSites();
 Status createViewerSettings();
 Status createApplicationDatabase();
 Status addSampleApplications();
+Status createInventoryDatabase();
+Status addSampleInventory();
 
 /// All files are created, in this order, before any samples are added.
 constexpr Step kSteps[] = {
@@ -36,6 +38,7 @@ constexpr Step kSteps[] = {
     {"site list", createSiteList, addSampleSites},
     {"journal", createJournal, addSampleEvents},
     {"applications", createApplicationDatabase, addSampleApplications},
+    {"inventory", createInventoryDatabase, addSampleInventory},
     {"metering files", createMeteringFiles, addSampleLicenses},
 };
 

@@ -1,6 +1,7 @@
 // One condition of a filter: the unit of filter files and of every condition array in the suite.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,20 @@ constexpr std::uint32_t kQueryEquality = kQueryEqual | kQueryNotEqual;
 constexpr std::uint32_t kQueryComparisons =
     kQueryEquality | kQueryLess | kQueryGreater | kQueryLessOrEqual | kQueryGreaterOrEqual;
 constexpr std::uint32_t kQueryMembership = kQueryMemberOf | kQueryNotMemberOf;
+
+/// Whether a value that stands in this order to the condition's meets the operator.
+constexpr bool queryHolds(std::strong_ordering order, std::uint32_t operation) {
+    switch (operation) {
+    case kQueryEqual:
+    case kQueryContains: return order == 0;
+    case kQueryLess: return order < 0;
+    case kQueryGreater: return order > 0;
+    case kQueryLessOrEqual: return order <= 0;
+    case kQueryGreaterOrEqual: return order >= 0;
+    case kQueryNotEqual: return order != 0;
+    default: return false;
+    }
+}
 
 constexpr std::uint16_t kQueryOr = 0;
 constexpr std::uint16_t kQueryAnd = 1;  ///< Readers take any nonzero connector as AND.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "tinv/tinv.h"
+
+namespace tamrel::tinv {
+
+extern const DetailServices kDetailServices;
+
+/// Shows the details of a workstation of the default database. False if it is not there.
+bool ShowWorkstation(HWND console, std::string_view key);
+
+/// The workstation of the detail dialog; null while none shows.
+ItemList* shownWorkstation();
+
+}  // namespace tamrel::tinv

@@ -1,0 +1,173 @@
+// The changes that the administrator makes to workstations.
+
+#include "base/format.h"
+#include "details.h"
+#include "help.h"
+#include "inventory_window.h"
+#include "shared_database.h"
+#include "tautil/message.h"
+#include "tautil/progress.h"
+
+namespace tamrel::tinv {
+namespace {
+
+using namespace invdb;
+
+/// Changes a list, and says whether there is anything to save.
+using ListEdit = std::function<bool(ItemList&)>;
+/// Removes the records that go with what the edit removed.
+using Removal = bool (Store::*)(std::string_view key);
+
+/// Edits the list as it is stored now, under the lock, so that what an agent wrote since it was shown stays.
+bool editWorkstation(Store& store, const std::string& key, const ListEdit& edit, Removal removal = nullptr) {
+    const ManagedStamps stamps;
+    FileLock lock(store.psp());
+    std::optional<ItemList> items = lock ? store.itemsOf(key) : std::nullopt;
+    if (!items) return false;
+    if (edit(*items) && (!store.saveItems(*items) || (removal && !(store.*removal)(key)))) return false;
+    if (!lock.release()) return false;
+    if (ItemList* const shown = shownWorkstation(); shown && keyOf(*shown) == key) *shown = *std::move(items);
+    return true;
+}
+
+void reportUnsaved() {
+    TaUtil_ShowMessage(kCaption, "Unable to save the change in the LAN Inventory Database");
+}
+
+void editAndShow(HWND window, const std::string& key, const ListEdit& edit, Removal removal = nullptr) {
+    const OpenInventory inventory(databaseOf(window));
+    if (!inventory) return;
+    if (!editWorkstation(*inventory, key, edit, removal)) reportUnsaved();
+    INV_REFRESH(window, 0);
+}
+
+bool restartChangeLog(ItemList& items) {
+    if (itemOf<ChangeLogItem>(items).value_or(ChangeLogItem{}).recordCount == 0) return false;
+    const Timestamp lastInventory = itemOf<WorkstationHeader>(items)->header.lastInventory;
+    setItem(items, ChangeLogItem{lastInventory.date(), lastInventory.time()});
+    return true;
+}
+
+void clearAllChangeLogs(HWND page) {
+    const std::vector<RecordAddress> records = allRecordsOf(page);
+    const OpenInventory inventory(databaseOf(page));
+    if (!inventory) return;
+    bool savedAll = true;
+    {
+        ProgressBox progress(page, {kCaption, "Clearing Configuration Change Log...", std::ssize(records)});
+        for (std::int64_t done = 0; done < std::ssize(records) && progress.update(done); ++done)
+            if (inventory->workstations.readAt(records[done]))
+                savedAll &= editWorkstation(*inventory, inventory->workstations.row.key.str(),
+                                            restartChangeLog, &Store::removeChanges);
+    }
+    if (!savedAll) reportUnsaved();
+    INV_REFRESH(page, 0);
+}
+
+void explainMissingChangeLog(HWND page, const ItemList& workstation) {
+    if (itemOf<ChangeLogItem>(workstation).value_or(ChangeLogItem{}).recordCount == 0) return;
+    const WorkstationHeader header = itemOf<WorkstationHeader>(workstation).value_or(WorkstationHeader{});
+    MessageBox(page,
+               formatText("The data you have requested is only available at the site %s because it is not "
+                          "replicated.",
+                          header.siteId.view()),
+               kCaption, MB_ICONINFORMATION);
+}
+
+/// From the last to the first. False if one is left that the user did not cancel.
+bool deleteWorkstations(HWND window, Store& store, const std::vector<RecordAddress>& records) {
+    const WaitCursor wait;
+    const ManagedStamps stamps;
+    std::optional<ProgressBox> progress;
+    if (records.size() > 1)
+        progress.emplace(window, ProgressOptions{kCaption, "Deleting entries for selected workstations...",
+                                                 std::ssize(records)});
+    bool deletedAll = true;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (progress && !progress->update(record - records.rbegin())) break;
+        if (store.workstations.readAt(*record))
+            deletedAll &= store.removeWorkstation(store.workstations.row.key.str());
+    }
+    return deletedAll;
+}
+
+/// A workstation whose items are damaged has not, and can still be deleted.
+bool hasGone(HWND window, RecordAddress record) {
+    const OpenInventory inventory(databaseOf(window));
+    return !inventory || !inventory->workstations.readAt(record);
+}
+
+std::optional<ItemList> currentWorkstation(HWND window) {
+    return DtInv_GetCurrentRecord(documentOf(window));
+}
+
+}  // namespace
+}  // namespace tamrel::tinv
+
+namespace tamrel {
+
+using namespace tinv;
+
+void INV_NOTESEDIT(HWND page) {
+    const std::optional<ItemList> workstation = currentWorkstation(page);
+    std::optional<AdministrativeItem> edited =
+        workstation ? itemOf<AdministrativeItem>(*workstation) : std::nullopt;
+    if (!edited || !DtInv_EditNotes(page, edited->notes)) return;
+    editAndShow(page, keyOf(*workstation), [&](ItemList& items) {
+        AdministrativeItem stored = itemOf<AdministrativeItem>(items).value_or(*edited);
+        stored.notes = edited->notes;
+        setItem(items, stored);
+        return true;
+    });
+}
+
+void INV_SOFTWAREDETAIL(HWND page, std::uint32_t choice) {
+    const std::optional<ItemList> workstation = currentWorkstation(page);
+    if (SoftwareList list;
+        workstation && INV_SWINVLOAD(page, keyOf(*workstation).c_str(), &list, true) == kInvOk)
+        DtInv_ShowSoftware(page, list, choice);
+}
+
+int INV_SWINVCLEAR(HWND window) {
+    const WaitCursor wait;
+    const auto dropSummary = [](ItemList& items) {
+        items.eraseTag(SoftwareItem::kTag);
+        return true;
+    };
+    if (const std::optional<ItemList> workstation = currentWorkstation(window))
+        editAndShow(window, keyOf(*workstation), dropSummary, &Store::removeSoftware);
+    return kInvOk;
+}
+
+void INV_DELTADETAIL(HWND page) {
+    const std::optional<ItemList> workstation = currentWorkstation(page);
+    if (!workstation) return;
+    const std::string key = keyOf(*workstation);
+    ChangeLog log;
+    if (!INV_DELTALOAD(page, key.c_str(), &log)) return explainMissingChangeLog(page, *workstation);
+    switch (DtInv_ShowChangeLog(page, log, tableOf(page).view() != nullptr)) {
+    case kKeepChangeLog: return;
+    case kClearChangeLog: editAndShow(page, key, restartChangeLog, &Store::removeChanges); break;
+    case kClearAllChangeLogs: clearAllChangeLogs(page); break;
+    }
+    DtInv_ReloadPage(page);
+}
+
+int INV_DELETERECORD(HWND window) {
+    const TableWindow table = tableOf(window);
+    const std::vector<RecordAddress> records = table.selectedRecords();
+    if (records.empty() || (records.size() == 1 && hasGone(window, records.front()))) return kInvOk;
+    if (!TaUtil_AskYesNo(kCaption, records.size() == 1
+                                       ? "Do you really wish to delete the entry for this workstation?"
+                                       : "Do you really wish to delete the entries for these workstations?"))
+        return kInvOk;
+
+    const OpenInventory inventory(databaseOf(window));
+    if (!inventory) return kInvFailed;
+    if (!deleteWorkstations(window, *inventory, records)) reportUnsaved();
+    INV_REFRESH(window, 0);
+    SetFocus(table.handle());
+    return kInvOk;
+}
+
+}  // namespace tamrel

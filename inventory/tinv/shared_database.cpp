@@ -1,0 +1,192 @@
+#include "shared_database.h"
+
+#include "base/file_system.h"
+#include "base/path.h"
+#include "help.h"
+#include "tautil/message.h"
+#include "tautil/programs.h"
+#include "tconapi/console.h"
+#include "velnet/drives.h"
+
+namespace tamrel::tinv {
+namespace {
+
+class SharedDatabase {
+public:
+    bool open(const std::string& path, bool quiet) {
+        if (path.empty()) return false;
+        if (path != name_) closeCompletely();
+        if (count_ == 0 && !openFile(path, quiet)) {
+            closeCompletely();
+            return false;
+        }
+        name_ = path;
+        ++count_;
+        return true;
+    }
+
+    void close() {
+        if (count_ > 0 && --count_ == 0) closeCompletely();
+    }
+
+    std::uint16_t setStampMode(std::uint16_t mode) {
+        const std::uint16_t before = flags_;
+        if (mode == kInvRawStamps) flags_ |= kDbRawStamps;
+        if (mode == kInvManagedStamps) flags_ &= ~kDbRawStamps;
+        std::uint16_t& ofHandle = database_.psp()->flags;
+        ofHandle = (ofHandle & ~kDbRawStamps) | (flags_ & kDbRawStamps);
+        return before;
+    }
+
+    invdb::Store& store() { return store_; }
+
+private:
+    bool openFile(const std::string& path, bool quiet) {
+        if (!session_.emplace()) {
+            TaUtil_ShowMessage(kCaption, "Unable to initialize the LAN Inventory Database");
+            return false;
+        }
+        const auto tryOpen = [&] { return database_.open(*session_, path, flags_, invdb::kInventoryFile); };
+        if (tryOpen() ||
+            (quiet && !fileExists(path) && invdb::CreateInventoryTables(path) == 0 && tryOpen())) {
+            store_.loadInfo();
+            return true;
+        }
+        if (isOldFormat(database_.status()))
+            offerConversion(path, quiet);
+        else if (!quiet)
+            TaUtil_ShowMessage(kCaption,
+                               database_.status() == kDbLocksNotEnforced
+                                   ? "To guarantee the integrity of local databases, you must install "
+                                     "SHARE.EXE or VSHARE.386. Unable to open the database."
+                                   : "Unable to open the LAN Inventory Database");
+        return false;
+    }
+
+    void closeCompletely() {
+        database_.close();
+        session_.reset();
+        name_.clear();
+        count_ = 0;
+    }
+
+    std::string name_;
+    int count_ = 0;
+    std::uint16_t flags_ = invdb::kSharedOpenFlags;
+    std::optional<DbSession> session_;
+    Database database_;
+    invdb::Store store_{database_};
+};
+
+SharedDatabase& shared() {
+    static SharedDatabase database;
+    return database;
+}
+
+bool isRecord(DbRecordNumber position) {
+    return position != 0 && position != kDbNoRecord;
+}
+
+bool readWorkstation(invdb::Store& store, DbRecordNumber position, std::uint16_t parts, ItemList& list) {
+    const ReadLock lock(store.psp());
+    const DbRecordNumber before = DBRECORDGET(store.psp());
+    const bool read =
+        isRecord(position) && store.workstations.readAt(position) && store.readParts(parts, list);
+    DBRECORDSET(store.psp(), before);
+    return read;
+}
+
+}  // namespace
+
+invdb::Store& OpenInventory::operator*() const {
+    return shared().store();
+}
+
+std::string dataDirectory() {
+    const std::string directory = TCon_GetDataDir();
+    return Net_UncToDrivePath(directory).value_or(directory);
+}
+
+std::string defaultDatabasePath() {
+    return joinPath(dataDirectory(), invdb::kDefaultFileName);
+}
+
+bool isOldFormat(int engineStatus) {
+    return engineStatus == kDbBadHeader || engineStatus == kDbWrongSignature || engineStatus == kDbOldFormat;
+}
+
+void offerConversion(std::string_view path, bool quiet) {
+    if (!quiet &&
+        !TaUtil_AskYesNo(kCaption,
+                         "The database you are trying to open is in an old format, and cannot be opened "
+                         "as is.\r\rDo you wish to convert it to the new format and then open it?"))
+        return;
+    const Result<Process> converter = TaUtil_StartConverter(path);
+    if (!converter && !quiet) TaUtil_ShowMessage(kCaption, "%s", converter.status().message());
+}
+
+bool makeRoomFor(std::string_view path) {
+    if (!fileExists(path)) return true;
+    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))
+        return false;
+    if (deleteFile(path).ok()) return true;
+    TaUtil_ShowMessage(kCaption, "Unable to delete %s", path);
+    return false;
+}
+
+}  // namespace tamrel::tinv
+
+namespace tamrel {
+
+using namespace tinv;
+
+int INVOPENEX(const char* path, bool quiet) {
+    return shared().open(std::string(textOf(path)), quiet) ? kInvOk : kInvFailed;
+}
+
+int INVOPEN(const char* path) {
+    return INVOPENEX(path, false);
+}
+
+int INVCLOSE() {
+    shared().close();
+    return kInvOk;
+}
+
+std::uint16_t INVSETOPENFLAGS(std::uint16_t, std::uint16_t, std::uint16_t mode) {
+    return shared().setStampMode(mode);
+}
+
+bool INVGETBLOBEX(PSP* psp, DbRecordNumber position, ItemList* list, std::uint16_t parts,
+                  TDBREPLICATE* stamp) {
+    if (list) list->clear();
+    if (!psp || !list) return false;
+    const auto store = std::make_unique<invdb::Store>(psp);
+    if (!readWorkstation(*store, position, parts, *list) || !(parts & invdb::kMainPart)) return false;
+    if (stamp) *stamp = store->workstations.row.stamp;
+    return true;
+}
+
+bool INVGETBLOB(const char* path, DbRecordNumber position, ItemList* list) {
+    if (!list) return false;
+    list->clear();
+    const OpenInventory inventory(std::string(textOf(path)), true);
+    return inventory && readWorkstation(*inventory, position, invdb::kAllParts, *list);
+}
+
+bool INVGETREPLICATIONINFO(const char* path, DbRecordNumber position, TDBREPLICATE* stamp) {
+    if (!stamp || !isRecord(position)) return false;
+    const OpenInventory inventory(std::string(textOf(path)), true);
+    if (ItemList none; !inventory || !readWorkstation(*inventory, position, 0, none)) return false;
+    *stamp = inventory->workstations.row.stamp;
+    return true;
+}
+
+bool INV_SAVEENTRY(const ItemList* list, const char* path) {
+    const OpenInventory inventory{std::string(textOf(path))};
+    const ManagedStamps stamps;
+    const WaitCursor wait;
+    return list && inventory && inventory->saveItems(*list);
+}
+
+}  // namespace tamrel

@@ -1,0 +1,122 @@
+#include "inventory_test.h"
+#include "velnet/object.h"
+#include "window/atoms.h"
+
+namespace tamrel::tinv {
+namespace {
+
+std::string titleOf(HWND window) {
+    char title[kTnlTitleSize];
+    SendMessage(window, TNL_WM_GETTITLE, 0, toParam(title));
+    return title;
+}
+
+TEST_F(InventoryTest, TheWindowListsTheDefaultColumns) {
+    openWithSamples(30);
+    frame().screenshot("inventory-window");
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETROWCOUNT), 30);
+    EXPECT_THAT(table().view()->row(1).cells, ElementsAre("ABC", "BOB", "02005A000125", "Pentium", "90 MHz",
+                                                          "PCI", "Alder Systems", "DeskLine 590"));
+    EXPECT_EQ(titleOf(window()), "TADMIN.INV - (None)");
+
+    TSO_OBJECT object;
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETROWOBJECT, 1, toParam(&object)), 163);
+    EXPECT_EQ(Net_ObjectToText(object) + object.name.str() + object.server.str(),
+              "0000002A:02005A000125BOBMAIN");
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETROWOBJECT, 30, toParam(&object)), 0);
+
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETSTATE, kTnlEditState), 12);
+    table().select({0, 2});
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETSTATE, kTnlEditState), 8);
+    EXPECT_FALSE(WindowDriver(table().handle()).isEnabled(kInvDetail));
+}
+
+TEST_F(InventoryTest, NumbersSortAndFilterAsNumbers) {
+    openWithSamples(7);
+    TSCAL& view = *table().view();
+    view.setSortOrder(SortOrder{*view.findField({"Clock_Speed"}), true});
+    must(view.readAll());
+    EXPECT_EQ(must(view.text(0, {"Clock_Speed"})), "133 MHz");
+
+    const std::string taken = must(view.text(0, {"Last_Inventory"}));
+    const struct {
+        const char* field;
+        QueryOperator operation;
+        std::string value;
+        std::size_t rows;
+    } cases[] = {
+        {"Clock_Speed", kQueryGreater, "66", 3},
+        {"CPU", kQueryContains, "486", 4},
+        {"Bus_Type", kQueryEqual, "pci", 2},
+        {"Drive", kQueryEqual, "D:", 2},
+        {"Drive", kQueryNotEqual, "D:", 5},
+        {"Environment", kQueryContains, "user=bob", 1},
+        {"Change_Records", kQueryLess, "5", 3},
+        {"Notes", kQueryEqual, "", 5},
+        {"Last_Inventory", kQueryEqual, taken.substr(0, taken.find(' ')), 1},
+    };
+    for (const auto& each : cases) {
+        must(view.setFilter({.conditions = {makeCondition({each.field}, each.operation, each.value)}}));
+        must(view.readAll());
+        EXPECT_EQ(view.rowCount(), each.rows) << each.field;
+    }
+}
+
+TEST_F(InventoryTest, AQueryOpensASecondWindow) {
+    enum { kOk = 100, kCategory = 108, kOperator, kValue, kField, kAdd = 115 };
+    openWithSamples(7);
+    ui.expectDialog("", [](WindowDriver editor) {
+        editor.select(kCategory, "CPU");
+        editor.select(kField, "CPU");
+        editor.type(kValue, "Pentium");
+        editor.click(kAdd);
+        editor.screenshot("inventory-query");
+        editor.click(kOk);
+    });
+    press(kInvQuery);
+    EXPECT_EQ(TCon_GetViews().size(), 2U);
+    EXPECT_EQ(SendMessage(window(), TNL_WM_GETROWCOUNT), 2);
+    EXPECT_EQ(titleOf(window()), "TADMIN.INV - UNNAMED");
+}
+
+TEST_F(InventoryTest, ASelectionDialogGetsTheFilteredWorkstationsOfItsSite) {
+    must(addSampleWorkstations(kDefault, 7, "XYZ"));
+    openWithSamples(2);
+    QUERYCOND second = makeCondition({"Bus_Type"}, kQueryEqual, "VESA");
+    second.connector = kQueryOr;
+    must(table().view()->setFilter({.conditions = {makeCondition({"CPU"}, kQueryEqual, "Pentium"), second}}));
+
+    Dialog dialog({"Select", ui::Column{ui::Panel{7}.lines(8)}});
+    dialog.open(console.handle());
+    const auto rowsOffered = [&] {
+        const TableWindow list(
+            SendMessage(window(), TNL_WM_CREATESELECTLIST, dialog.handle(), MAKELONG(7, 8)));
+        list.finishReading();
+        return list.rowCount();
+    };
+    EXPECT_EQ(rowsOffered(), 3U);
+    SetProp(dialog.handle(), "TSODialogSiteString", GlobalAddAtom("ABC"));
+    EXPECT_EQ(rowsOffered(), 1U);
+}
+
+TEST_F(InventoryTest, DeletingAsksAndRemovesTheSelectionOnly) {
+    openWithSamples(5);
+    table().select({1, 1});
+    ui.answer(IDNO);
+    press(kInvDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Do you really wish to delete the entry for this workstation?");
+    EXPECT_EQ(table().rowCount(), 5U);
+
+    table().select({1, 3});
+    ASSERT_TRUE(Inspected().store.removeWorkstation(sampleKey(2)));
+    ui.answer(IDYES);
+    press(kInvDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Do you really wish to delete the entries for these workstations?");
+    EXPECT_THAT(ui.takeMessages(), IsEmpty());
+    EXPECT_EQ(table().rowCount(), 2U);
+    EXPECT_EQ(keyOf(*DtInv_GetRecord(window(), 1)), sampleKey(4));
+    EXPECT_EQ(Inspected().workstationCount(), 2U);
+}
+
+}  // namespace
+}  // namespace tamrel::tinv
