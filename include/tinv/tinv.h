@@ -126,6 +126,16 @@ TAMREL_EXPORT int INV_VIEWTRACKEDFILE(HWND window, const invdb::TrackedFile* fil
 TAMREL_EXPORT bool INV_SAVEASTRACKEDFILE(HWND window, const invdb::TrackedFile* file);
 TAMREL_EXPORT bool INV_DELETETRACKEDFILE(HWND window, const invdb::TrackedFile* file);
 
+// ---- The agents' settings ----
+
+/// The labels (OEM, 31 bytes each) of the five custom fields, and of the eleven property tags.
+TAMREL_EXPORT void INVGETCUSTOMLABELS(char* labels);
+TAMREL_EXPORT void INVGETPROPERTYTAGLABELS(char* labels);
+
+/// The platforms whose categories and fields the console is to list; all of them when none was chosen.
+enum InvPlatformBit : std::uint16_t { kInvDos = 1, kInvOs2 = 2, kInvMacintosh = 4, kInvWindows = 8 };
+TAMREL_EXPORT std::uint16_t INV_GETPLATFORMS();
+
 // ---- Copying ----
 
 /// Replaces the target's copy of a workstation by the source's. A copy is never cut short by a cancel, which

@@ -2,6 +2,7 @@
 
 #include "details.h"
 
+#include "agent_config/config_file.h"
 #include "base/scope_exit.h"
 #include "help.h"
 #include "inventory_window.h"
@@ -23,6 +24,9 @@ DialogTemplate sheetLayout() {
 
 int showDetails(HWND window, ItemList& workstation) {
     if (shownSheet) return kInvFailed;
+    const AgentConfigHeader settings = loadAgentConfig().header;
+    DtInv_SetConfig(settings.customLabels);
+    DtInv_SetPropertyTagLabels(settings.propertyTagLabels);
     const std::vector<std::unique_ptr<PropertyPage>> pages = DtInv_EnumPages(workstation, kDetailServices);
     PropertySheet sheet(sheetLayout());
     for (const auto& page : pages) sheet.add(*page);

@@ -1,5 +1,6 @@
 // The module's commands.
 
+#include "agent_config/config_sheet.h"
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
@@ -65,6 +66,7 @@ void runMenuCommand(HWND console, WPARAM command) {
         const std::string path = defaultDatabasePath();
         fileExists(path) ? openDocument(console, path.c_str()) : createDocument(console, path.c_str());
     }
+    if (command == kTnlConfigureCommand) editAgentConfig(console);
 }
 
 void giveText(LPARAM buffer, std::size_t size, std::string_view text) {

@@ -1,0 +1,11 @@
+// The tabbed dialog that edits the agents' settings.
+#pragma once
+
+#include "window/types.h"
+
+namespace tamrel::tinv {
+
+/// OK saves the page in front, and no other.
+void editAgentConfig(HWND owner);
+
+}  // namespace tamrel::tinv
