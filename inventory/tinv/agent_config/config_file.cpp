@@ -33,7 +33,7 @@ void terminateTexts(Texts&... texts) {
     ((texts.chars[Texts::kMaxLength] = '\0'), ...);
 }
 
-AgentConfig defaultConfig() {
+AgentConfig LoadDefaultAgentConfig() {
     AgentConfig config;
     // A path that does not fit is left for the administrator to enter.
     (void)config.header.databasePath.assign(joinPath(TCon_GetDataDir(), "tadmin.inv"));
@@ -77,7 +77,7 @@ std::string agentConfigPath() {
 
 AgentConfig loadAgentConfig() {
     const Bytes file = readFile(agentConfigPath(), kLargestFile).valueOr({});
-    return parseAgentConfig(file).value_or(defaultConfig());
+    return parseAgentConfig(file).value_or(LoadDefaultAgentConfig());
 }
 
 Status saveAgentConfig(const AgentConfig& config) {
