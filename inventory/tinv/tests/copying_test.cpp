@@ -114,9 +114,12 @@ TEST_F(CopyingTest, SaveAsWritesTheRowsShownAndNeverOverItsOwnDatabase) {
     must(table().view()->setFilter({.conditions = {makeCondition({"Clock_Speed"}, kQueryGreater, "66")}}));
     table().reload();
     ui.settle();
+    ASSERT_EQ(table().rowCount(), 3U);
+    ASSERT_TRUE(Inspected().store.removeWorkstation(sampleKey(1)));
     ui.chooseFile(kOther);
     frame().chooseMenu(kConsoleSaveAs);
-    EXPECT_EQ(Inspected(kOther).workstationCount(), 3U);
+    EXPECT_THAT(ui.takeMessages(), IsEmpty());
+    EXPECT_EQ(Inspected(kOther).workstationCount(), 2U);
     EXPECT_EQ(Inspected(kOther).store.itemsOf(sampleKey(4)), Inspected().store.itemsOf(sampleKey(4)));
 }
 
