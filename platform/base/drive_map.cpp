@@ -24,6 +24,19 @@ HostPath directoryNamed(const std::string& value, const HostPath& settingsDirect
     return absolute(value.starts_with('/') ? HostPath{value} : settingsDirectory / value);
 }
 
+/// Works from the end, because nearly always it is only the last name that is new or in another case.
+HostPath spelled(const HostPath& root, std::span<const std::string> names) {
+    if (names.empty()) return root;
+    if (HostPath exact = root / join(names, "/"); exists(exact)) return exact;
+
+    const std::span<const std::string> parents = names.first(names.size() - 1);
+    const HostPath directory = spelled(root, parents);
+    const std::string& name = names.back();
+    const bool wasRespelled = !parents.empty() && directory != root / join(parents, "/");
+    if (wasRespelled && exists(directory / name)) return directory / name;
+    return directory / findSpelling(directory, name).value_or(name);
+}
+
 std::string siteShare() {
     return formatText("\\\\%s\\%s", Site::serverName(), kSiteShare);
 }
@@ -37,21 +50,7 @@ Result<HostPath> descend(HostPath directory, std::string_view relativePath) {
         if (!name) return Error::kInvalidName;
         names.push_back(std::move(*name));
     }
-    if (names.empty()) return directory;
-    if (HostPath exact = directory / join(names, "/"); exists(exact)) return exact;
-
-    bool isFound = true;
-    for (const std::string& name : names) {
-        HostPath next = directory / name;
-        const bool isKnownMissing = names.size() == 1;
-        if (isFound && (isKnownMissing || !exists(next))) {
-            const std::optional<std::string> spelling = findSpelling(directory, name);
-            isFound = spelling.has_value();
-            if (isFound) next = directory / *spelling;
-        }
-        directory = std::move(next);
-    }
-    return directory;
+    return spelled(directory, names);
 }
 
 IniFile loadSettings(const HostPath& root, std::string_view relativePath) {

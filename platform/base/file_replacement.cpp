@@ -11,37 +11,43 @@
 namespace tamrel {
 namespace {
 
+struct Target {
+    std::string path;
+    std::optional<struct stat> old;
+};
+
 /// A link is written through, as it would be by a program that opens the file.
-Result<std::string> followLink(std::string_view path) {
+Result<Target> findTarget(std::string_view path) {
     TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
     struct stat status;
-    if (lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
-        return toDosPath(base::canonical(hostPath));
-    return fullPath(path);
+    bool exists = lstat(hostPath.c_str(), &status) == 0;
+    const bool isLink = exists && S_ISLNK(status.st_mode);
+    if (isLink) exists = stat(hostPath.c_str(), &status) == 0;
+    TAMREL_ASSIGN(std::string full, isLink ? toDosPath(base::canonical(hostPath)) : fullPath(path));
+    return Target{std::move(full), exists ? std::optional(status) : std::nullopt};
 }
 
 }  // namespace
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
-    TAMREL_ASSIGN(std::string target, followLink(path));
-    TAMREL_TRY(toHostPath(target));
-    Result<File> file = File::createUnique(directoryOf(target), "~");
+    TAMREL_ASSIGN(Target target, findTarget(path));
+    Result<File> file = File::createUnique(directoryOf(target.path), "~");
     if (!file) return Status::about(path, file.error());
-    return around(std::move(target), *std::move(file));
+    if (target.old) base::copyOwnerAndMode(*target.old, *file);
+    return around(std::move(target.path), *std::move(file));
 }
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path, std::string_view draftExtension) {
-    TAMREL_ASSIGN(std::string target, followLink(path));
-    const std::string draft = withExtension(target, draftExtension);
-    if (!isSameFile(draft, target)) deleteFile(draft).ignore();
+    TAMREL_ASSIGN(Target target, findTarget(path));
+    const std::string draft = withExtension(target.path, draftExtension);
+    if (!isSameFile(draft, target.path)) deleteFile(draft).ignore();
     TAMREL_ASSIGN(File file, File::open(draft, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
-    return around(std::move(target), std::move(file));
+    if (target.old) base::copyOwnerAndMode(*target.old, file);
+    return around(std::move(target.path), std::move(file));
 }
 
 Result<FileReplacement> FileReplacement::around(std::string target, File draft) {
-    TAMREL_ASSIGN(const HostPath hostTarget, toHostPath(target));
     TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft.path()));
-    if (struct stat old; stat(hostTarget.c_str(), &old) == 0) base::copyOwnerAndMode(old, draft);
     return FileReplacement(std::move(target), std::move(draft), std::move(hostDraft.native));
 }
 
