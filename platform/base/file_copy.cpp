@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +9,8 @@
 
 namespace tamrel {
 namespace {
+
+constexpr std::size_t kSmallPiece = 4096;
 
 Status copyContents(File& source, std::uint64_t expectedSize, File& target, const CopyOptions& options) {
     const std::size_t pieceSize = std::min<std::uint64_t>(options.pieceSize, expectedSize + 1);
@@ -23,6 +26,19 @@ Status copyContents(File& source, std::uint64_t expectedSize, File& target, cons
 
 }  // namespace
 
+Status copyRest(File& from, File& to) {
+    TAMREL_ASSIGN(const std::uint64_t size, from.size());
+    TAMREL_TRY(base::passFaultSeam(to.path()));
+    auto in = static_cast<off64_t>(from.position()), out = static_cast<off64_t>(to.position());
+    const auto left = [&] { return size - std::min<std::uint64_t>(in, size); };
+    while (left() > 0 && copy_file_range(from.descriptor(), &in, to.descriptor(), &out, left(), 0) > 0) {
+    }
+    from.seek(in);
+    to.seek(out);
+    // What the host would not copy goes through a buffer, which also brings out the reason for a failure.
+    return copyContents(from, left() > 0 ? left() : kSmallPiece, to, {});
+}
+
 Status copyFile(std::string_view from, std::string_view to, const CopyOptions& options) {
     TAMREL_ASSIGN(File source, File::open(from));
     struct stat status;
@@ -36,7 +52,8 @@ Status copyFile(std::string_view from, std::string_view to, const CopyOptions& o
         base::copyOwnerAndMode(status, target);
     else if (isNew)
         fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
-    TAMREL_TRY(copyContents(source, status.st_size, target, options));
+    TAMREL_TRY(options.progress ? copyContents(source, status.st_size, target, options)
+                                : copyRest(source, target));
     target.setModifiedTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
     if (options.ifExists == IfExists::kFail) return replacement.commitAsNew();
     return replacement.commit(options.exact ? ReadOnlyFile::kAllow : ReadOnlyFile::kRefuse);

@@ -18,15 +18,10 @@ namespace {
 
 constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
 
-std::optional<FileInfo> describeFile(const HostPath& path) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
-    const bool isLink = S_ISLNK(status.st_mode);
-    if (struct stat target; isLink && stat(path.c_str(), &target) == 0) status = target;
-
+FileInfo infoFrom(const struct stat& status, std::string name, bool isLink) {
     const bool isDirectory = S_ISDIR(status.st_mode);
     const std::uint8_t readOnly = status.st_mode & S_IWUSR ? 0 : attribute::kReadOnly;
-    return FileInfo{.name = base::toDosName(path.native.substr(path.native.rfind('/') + 1)),
+    return FileInfo{.name = std::move(name),
                     .size = isDirectory ? 0 : static_cast<std::uint64_t>(status.st_size),
                     .attributes = static_cast<std::uint8_t>(isDirectory ? attribute::kDirectory
                                                                         : attribute::kArchive | readOnly),
@@ -36,6 +31,14 @@ std::optional<FileInfo> describeFile(const HostPath& path) {
                     .isRegular = S_ISREG(status.st_mode),
                     .isLink = isLink,
                     .isExecutable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR)};
+}
+
+std::optional<FileInfo> describeFile(const HostPath& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+    const bool isLink = S_ISLNK(status.st_mode);
+    if (struct stat target; isLink && stat(path.c_str(), &target) == 0) status = target;
+    return infoFrom(status, base::toDosName(path.native.substr(path.native.rfind('/') + 1)), isLink);
 }
 
 Status changeMode(std::string_view path, const std::function<mode_t(mode_t)>& change) {
@@ -60,6 +63,12 @@ Result<FileInfo> fileInfo(std::string_view path) {
     TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
     if (std::optional<FileInfo> info = describeFile(hostPath)) return *std::move(info);
     return base::lastPathError(path, hostPath);
+}
+
+Result<FileInfo> fileInfo(const File& file) {
+    struct stat status;
+    if (fstat(file.descriptor(), &status) != 0) return base::lastError(file.path());
+    return infoFrom(status, fileNameOf(file.path()), false);
 }
 
 bool fileExists(std::string_view path) {

@@ -38,7 +38,7 @@ void benchmarkCopy() {
     const bench::Medians medians = bench::compare(
         kRounds, [&] { return timeJob(queue, "C:\\LARGE"); }, [] { return timePlainCopy("C:\\LARGE"); });
     bench::report("distribution.copy", medians,
-                  "a logged job of 2,000 files and 200 MB over cp -a; at most 2");
+                  "a logged job of 2,000 files and 200 MB, without notifications, over cp -a; at most 2");
     must(removeTree("C:\\LARGE"));
 }
 

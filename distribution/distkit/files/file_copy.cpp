@@ -1,6 +1,5 @@
 #include "files/file_copy.h"
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -14,20 +13,18 @@
 namespace tamrel::distkit {
 namespace {
 
-/// Hosts see the size of the blocks that they are told of. Other blocks are as large as stays in the cache.
-constexpr std::size_t kNotifiedBlockSize = 32'767;
-constexpr std::size_t kQuietBlockSize = 128 * 1024;
+/// Hosts see the size of the blocks that they are told of.
+constexpr std::size_t kBlockSize = 32'767;
 
 struct Source {
-    std::string path;
     File file;
     FileInfo info;
 };
 
 std::optional<Source> openSource(DL_CONTEXT& context, const std::string& path) {
-    Result<FileInfo> info = fileInfo(path);
     Result<File> file = File::open(path);
-    if (info && file) return Source{path, *std::move(file), *std::move(info)};
+    if (Result<FileInfo> info = file ? fileInfo(*file) : file.status())
+        return Source{*std::move(file), *std::move(info)};
     fail(context, kCannotOpen, path);
     return std::nullopt;
 }
@@ -38,16 +35,15 @@ bool announce(DL_CONTEXT& context, const std::string& source, const std::string&
 
 /// False if the host cancels, if either side fails, or if the source changes its length meanwhile.
 bool transfer(DL_CONTEXT& context, Source& source, const std::function<bool(ByteView)>& write) {
-    const std::size_t blockSize = context.notify ? kNotifiedBlockSize : kQuietBlockSize;
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
     while (true) {
-        const Result<std::size_t> count = source.file.read({buffer.get(), blockSize});
+        const Result<std::size_t> count = source.file.read({buffer.get(), kBlockSize});
         if (!count ||
             !mayGoOn(context, kDlBlockCopied, static_cast<std::uint16_t>(*count),
                      static_cast<LPARAM>(source.file.position()), static_cast<LPARAM>(source.info.size)))
             return false;
         if (!write({buffer.get(), *count})) return false;
-        if (*count < blockSize) return source.file.position() == source.info.size;
+        if (*count < kBlockSize) return source.file.position() == source.info.size;
     }
 }
 
@@ -112,13 +108,18 @@ private:
         if (!draft) return false;
         File& file = draft->file();
         if (!old_) file.takeModeOf(source.file);
-        if (!transfer(context_, source, [&](ByteView block) { return file.write(block).ok(); })) return false;
+        if (!fill(file, source)) return false;
 
         const FileInfo& dated = modelFor(CopyAction::kKeepTime, source);
         file.setModifiedTime(dated.modified, dated.modifiedNanoseconds);
         if (!old_) return draft->commitAsNew().ok();
         file.setReadOnly(modelFor(CopyAction::kKeepAttributes, source).isReadOnly());
         return backUp() && draft->commit(ReadOnlyFile::kAllow).ok();
+    }
+
+    bool fill(File& file, Source& source) {
+        if (!context_.notify) return copyRest(source.file, file).ok() && file.position() == source.info.size;
+        return transfer(context_, source, [&](ByteView block) { return file.write(block).ok(); });
     }
 
     const FileInfo& modelFor(CopyAction::Option keeps, const Source& source) const {

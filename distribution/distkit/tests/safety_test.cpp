@@ -99,6 +99,7 @@ protected:
         put("C:\\SRC\\SUB\\B.TXT", "b");
         const TestQueue queue;
         job.emplace(queue);
+        if (isLocal) job->onNotify = [](auto...) { return 1; };  // For a host, files are copied in blocks.
         job->add(deletion("C:\\W\\GONE.TXT"));
         job->copy("C:\\SRC\\*.*", copyTo("C:\\W", CopyAction::kReplace | CopyAction::kReplaceReadOnly |
                                                       (isLocal ? +CopyAction::kLocal : 0)));

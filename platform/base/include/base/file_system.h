@@ -45,6 +45,8 @@ struct FileInfo {
 };
 
 TAMREL_API Result<FileInfo> fileInfo(std::string_view path);
+/// Of an open file, under the name by which it was opened.
+TAMREL_API Result<FileInfo> fileInfo(const File& file);
 /// Something that is not a directory.
 TAMREL_API bool fileExists(std::string_view path);
 TAMREL_API bool directoryExists(std::string_view path);
@@ -94,6 +96,9 @@ struct CopyOptions {
 /// Copies contents and time, through a FileReplacement. A new file gets the source's permissions, but is
 /// writable.
 TAMREL_API Status copyFile(std::string_view from, std::string_view to, const CopyOptions& options = {});
+
+/// Copies from one position to the other until the source ends, inside the host where it can.
+TAMREL_API Status copyRest(File& from, File& to);
 
 struct DiskSpace {
     std::uint64_t free = 0;
