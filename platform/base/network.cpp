@@ -124,9 +124,9 @@ Status parseServerSection(const IniFile& file, const std::string& section, Netwo
 }  // namespace
 
 std::string NodeAddress::text() const {
-    std::string result = formatText("%08lX:", network);
-    for (const std::uint8_t byte : node) result += formatText("%02X", byte);
-    return result;
+    std::uint64_t nodeNumber = 0;
+    for (const std::uint8_t byte : node) nodeNumber = nodeNumber << 8 | byte;
+    return formatText("%08lX:%012X", network, nodeNumber);
 }
 
 std::optional<NodeAddress> NodeAddress::parse(std::string_view text) {
