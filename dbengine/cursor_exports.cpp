@@ -1,15 +1,19 @@
-// The cursor operations, key locks and header counters.
+// The cursor operations and key locks.
 
 #include "dbengine/cursor.h"
 #include "handle/handles.h"
 #include "handle/semaphores.h"
-#include "records/records.h"
 
 namespace tamrel {
 
 using namespace dbengine;
 
 namespace {
+
+DbResult<ByteView> dataOf(const void* data, int length) {
+    if (length < 0 || (length > 0 && !data)) return kDbBadParameter;
+    return ByteView(static_cast<const std::uint8_t*>(data), length);
+}
 
 /// One call on one index, inside its bracket.
 class CursorCall {
@@ -20,14 +24,18 @@ public:
     Index index() { return connection_.index(number_); }
     Semaphores& locks() { return locks_; }
 
-    DbResult<Key> import(const void* key) const {
-        const std::optional<Key> imported = connection_.keys().import(number_, key);
+    int number() const { return number_; }
+
+    /// The stored key parameter, in the file's word order.
+    DbResult<Key> givenKey() const {
+        const std::optional<Key> imported = connection_.keys().import(number_, connection_.parameters.key);
         if (!imported) return kDbBadParameter;
         return *imported;
     }
 
     /// Hands the entry under the cursor to the caller, if `status` says that one was reached.
-    DbStatus deliver(DbStatus status, void* buffer, int size) {
+    DbStatus deliver(DbStatus status) {
+        CursorParameters& given = connection_.parameters;
         psp_.dataLength = psp_.returnedLength = 0;
         std::ranges::fill(psp_.key, 0);
         if (status < 0) return status;
@@ -35,16 +43,52 @@ public:
         connection_.keys().convert(number_, key.bytes());
         std::ranges::copy(key.view(), psp_.key);
         psp_.recordPointer = index().cursor().record;
-        if (!buffer || size <= 0) return status;
+        if (!given.buffer || given.size <= 0) return status;
 
         Bytes data;
         DB_TRY(index().readData(data));
         psp_.returnedLength = static_cast<std::uint16_t>(data.size());
-        psp_.dataLength = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), size));
-        std::copy_n(data.begin(), psp_.dataLength, static_cast<std::uint8_t*>(buffer));
+        psp_.dataLength = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), given.size));
+        std::copy_n(data.begin(), psp_.dataLength, static_cast<std::uint8_t*>(given.buffer));
+        given.data = given.buffer;
+        given.length = psp_.dataLength;
         return status;
     }
 
+    /// The common add, on the stored parameters.
+    DbStatus store() {
+        const CursorParameters& given = connection_.parameters;
+        DB_ASSIGN(const ByteView data, dataOf(given.data, given.length));
+        if (given.addKind == kDbChangeCurrent) return changeCurrent(data);
+        DB_ASSIGN(const Key key, givenKey());
+        const std::int32_t record = psp_.recordPointer;
+        switch (given.addKind) {
+        case kDbChange: return change(key.view(), record, data);
+        case kDbSave: {
+            const DbStatus status = change(key.view(), record, data);
+            return status == kDbNotFound ? add(key.view(), record, data, false) : status;
+        }
+        case kDbAddUnique:
+        case kDbAddDuplicate: return add(key.view(), record, data, given.addKind == kDbAddUnique);
+        default: return kDbBadParameter;
+        }
+    }
+
+    DbStatus remove() {
+        DB_ASSIGN(const Key key, givenKey());
+        DB_TRY(claim(key.view(), psp_.recordPointer));
+        return index().remove(key.view(), psp_.recordPointer);
+    }
+
+    DbStatus delCur() {
+        const bool needsLock =
+            number_ != kScratchIndex && number_ != kReleasedNumbersIndex && number_ != kSemaphoreIndex;
+        DB_ASSIGN(const Cursor cursor, cursorToChange(needsLock));
+        DB_TRY(index().remove(cursor.key.view(), cursor.record));
+        return locks_.releaseKey(number_);
+    }
+
+private:
     DbStatus add(ByteView key, std::int32_t record, ByteView data, bool unique) {
         DB_TRY(makeRoom(key, data));
         DB_TRY(locks_.releaseKey(number_));
@@ -57,9 +101,10 @@ public:
         return index().replace(key, record, data);
     }
 
-    DbStatus remove(ByteView key, std::int32_t record) {
-        DB_TRY(claim(key, record));
-        return index().remove(key, record);
+    DbStatus changeCurrent(ByteView data) {
+        DB_ASSIGN(const Cursor cursor, cursorToChange(true));
+        DB_TRY(makeRoom(cursor.key.view(), data));
+        return index().replace(cursor.key.view(), cursor.record, data);
     }
 
     /// The cursor, whose entry still exists and may be changed by this handle.
@@ -78,7 +123,6 @@ public:
         return connection_.pager().reserve(index().nodesPerAdd() + furtherSegments);
     }
 
-private:
     /// Makes sure that the entry exists and that nobody else has locked it.
     DbStatus claim(ByteView key, std::int32_t record) {
         DB_TRY(locks_.releaseKey(number_));
@@ -105,26 +149,33 @@ DbStatus onIndex(PSP* psp, int index, Bracket bracket, Work work) {
     });
 }
 
-DbStatus step(PSP* psp, int index, DbStatus (Index::*move)(), void* buffer, int size) {
-    return onIndex(psp, index, Bracket::kRead, [&](CursorCall& call) {
-        DB_TRY(call.locks().releaseKey(index));
-        return call.deliver((call.index().*move)(), buffer, size);
-    });
-}
-
-DbResult<ByteView> dataOf(const void* data, int length) {
-    if (length < 0 || (length > 0 && !data)) return kDbBadParameter;
-    return ByteView(static_cast<const std::uint8_t*>(data), length);
-}
-
-/// Runs `work` with the caller's key and data.
+/// On the index of the stored parameters.
 template <typename Work>
-DbStatus store(PSP* psp, int index, const void* key, const void* data, int length, Work work) {
-    return onIndex(psp, index, Bracket::kWrite, [&](CursorCall& call) -> DbStatus {
-        DB_ASSIGN(const Key imported, call.import(key));
-        DB_ASSIGN(const ByteView bytes, dataOf(data, length));
-        return work(call, imported.view(), bytes);
+DbStatus onStoredIndex(PSP* psp, Bracket bracket, Work work) {
+    const std::shared_ptr<Connection> connection = connectionOf(psp);
+    return onIndex(psp, connection ? connection->parameters.index : 0, bracket, work);
+}
+
+/// Stores the parameters in the handle, and gives that back.
+PSP* given(PSP* psp, const CursorParameters& parameters, std::optional<std::int32_t> record = {}) {
+    if (const std::shared_ptr<Connection> connection = connectionOf(psp)) {
+        connection->parameters = parameters;
+        if (record) psp->recordPointer = *record;
+    }
+    return psp;
+}
+
+DbStatus step(PSP* psp, DbStatus (Index::*move)()) {
+    return onStoredIndex(psp, Bracket::kRead, [&](CursorCall& call) {
+        DB_TRY(call.locks().releaseKey(call.number()));
+        return call.deliver((call.index().*move)());
     });
+}
+
+DbStatus addAs(PSP* psp, DbAddKind kind) {
+    if (const std::shared_ptr<Connection> connection = connectionOf(psp))
+        connection->parameters.addKind = kind;
+    return ___CADD(psp);
 }
 
 DbStatus keyLockCall(PSP* psp, int index, Bracket bracket,
@@ -137,67 +188,127 @@ DbStatus keyLockCall(PSP* psp, int index, Bracket bracket,
     });
 }
 
-bool isOwnTree(int tree) {
-    return tree >= 1 && tree <= kLastTree;
-}
-
 }  // namespace
 
+DbStatus __CADD(PSP* psp, int index, const void* key, std::int32_t record, const void* data, int length,
+                int kind) {
+    return ___CADD(given(psp, {index, key, data, length, kind}, record));
+}
+
+DbStatus ___CADD(PSP* psp) {
+    return onStoredIndex(psp, Bracket::kWrite, [](CursorCall& call) { return call.store(); });
+}
+
 DbStatus CUNQADD(PSP* psp, int index, const void* key, std::int32_t record, const void* data, int length) {
-    return store(psp, index, key, data, length, [&](CursorCall& call, ByteView k, ByteView bytes) {
-        return call.add(k, record, bytes, true);
-    });
+    return __CADD(psp, index, key, record, data, length, kDbAddUnique);
+}
+
+DbStatus _CUNQADD(PSP* psp) {
+    return addAs(psp, kDbAddUnique);
 }
 
 DbStatus CDUPADD(PSP* psp, int index, const void* key, std::int32_t record, const void* data, int length) {
-    return store(psp, index, key, data, length, [&](CursorCall& call, ByteView k, ByteView bytes) {
-        return call.add(k, record, bytes, false);
-    });
+    return __CADD(psp, index, key, record, data, length, kDbAddDuplicate);
+}
+
+DbStatus _CDUPADD(PSP* psp) {
+    return addAs(psp, kDbAddDuplicate);
 }
 
 DbStatus CCHANGE(PSP* psp, int index, const void* key, std::int32_t record, const void* data, int length) {
-    return store(psp, index, key, data, length,
-                 [&](CursorCall& call, ByteView k, ByteView bytes) { return call.change(k, record, bytes); });
+    return __CADD(psp, index, key, record, data, length, kDbChange);
+}
+
+DbStatus _CCHANGE(PSP* psp) {
+    return addAs(psp, kDbChange);
 }
 
 DbStatus CSAVE(PSP* psp, int index, const void* key, std::int32_t record, const void* data, int length) {
-    return store(psp, index, key, data, length, [&](CursorCall& call, ByteView k, ByteView bytes) {
-        const DbStatus status = call.change(k, record, bytes);
-        return status == kDbNotFound ? call.add(k, record, bytes, false) : status;
-    });
+    return __CADD(psp, index, key, record, data, length, kDbSave);
+}
+
+DbStatus _CSAVE(PSP* psp) {
+    return addAs(psp, kDbSave);
+}
+
+DbStatus CCHGCUR(PSP* psp, int index, const void* data, int length) {
+    return _CCHGCUR(given(psp, {.index = index, .data = data, .length = length}));
+}
+
+DbStatus _CCHGCUR(PSP* psp) {
+    return addAs(psp, kDbChangeCurrent);
 }
 
 DbStatus CDELETE(PSP* psp, int index, const void* key, std::int32_t record) {
-    return store(psp, index, key, nullptr, 0,
-                 [&](CursorCall& call, ByteView k, ByteView) { return call.remove(k, record); });
+    return _CDELETE(given(psp, {index, key}, record));
+}
+
+DbStatus _CDELETE(PSP* psp) {
+    return onStoredIndex(psp, Bracket::kWrite, [](CursorCall& call) { return call.remove(); });
+}
+
+DbStatus __CDLT(PSP* psp) {
+    return _CDELETE(psp);
+}
+
+DbStatus CDELCUR(PSP* psp, int index) {
+    return _CDELCUR(given(psp, {index}));
+}
+
+DbStatus _CDELCUR(PSP* psp) {
+    return onStoredIndex(psp, Bracket::kWrite, [](CursorCall& call) { return call.delCur(); });
 }
 
 DbStatus CFIND(PSP* psp, int index, const void* key, std::int32_t record, void* buffer, int size) {
-    return onIndex(psp, index, Bracket::kRead, [&](CursorCall& call) -> DbStatus {
-        DB_ASSIGN(const Key wanted, call.import(key));
-        DB_TRY(call.locks().releaseKey(index));
-        return call.deliver(call.index().find(wanted.view(), record), buffer, size);
+    return _CFIND(given(psp, {.index = index, .key = key, .buffer = buffer, .size = size}, record));
+}
+
+DbStatus _CFIND(PSP* psp) {
+    return onStoredIndex(psp, Bracket::kRead, [&](CursorCall& call) -> DbStatus {
+        DB_ASSIGN(const Key wanted, call.givenKey());
+        DB_TRY(call.locks().releaseKey(call.number()));
+        return call.deliver(call.index().find(wanted.view(), psp->recordPointer));
     });
 }
 
 DbStatus CFIRST(PSP* psp, int index, void* buffer, int size) {
-    return step(psp, index, &Index::first, buffer, size);
+    return _CFIRST(given(psp, {.index = index, .buffer = buffer, .size = size}));
+}
+
+DbStatus _CFIRST(PSP* psp) {
+    return step(psp, &Index::first);
 }
 
 DbStatus CLAST(PSP* psp, int index, void* buffer, int size) {
-    return step(psp, index, &Index::last, buffer, size);
+    return _CLAST(given(psp, {.index = index, .buffer = buffer, .size = size}));
+}
+
+DbStatus _CLAST(PSP* psp) {
+    return step(psp, &Index::last);
 }
 
 DbStatus CNEXT(PSP* psp, int index, void* buffer, int size) {
-    return step(psp, index, &Index::next, buffer, size);
+    return _CNEXT(given(psp, {.index = index, .buffer = buffer, .size = size}));
+}
+
+DbStatus _CNEXT(PSP* psp) {
+    return step(psp, &Index::nextKey);
 }
 
 DbStatus CPREV(PSP* psp, int index, void* buffer, int size) {
-    return step(psp, index, &Index::previous, buffer, size);
+    return _CPREV(given(psp, {.index = index, .buffer = buffer, .size = size}));
+}
+
+DbStatus _CPREV(PSP* psp) {
+    return step(psp, &Index::prevKey);
 }
 
 DbStatus CGETCUR(PSP* psp, int index, void* buffer, int size) {
-    return step(psp, index, &Index::recall, buffer, size);
+    return _CGETCUR(given(psp, {.index = index, .buffer = buffer, .size = size}));
+}
+
+DbStatus _CGETCUR(PSP* psp) {
+    return step(psp, &Index::recall);
 }
 
 DbStatus CNEXTREP(PSP* psp, int index, void* buffer, int size, bool (*visit)(PSP*, int, void*, int)) {
@@ -209,22 +320,16 @@ DbStatus CNEXTREP(PSP* psp, int index, void* buffer, int size, bool (*visit)(PSP
     });
 }
 
-DbStatus CDELCUR(PSP* psp, int index) {
-    return onIndex(psp, index, Bracket::kWrite, [&](CursorCall& call) -> DbStatus {
-        const bool needsLock =
-            index != kScratchIndex && index != kReleasedNumbersIndex && index != kSemaphoreIndex;
-        DB_ASSIGN(const Cursor cursor, call.cursorToChange(needsLock));
-        DB_TRY(call.index().remove(cursor.key.view(), cursor.record));
-        return call.locks().releaseKey(index);
-    });
+std::int32_t GETCURSEG(PSP* psp, int index) {
+    const std::shared_ptr<Connection> connection = connectionOf(psp);
+    return connection && isIndex(index) ? connection->currentSegments[index] : 0;
 }
 
-DbStatus CCHGCUR(PSP* psp, int index, const void* data, int length) {
-    return onIndex(psp, index, Bracket::kWrite, [&](CursorCall& call) -> DbStatus {
-        DB_ASSIGN(const ByteView bytes, dataOf(data, length));
-        DB_ASSIGN(const Cursor cursor, call.cursorToChange(true));
-        DB_TRY(call.makeRoom(cursor.key.view(), bytes));
-        return call.index().replace(cursor.key.view(), cursor.record, bytes);
+DbStatus FPUTCURSEG(PSP* psp, int index, std::int32_t value) {
+    return withConnection(psp, [&](Connection& connection) {
+        if (!isIndex(index)) return kDbBadParameter;
+        connection.currentSegments[index] = value;
+        return kDbOk;
     });
 }
 
@@ -238,67 +343,6 @@ DbStatus MCLRLOCK(PSP* psp, int index) {
 
 DbStatus MTSTLOCK(PSP* psp, int index) {
     return keyLockCall(psp, index, Bracket::kRead, &Semaphores::testKey);
-}
-
-DbStatus CNEXTREC(PSP* psp) {
-    return whileWriting(psp, [&](Connection& connection) -> DbStatus {
-        DB_ASSIGN(psp->recordPointer, Records::countOff(connection.pager()));
-        return kDbOk;
-    });
-}
-
-DbStatus CGETCNT(PSP* psp) {
-    return whileReading(psp, [&](Connection& connection) {
-        psp->recordPointer = connection.header().recordCount;
-        return kDbOk;
-    });
-}
-
-DbStatus CSETCNT(PSP* psp, std::int32_t count) {
-    return whileWriting(psp, [&](Connection& connection) {
-        connection.pager().changeHeader().recordCount = count;
-        return kDbOk;
-    });
-}
-
-DbStatus CGETCUST(PSP* psp, void* buffer, int size) {
-    return whileReading(psp, [&](Connection& connection) {
-        if (!buffer || size < 0) return kDbBadParameter;
-        psp->dataLength = static_cast<std::uint16_t>(connection.header().customLength);
-        psp->returnedLength = static_cast<std::uint16_t>(std::min<int>(psp->dataLength, size));
-        std::copy_n(connection.header().custom, psp->returnedLength, static_cast<std::uint8_t*>(buffer));
-        return psp->returnedLength < psp->dataLength ? kDbBufferOverflow : kDbOk;
-    });
-}
-
-DbStatus CSETCUST(PSP* psp, const void* data, int length) {
-    return whileWriting(psp, [&](Connection& connection) -> DbStatus {
-        DB_ASSIGN(const ByteView bytes, dataOf(data, length));
-        if (bytes.size() > sizeof(DBCUSTOMINFO)) return kDbBadParameter;
-        connection.pager().changeHeader().setCustom(bytes);
-        return kDbOk;
-    });
-}
-
-DbStatus ADDROOT(PSP* psp, int index, int tree) {
-    return whileWriting(psp, [&](Connection& connection) {
-        if (!isIndex(index) || !isOwnTree(tree)) return kDbBadParameter;
-        if (connection.header().treeOf(index) == tree) return kDbOk;
-        DB_TRY(connection.checkEmpty(index));  // its entries would stay behind, out of reach
-        if (!connection.header().hasTree(tree))
-            DB_TRY(Tree(connection.pager(), connection.keys(), tree).plant());
-        connection.pager().changeHeader().indexTrees[index - 1] = static_cast<std::uint8_t>(tree);
-        return kDbOk;
-    });
-}
-
-DbStatus DROPROOT(PSP* psp, int tree) {
-    return whileWriting(psp, [&](Connection& connection) {
-        if (!isOwnTree(tree) || !connection.header().hasTree(tree)) return kDbBadParameter;
-        DB_TRY(Tree(connection.pager(), connection.keys(), tree).fell());
-        std::ranges::replace(connection.pager().changeHeader().indexTrees, tree, 0);
-        return kDbOk;
-    });
 }
 
 }  // namespace tamrel

@@ -33,11 +33,11 @@ DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag,
     DB_ASSIGN(std::shared_ptr<Connection> connection,
               connect(request.path, request.flags, request.session->settings));
     Pager& pager = connection->pager();
-    if ((request.flags & kDbTestLocks) && !pager.locks().areEnforced()) return kDbLocksNotEnforced;
+    if ((request.flags & kDbTestLocks) && !pager.locks().netLockTest()) return kDbLocksNotEnforced;
     const DBCUSTOMINFO signature = pager.header().signature();
     if (signature.tag != tag || signature.version != version) return kDbWrongSignature;
 
-    if (request.flags & kDbReadSettings) settings.readFileBeside(pager.file().path());
+    if (request.flags & kDbReadSettings) settings.readDbSettings(pager.file().path());
     connection->applySettings();
     connection->options = {.reuseRecordNumbers = false, .restructure = true, .changesNeedLock = false};
     connection->segments.add(request.indexes);
@@ -48,7 +48,7 @@ DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag,
     const DbStatus sound = pager.isSuspect() ? connection->reading([] { return kDbOk; }) : kDbOk;
     DB_TRY(renamed(sound, kDbFileLocked, kDbLockedAtOpen));
     DB_TRY(renamed(Semaphores(*connection).removeInherited(), kDbFileLocked, kDbLockedAtOpen));
-    attach(psp, std::move(connection), request.flags);
+    regHandle(psp, std::move(connection), request.flags);
     return kDbOk;
 }
 
@@ -75,7 +75,7 @@ DbStatus openPlain(PSP& psp, const char* path, std::uint16_t flags, const INDEXL
     // A damaged file must open, to be checked.
     const DbStatus status = Semaphores(*connection).removeInherited();
     if (status == kDbFileLocked) return kDbLockedAtOpen;
-    attach(psp, std::move(connection), flags);
+    regHandle(psp, std::move(connection), flags);
     return kDbOk;
 }
 
@@ -146,8 +146,13 @@ DbStatus CCREATE(PSP* psp, const char* path) {
 
 DbStatus MCLOSE(PSP* psp) {
     const DbStatus status = withConnection(psp, [](Connection& connection) { return connection.close(); });
-    if (psp) detach(*psp);
+    if (psp) unregHandle(*psp);
     return status;
+}
+
+int CHECKPSP(const PSP* psp) {
+    if (connectionOf(psp)) return kDbHandleOpen;
+    return psp && !psp->isOpen() ? kDbHandleClosed : int{kDbInvalidHandle};
 }
 
 DbStatus CFLUSH(PSP* psp) {

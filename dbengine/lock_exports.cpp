@@ -1,6 +1,7 @@
 // File locks, read locks, record locks and semaphores.
 
 #include "base/clock.h"
+#include "dbengine/cursor.h"
 #include "dbengine/veldb.h"
 #include "handle/handles.h"
 #include "handle/semaphores.h"
@@ -46,6 +47,17 @@ bool DBREADLOCK(PSP* psp) {
 
 bool DBREADUNLOCK(PSP* psp) {
     return bracketCall(psp, [](Connection& c) { return c.endRead(); });
+}
+
+DbStatus WAITLOWLOCK(PSP* psp) {
+    return withConnection(psp, [](Connection& connection) {
+        const DbStatus status = connection.reading([] { return kDbOk; }, Connection::Damage::kTolerate);
+        return renamed(status, kDbFileLocked, kDbFailed);
+    });
+}
+
+DbStatus STRTOPEN(PSP* psp) {
+    return WAITLOWLOCK(psp);
 }
 
 bool DBRECORDLOCK(PSP* psp) {

@@ -1,6 +1,8 @@
 // The record calls. None repeats itself for kDbRetryLocked: one wait for a lock lasts the session's whole
 // limit.
 
+#include <cstring>
+
 #include "dbengine/veldb.h"
 #include "handle/handles.h"
 #include "records/replicated_records.h"
@@ -28,6 +30,12 @@ DbResult<Key> searchKey(const KeyRules& keys, int index, const void* key, int ke
     const std::optional<Key> imported = keys.import(index, key);
     if (!imported) return kDbKeyTooLong;
     return *imported;
+}
+
+bool isTooLong(const void* key, int keyType, std::uint16_t keyLength) {
+    const bool isString = key && (keyType == kDbKeyString || keyType == kDbKeyText);
+    return keyLength > kDbMaxKeyLength ||
+           (isString && std::strlen(static_cast<const char*>(key)) > kDbMaxKeyLength);
 }
 
 bool succeeds(DbStatus status) {
@@ -78,7 +86,7 @@ bool DBRECORDFINDEX(PSP* psp, DATALIST* description, int index, const void* key,
     return withRecords(
         psp, description, kDbNoReadLock, [&](Connection& connection, ReplicatedRecords& records) {
             psp->currentRecord = kDbNoRecord;
-            if (keyLength > kDbMaxKeyLength) return kDbKeyTooLong;
+            if (isTooLong(key, keyType, keyLength)) return kDbKeyTooLong;
             return connection.reading([&]() -> DbStatus {
                 DB_ASSIGN(const Key wanted, searchKey(connection.keys(), index, key, keyType, keyLength));
                 return records.find(index, wanted.view(), mode);

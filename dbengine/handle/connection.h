@@ -13,6 +13,17 @@ struct KeyLock {
     std::int32_t record = 0;
 };
 
+/// The arguments of a handle's last cursor operation, but for the record pointer, which is in the PSP.
+struct CursorParameters {
+    int index = 0;
+    const void* key = nullptr;
+    const void* data = nullptr;  ///< To be stored; after a read, what it has copied.
+    int length = 0;
+    int addKind = 0;
+    void* buffer = nullptr;
+    int size = 0;
+};
+
 /// What the engine keeps for one open handle.
 class Connection {
 public:
@@ -80,6 +91,8 @@ public:
 
     Options options;
     SegmentLists segments;
+    CursorParameters parameters;
+    std::array<std::int32_t, kLastIndex + 1> currentSegments{};  ///< Only kept for the caller.
     int securityLevel;
     int lastSearchedIndex = 0;  ///< By a find or skip of the record interface.
     ByteSpan recordBuffer;      ///< The caller's, if there is one.

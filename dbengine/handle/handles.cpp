@@ -18,7 +18,7 @@ Handles& handles() {
 
 }  // namespace
 
-void attach(PSP& psp, std::shared_ptr<Connection> connection, std::uint16_t flags) {
+void regHandle(PSP& psp, std::shared_ptr<Connection> connection, std::uint16_t flags) {
     psp = {.token = ++handles().lastToken,
            .fileHandle = connection->pager().file().descriptor(),
            .flags = flags,
@@ -26,16 +26,16 @@ void attach(PSP& psp, std::shared_ptr<Connection> connection, std::uint16_t flag
     handles().connections.emplace(psp.token, std::move(connection));
 }
 
-void detach(PSP& psp) {
+void unregHandle(PSP& psp) {
     handles().connections.erase(std::exchange(psp.token, 0));
     psp.fileHandle = -1;
     psp.currentRecord = kDbNoRecord;
 }
 
-Connection* connectionOf(const PSP* psp) {
+std::shared_ptr<Connection> connectionOf(const PSP* psp) {
     if (!psp) return nullptr;
     const auto found = handles().connections.find(psp->token);
-    return found == handles().connections.end() ? nullptr : found->second.get();
+    return found == handles().connections.end() ? nullptr : found->second;
 }
 
 }  // namespace tamrel::dbengine

@@ -9,20 +9,21 @@
 namespace tamrel::dbengine {
 
 /// Makes the handle an open one.
-void attach(PSP& psp, std::shared_ptr<Connection> connection, std::uint16_t flags);
+void regHandle(PSP& psp, std::shared_ptr<Connection> connection, std::uint16_t flags);
 /// Makes the handle, and so all its copies, a closed one. The connection lives on if it has another owner.
-void detach(PSP& psp);
+void unregHandle(PSP& psp);
 /// Null for a handle that is not open.
-Connection* connectionOf(const PSP* psp);
+std::shared_ptr<Connection> connectionOf(const PSP* psp);
 
 /// Runs `work` on the handle's connection, and leaves the status in the handle.
 template <typename Work>
 DbStatus withConnection(PSP* psp, Work work, DbStatus ifClosed = kDbNotOpen) {
-    Connection* const connection = connectionOf(psp);
+    // An owner, because a callback may close the handle.
+    const std::shared_ptr<Connection> connection = connectionOf(psp);
     if (!connection) return psp ? psp->status = ifClosed : ifClosed;
     psp->status = work(*connection);
     psp->nextRecordNumber = connection->header().nextRecord;
-    psp->fileHandle = connection->pager().file().descriptor();
+    if (psp->isOpen()) psp->fileHandle = connection->pager().file().descriptor();
     return psp->status;
 }
 

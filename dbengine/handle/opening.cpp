@@ -6,7 +6,7 @@ namespace tamrel::dbengine {
 namespace {
 
 /// Rewrites a file whose nodes follow a prefix of 1024 bytes. On failure it stays as it was.
-DbStatus upgrade(std::string_view path) {
+DbStatus autoUpgrade(std::string_view path) {
     constexpr std::uint64_t kShortPrefixSize = 1024;
     constexpr std::size_t kPieceSize = 64 * kNodeSize;
 
@@ -47,7 +47,7 @@ ConnectionResult connect(std::string_view path, std::uint16_t flags,
                          std::shared_ptr<const Settings> settings) {
     ConnectionResult result = connectOnce(path, flags, settings);
     if (result.status != kDbOldFormat || !(flags & kDbAllowUpgrade)) return result;
-    DB_TRY(upgrade(path));
+    DB_TRY(autoUpgrade(path));
     return connectOnce(path, flags, settings);
 }
 

@@ -111,7 +111,7 @@ DbStatus Semaphores::look(ByteView key, std::int32_t number, bool& isStale) {
 
 DbStatus Semaphores::findInherited() {
     for (;;) {
-        DB_TRY(entries().next());
+        DB_TRY(entries().nextKey());
         DB_ASSIGN(const int owner, readOwner());
         if (owner == connection_.slot()) return kDbOk;
     }

@@ -9,7 +9,7 @@
 
 namespace tamrel {
 
-void dbengine::Settings::readFileBeside(std::string_view databasePath) {
+void dbengine::Settings::readDbSettings(std::string_view databasePath) {
     if (std::exchange(fileWasRead, true)) return;
     const Result<IniFile> file = IniFile::load(joinPath(directoryOf(databasePath), "TEFDATA.DAT"));
     if (!file) return;

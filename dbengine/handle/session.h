@@ -16,7 +16,7 @@ struct Settings {
     bool fileWasRead = false;
 
     /// Applies the settings file that lies beside a database, the first time only.
-    void readFileBeside(std::string_view databasePath);
+    void readDbSettings(std::string_view databasePath);
 };
 
 }  // namespace tamrel::dbengine

@@ -78,7 +78,7 @@ DbStatus BBUILD(const char* oldPath, PSP* target, int wordOrder) {
 DbStatus DBUILD(PSP* source, PSP* target, void* buffer, std::uint16_t size, const DATALIST* description,
                 const DbDescribeRecord& describe) {
     if (!buffer || (!description && !describe)) return kDbBadParameter;
-    const Connection* const old = connectionOf(source);
+    const std::shared_ptr<const Connection> old = connectionOf(source);
     if (!old) return kDbNotOpen;
     DB_TRY(CSETFILE(target, kLevelLazy));
     const ReadLock unchanging(source);

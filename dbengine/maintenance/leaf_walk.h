@@ -20,7 +20,7 @@ inline DbStatus walkLeaves(Connection& connection, int treeNumber,
         if (progress) progress();
         DB_TRY(connection.writing([&]() -> DbStatus {
             Place place;
-            DB_ASSIGN(place.node, connection.pager().read(leaf, 0));
+            DB_ASSIGN(place.node, connection.pager().nodeRead(leaf, 0));
             while (place.atEntry()) DB_TRY(visit(tree, place));
             leaf = place.node->next;
             return kDbOk;

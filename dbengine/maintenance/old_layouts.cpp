@@ -40,7 +40,7 @@ DbStatus convertEntry(ByteView bytes, Connection& target) {
         [&] { return target.index(index).addSegment(key.view(), record, segmentByte, reader.rest()); });
 }
 
-DbStatus convertNode(const NodeImage& image, Connection& target) {
+DbStatus convAll(const NodeImage& image, Connection& target) {
     ByteReader reader(image);
     const int level = reader.u16();
     const int count = reader.u16();
@@ -88,7 +88,7 @@ DbStatus CCONVERT(const char* oldPath, const char* newPath) {
             if (read.error() != Error::kEndOfFile) result = firstFailure(result, kDbReadError);
             break;
         }
-        result = firstFailure(result, convertNode(image, *connectionOf(target)));
+        result = firstFailure(result, convAll(image, *connectionOf(target)));
     }
     result = firstFailure(result, CSETREC(target, nextRecord));
     return firstFailure(result, MCLOSE(target));

@@ -59,9 +59,9 @@ private:
 
     void learnSegments(const DbDescribeIndexes& describe) {
         PSP salvaged;
-        attach(salvaged, target_, kDbExclusive | kDbKeepDanglingKeys);
+        regHandle(salvaged, target_, kDbExclusive | kDbKeepDanglingKeys);
         target_->segments.add(describe(&salvaged));
-        detach(salvaged);
+        unregHandle(salvaged);
     }
 
     /// Drops what is not whole among the records, or else among the keys.

@@ -54,7 +54,7 @@ private:
     DbStatus removeUnfinished(Tree& tree) {
         for (; !unfinished_.empty(); unfinished_.pop_back()) {
             Place place{nullptr, unfinished_.back().slot};
-            DB_ASSIGN(place.node, connection_.pager().read(unfinished_.back().leaf, 0));
+            DB_ASSIGN(place.node, connection_.pager().nodeRead(unfinished_.back().leaf, 0));
             if (!place.atEntry()) return kDbCorruptNode;
             DB_TRY(remove(tree, place));
         }
@@ -118,7 +118,7 @@ DbStatus _CCHECK(const char* path, const char* removedPath, const INDEXLIST* ind
     }
     // Damage is what this is for. The marker stays, so the next user checks the file.
     connection.pager().overlookMarker();
-    const DbStatus status = repairTrees(*database.psp(), connectionOf(removed), progress);
+    const DbStatus status = repairTrees(*database.psp(), connectionOf(removed).get(), progress);
     return firstFailure(status, firstFailure(removed ? MCLOSE(removed) : kDbOk, MCLOSE(database)));
 }
 

@@ -139,7 +139,7 @@ DbResult<Key> FieldValues::keyOf(std::size_t field, const KeyRules& keys) const 
     DB_TRY(keys.checkOrdered(index));
     Key key;
     if (keys.typeOf(index) == kDbKeySegmented) {
-        DB_TRY(appendSegments(key, keys.segmentsOf(index)));
+        DB_TRY(bldSegKey(key, keys.segmentsOf(index)));
     } else {
         if (fields_[field].type == kDbFieldSegmentedKey) return kDbBadDescription;
         if (!appendKeyPart(key, keys.typeOf(index), (*this)[field], kNoLimit)) return kDbValueTooLong;
@@ -148,7 +148,7 @@ DbResult<Key> FieldValues::keyOf(std::size_t field, const KeyRules& keys) const 
     return key;
 }
 
-DbStatus FieldValues::appendSegments(Key& key, std::span<const DBSEGMENT> segments) const {
+DbStatus FieldValues::bldSegKey(Key& key, std::span<const DBSEGMENT> segments) const {
     key.append(0);
     for (const DBSEGMENT& segment : segments) {
         if (segment.field >= fields_.size()) return kDbBadSegments;

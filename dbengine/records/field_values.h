@@ -35,7 +35,7 @@ public:
 
 private:
     explicit FieldValues(ConstDescription fields) : fields_(fields), values_(fields.size()) {}
-    DbStatus appendSegments(Key& key, std::span<const DBSEGMENT> segments) const;
+    DbStatus bldSegKey(Key& key, std::span<const DBSEGMENT> segments) const;
 
     ConstDescription fields_;
     std::vector<std::optional<ByteView>> values_;

@@ -19,7 +19,7 @@ DbStatus findIn(Index index, ByteView key, int mode) {
     case kDbLessOrEqual: {
         const DbStatus beyond = mode == kDbLess ? index.find(key) : index.findGreater(key);
         if (beyond < kDbNotFound) return beyond;
-        DB_TRY(index.previous());
+        DB_TRY(index.prevKey());
         return mode == kDbLess || index.cursorHasKey(key) ? kDbOk : kDbSmallerKey;
     }
     default: return kDbBadParameter;
@@ -28,8 +28,8 @@ DbStatus findIn(Index index, ByteView key, int mode) {
 
 DbStatus skipIn(Index index, int direction) {
     switch (direction) {
-    case kDbNext: return index.next();
-    case kDbPrevious: return index.previous();
+    case kDbNext: return index.nextKey();
+    case kDbPrevious: return index.prevKey();
     case kDbFirst: return index.first();
     case kDbLast: return index.last();
     default: return kDbBadParameter;
@@ -45,7 +45,7 @@ DbStatus Records::add(ConstDescription fields) {
         DB_ASSIGN(const Bytes stored, encode(values));
         DB_ASSIGN(const FieldKeys keys, keysOf(fields, values));
         DB_TRY(makeRoom(keys.size(), stored.size()));
-        DB_ASSIGN(const DbRecordNumber number, takeNumber());
+        DB_ASSIGN(const DbRecordNumber number, getNextRec());
         const DbStatus status = insert(number, keys, stored);
         if (status != kDbOk && !isFault(status)) DB_TRY(giveBack(number));
         return status;
@@ -70,14 +70,7 @@ DbStatus Records::update(ConstDescription fields) {
         DB_ASSIGN(const Bytes stored, encode(values));
         DB_ASSIGN(const FieldKeys newKeys, keysOf(fields, values));
         DB_TRY(makeRoom(newKeys.size(), stored.size()));
-
-        for (std::size_t i = 0; i < newKeys.size(); ++i) {
-            const DbStatus status = moveKey(oldKeys[i], newKeys[i]);
-            if (status == kDbOk) continue;
-            while (!isFault(status) && i-- > 0)
-                DB_TRY(renamed(moveKey(newKeys[i], oldKeys[i]), kDbFailed, kDbCorruptNode));
-            return status;
-        }
+        DB_TRY(chgKeyList(oldKeys, newKeys));
         return records().replace(kEmptyKey, psp_.currentRecord, stored);
     });
 }
@@ -87,7 +80,7 @@ DbStatus Records::remove(ConstDescription fields) {
         DB_TRY(checkDescription(fields, connection_.keys(), Use::kRead));
         DB_ASSIGN(const FieldKeys keys, keysToChange(fields));
         const DbRecordNumber number = psp_.currentRecord;
-        for (const FieldKey& key : keys) DB_TRY(renamed(removeKey(key, number), kDbNotFound, kDbOk));
+        for (const FieldKey& key : keys) DB_TRY(renamed(delKey(key, number), kDbNotFound, kDbOk));
         DB_TRY(records().remove(kEmptyKey, number));
         Header& header = connection_.pager().changeHeader();
         if (header.recordCount > 0) header.recordCount -= 1;
@@ -195,7 +188,7 @@ DbStatus Records::makeRoom(std::size_t keyCount, std::size_t recordSize) {
         static_cast<int>(records().nodesPerAdd() * (keyCount + 1) + furtherSegments));
 }
 
-DbResult<DbRecordNumber> Records::takeNumber() {
+DbResult<DbRecordNumber> Records::getNextRec() {
     if (connection_.options.reuseRecordNumbers && connection_.header().releasedNumbers > 0) {
         Index released = connection_.index(kReleasedNumbersIndex);
         const DbStatus status = released.first();
@@ -218,7 +211,7 @@ DbStatus Records::insert(DbRecordNumber number, const FieldKeys& keys, ByteView 
         status = renamed(records().add(kEmptyKey, number, stored), kDbKeyExists, kDbRecordDataError);
     if (status != kDbOk) {
         while (!isFault(status) && added-- > 0)
-            DB_TRY(renamed(removeKey(keys[added], number), kDbNotFound, kDbCorruptNode));
+            DB_TRY(renamed(delKey(keys[added], number), kDbNotFound, kDbCorruptNode));
         return status;
     }
     Header& header = connection_.pager().changeHeader();
@@ -231,14 +224,26 @@ DbStatus Records::addKey(const FieldKey& key, DbRecordNumber number) {
     return connection_.index(key.index).add(key.key.view(), number, {}, key.unique);
 }
 
-DbStatus Records::removeKey(const FieldKey& key, DbRecordNumber number) {
+DbStatus Records::delKey(const FieldKey& key, DbRecordNumber number) {
     return connection_.index(key.index).remove(key.key.view(), number);
+}
+
+/// If one of the new keys is refused, all the old ones stay.
+DbStatus Records::chgKeyList(const FieldKeys& from, const FieldKeys& to) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const DbStatus status = moveKey(from[i], to[i]);
+        if (status == kDbOk) continue;
+        while (!isFault(status) && i-- > 0)
+            DB_TRY(renamed(moveKey(to[i], from[i]), kDbFailed, kDbCorruptNode));
+        return status;
+    }
+    return kDbOk;
 }
 
 /// If the new key is refused, the old one stays.
 DbStatus Records::moveKey(const FieldKey& from, const FieldKey& to) {
     if (connection_.keys().compareKeys(from.index, from.key.view(), to.key.view()) == 0) return kDbOk;
-    DB_TRY(removeKey(from, psp_.currentRecord));
+    DB_TRY(delKey(from, psp_.currentRecord));
     const DbStatus status = addKey(to, psp_.currentRecord);
     if (status == kDbOk || isFault(status)) return status;
     DB_TRY(renamed(addKey({from.index, false, from.key}, psp_.currentRecord), kDbKeyExists, kDbCorruptNode));

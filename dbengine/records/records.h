@@ -57,10 +57,11 @@ private:
     DbResult<FieldKeys> keysToChange(ConstDescription fields);
     DbResult<Bytes> encode(const FieldValues& values) const;
     DbStatus makeRoom(std::size_t keyCount, std::size_t recordSize);
-    DbResult<DbRecordNumber> takeNumber();
+    DbResult<DbRecordNumber> getNextRec();
     DbStatus insert(DbRecordNumber number, const FieldKeys& keys, ByteView stored);
     DbStatus addKey(const FieldKey& key, DbRecordNumber number);
-    DbStatus removeKey(const FieldKey& key, DbRecordNumber number);
+    DbStatus delKey(const FieldKey& key, DbRecordNumber number);
+    DbStatus chgKeyList(const FieldKeys& from, const FieldKeys& to);
     DbStatus moveKey(const FieldKey& from, const FieldKey& to);
     DbStatus arrive(int index, DbStatus status);
     DbStatus checkCurrentExists();

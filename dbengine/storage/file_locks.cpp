@@ -12,7 +12,8 @@ constexpr ByteRange kAllReadBytes{kReadBytes, kUserSlots};
 
 /// A writer that has waited its way through the queue may take the lock again for so long, whenever it is
 /// free. Those who wait are asleep, so passing it on after every change would leave it idle nearly all the
-/// time.
+/// time. Only the queue gives a new turn, so whoever waits is delayed by this and one bracket at most for
+/// each writer in front.
 constexpr std::int64_t kTurnMicroseconds = 5000;
 
 ByteRange shareByte(int slot) {
@@ -69,7 +70,7 @@ void FileLocks::moveTo(File replacement) {
     if (readSlot_) tryLock(readByte(*readSlot_), LockKind::kShared);
 }
 
-bool FileLocks::areEnforced() const {
+bool FileLocks::netLockTest() const {
     // An open that denies all others has no second one; it is as safe as the sharing modes are.
     const Result<File> second = File::open(file_.path());
     if (!second) return second.error() == Error::kSharingViolation;
@@ -142,7 +143,7 @@ void FileLocks::unlockWrite(std::optional<int> readSlot) {
 }
 
 bool FileLocks::tryLock(ByteRange range, LockKind kind) {
-    // A file system without locks grants them all; areEnforced() tells.
+    // A file system without locks grants them all; netLockTest() tells.
     const Status status = file_.tryLock(range, kind);
     return status.ok() || status.error() == Error::kNotSupported;
 }

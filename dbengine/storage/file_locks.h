@@ -26,8 +26,8 @@ public:
     bool enter(bool exclusive);
     /// Moves the locks of a read-only open to another open of the file, which takes its place.
     void moveTo(File replacement);
-    /// Whether a second open of the file is refused what this one holds.
-    bool areEnforced() const;
+    /// Whether locks are enforced: a second open of the file is refused what this one holds.
+    bool netLockTest() const;
 
     std::optional<int> claimSlot();
     void releaseSlot(int slot);

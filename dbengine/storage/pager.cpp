@@ -117,6 +117,11 @@ DbStatus Pager::commit() {
     return std::exchange(grown_, false) && !file_.sync().ok() ? kDbDiskError : kDbOk;
 }
 
+DbStatus Pager::writeHeader() {
+    changeHeader();
+    return flush(false);
+}
+
 void Pager::markChecked() {
     suspect_ = false;
     checkedCounter_ = storedCounter_;
@@ -128,7 +133,7 @@ Header& Pager::changeHeader() {
     return header_;
 }
 
-DbResult<CachedNode*> Pager::read(NodeNumber number, int level) {
+DbResult<CachedNode*> Pager::nodeRead(NodeNumber number, int level) {
     CachedNode* node = cache_.find(number);
     if (!node) {
         if (number < 0 || number >= header_.nextNode) return kDbCorruptNode;
@@ -191,7 +196,7 @@ DbResult<CachedNode*> Pager::take(int tree, int level) {
 
 DbResult<CachedNode*> Pager::takeFromFreeChain() {
     if (header_.freeChain >= header_.nodeCount) return kDbBadHeaderInformation;
-    DB_ASSIGN(CachedNode * node, read(header_.freeChain, Node::kFreeLevel));
+    DB_ASSIGN(CachedNode * node, nodeRead(header_.freeChain, Node::kFreeLevel));
     // As a newly taken node it could be written before the one that took over its entries.
     if (node->gaveEntries) DB_TRY(flush());
     changeHeader().freeChain = node->next;

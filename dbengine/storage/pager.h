@@ -48,6 +48,8 @@ public:
     DbStatus abandon(DbStatus reason);
     /// Writes what an exclusive file has held back.
     DbStatus commit();
+    /// Inside a write bracket: writes the header now, ahead of the nodes.
+    DbStatus writeHeader();
 
     /// A writer did not finish, and nobody here has checked the file since.
     bool isSuspect() const { return suspect_; }
@@ -62,7 +64,7 @@ public:
     std::uint64_t version() const { return version_; }
 
     /// The node must be on `level`. The pointer is valid until the next eviction.
-    DbResult<CachedNode*> read(NodeNumber number, int level);
+    DbResult<CachedNode*> nodeRead(NodeNumber number, int level);
     /// The node's bytes, past the cache unless it is changed there.
     DbStatus readImage(NodeNumber number, NodeImage& image);
     /// Brings the cache down to its size, which ends the validity of all pointers to nodes.

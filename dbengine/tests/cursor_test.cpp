@@ -95,6 +95,47 @@ TEST_F(CursorTest, RepeatedNextStopsWhenTheCallerSaysSo) {
     EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, untilB), 0);
     EXPECT_EQ(reach(CGETCUR), "b/1/b");
     EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, untilB), -1);
+
+    ASSERT_EQ(CFIRST(db, 1, nullptr, 0), 0);
+    const auto close = [](PSP* psp, int, void*, int) { return MCLOSE(psp) == kDbOk; };
+    EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, close), -3);
+    EXPECT_EQ(CHECKPSP(db), 'C');
+}
+
+TEST_F(CursorTest, OperationsRunOnTheArgumentsOfTheLastOne) {
+    EXPECT_EQ(_CNEXT(db), -2);
+    EXPECT_EQ(__CADD(db, 2, "a", 1, "one", 3, 6), -2);
+    ASSERT_EQ(_CDUPADD(db), 0);
+    db.psp()->recordPointer = 2;
+    EXPECT_EQ(_CUNQADD(db), -1);
+    ASSERT_EQ(_CSAVE(db), 0);
+
+    ASSERT_EQ(CFIND(db, 2, "a", 0, buffer_, sizeof buffer_), 1);
+    ASSERT_EQ(_CNEXT(db), 0);
+    buffer_[0] = 'O';
+    EXPECT_EQ(_CCHANGE(db), 0);
+    ASSERT_EQ(_CPREV(db), 0);
+    EXPECT_EQ(_CDELETE(db), 0);
+    EXPECT_EQ(reach(CFIRST, 2), "a/2/One");
+
+    EXPECT_EQ(FPUTCURSEG(db, 2, 7), 0);
+    EXPECT_EQ(GETCURSEG(db, 2), 7);
+    EXPECT_EQ(GETCURSEG(db, 1), 0);
+}
+
+TEST_F(CursorTest, TheHeaderCanBeWrittenAheadOfTheUnlock) {
+    ASSERT_EQ(CSETFILE(db, 4), 0);
+    const FileLock lock(db);
+    ASSERT_EQ(CSETCNT(db, 42), 0);
+    DbHeaderImage image;
+    ASSERT_EQ(SETHDR(db, &image), 0);
+    EXPECT_NE(peekFile<DbHeaderImage>(0), image);
+    ASSERT_EQ(HDRUPDTE(db), 0);
+    EXPECT_EQ(peekFile<DbHeaderImage>(0), image);
+    EXPECT_EQ(peekFile<std::uint16_t>(kMarkerOffset), 0x33BD);
+    EXPECT_EQ(CHKHDR(db, &image), 0);
+    image[kFormatOffset] = '3';
+    EXPECT_EQ(CHKHDR(db, &image), -44);
 }
 
 TEST_F(CursorTest, CustomInformationHasAtMost194Bytes) {

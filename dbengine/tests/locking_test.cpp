@@ -47,6 +47,11 @@ protected:
         ASSERT_TRUE(child.waitUntilPaused());
     }
 
+    static void awaitQueuePosition(std::uint64_t position) {
+        const File watcher = must(File::open(kPath));
+        while (!must(watcher.isLockedByOther({kWriteByte + position}))) sleepRealMicroseconds(100);
+    }
+
     static int counterIn(Database& database, Item& item) {
         return database.find(Item::kByName, "counter") && database.read(item) ? leadingInteger(item.text)
                                                                               : -1;
@@ -109,7 +114,9 @@ TEST_F(LockingTest, AWriterKeepsEverybodyOut) {
     EXPECT_EQ(statusOf(db.update(item)), -102);
     EXPECT_EQ(statusOf(db.read(item)), -504);
     EXPECT_EQ(statusOf(db.find(Item::kByName, "counter")), -504);
+    EXPECT_EQ(statusOf(DBRECORDFIND(db, Item::kByName, std::string(243, 'x').c_str(), kDbEqual)), -45);
     EXPECT_EQ(statusOf(DBFILELOCK(db)), -102);
+    EXPECT_EQ(WAITLOWLOCK(db), -1);
     EXPECT_EQ(db.uniqueId(), -1);
     EXPECT_EQ(open(), -101);
     writer.kill();
@@ -150,16 +157,17 @@ TEST_F(LockingTest, AReadLockOutlivesAFileLockInsideIt) {
     EXPECT_FALSE(DBFILEUNLOCK(db));
 }
 
-TEST_F(LockingTest, WritersAreServedInTheOrderOfTheirArrival) {
-    std::vector<ChildProcess> writers;
-    for (int i = 0; i < 3; ++i)
-        writers.push_back(later([i](Database& own) { return own.add(Item(nameOf(i))); }));
-    ASSERT_EQ(open(), 0);
-    const File watcher = must(File::open(kPath));
-    FileLock lock(db);
+TEST_F(LockingTest, WritersAndReadersAreServedInTheOrderOfTheirArrival) {
+    std::vector<ChildProcess> waiting;
     for (int i = 0; i < 3; ++i) {
-        writers[i].resume();
-        while (!must(watcher.isLockedByOther({kWriteByte + 1 + i}))) sleepRealMicroseconds(100);
+        waiting.push_back(later([i](Database& own) { return own.add(Item(nameOf(i))); }));
+        if (i == 0) waiting.push_back(later([](Database& own) { return own.count() == 2; }));
+    }
+    ASSERT_EQ(open(), 0);
+    FileLock lock(db);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        waiting[i].resume();
+        awaitQueuePosition(1 + i);
     }
     ASSERT_TRUE(lock.release());
     ASSERT_TRUE(db.add(Item(nameOf(3))));
@@ -168,6 +176,27 @@ TEST_F(LockingTest, WritersAreServedInTheOrderOfTheirArrival) {
         ASSERT_TRUE(db.find(Item::kByName, nameOf(i).c_str()));
         EXPECT_EQ(db.current(), 2 + i);
     }
+    EXPECT_TRUE(waiting[1].waitUntilPaused()) << "the reader saw the first change alone";
+}
+
+TEST_F(LockingTest, ASteadyWriterSoonGivesWayToWhoeverWaits) {
+    // Waiting behind this one gives `db` a turn, in which it may take the free lock without queueing.
+    ChildProcess first = later([](Database& own) {
+        const FileLock lock(own);
+        ChildProcess::pause();
+        awaitQueuePosition(1);
+        return true;
+    });
+    ASSERT_EQ(open(), 0);
+    proceed(first);
+    first.resume();
+    ASSERT_GT(db.uniqueId(), 0);
+
+    File waiter = must(File::open(kPath, {Access::kReadWrite}));
+    must(waiter.tryLock({kWriteByte + 1}));
+    session.setLockTimeout(0);
+    constexpr int kMoreThanATurnHolds = 20000;
+    for (int changes = 0; db.uniqueId() > 0; ++changes) ASSERT_LT(changes, kMoreThanATurnHolds);
 }
 
 TEST_F(LockingTest, HandlesOfOneProcessShareLocksAndChanges) {

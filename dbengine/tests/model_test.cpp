@@ -191,6 +191,8 @@ protected:
     }
 
     void expectAll() {
+        // The stricter check after a writer's death must pass every tree that the engine makes.
+        patchFile(kMarkerOffset, bytesOf(std::uint16_t{0x33BD}));
         ASSERT_EQ(BCHECK(db), kDbOk) << db.psp()->finding.code;
         EXPECT_EQ(db.count(), std::ssize(rows_));
         for (int index = kByCode; index < kIndexEnd; ++index) {

@@ -16,7 +16,7 @@ public:
     DBFINDING run() {
         bool sound = checkHeader();
         for (int tree = 0; sound && tree <= kLastTree; ++tree)
-            if (header_.hasTree(tree)) sound = checkTree(tree);
+            if (header_.hasTree(tree)) sound = treeCheck(tree);
         if (sound && checkFreeChain() && pager_.isSuspect()) checkNoneIsLost();
         return finding_;
     }
@@ -67,7 +67,7 @@ private:
         return node.parse(header_.order());
     }
 
-    bool checkTree(int tree) {
+    bool treeCheck(int tree) {
         levels_ = {};
         lastEntry_.reset();
         root_ = header_.root(tree);

@@ -41,7 +41,7 @@ DbStatus Index::findExact(ByteView key, std::int32_t record) {
 
 DbStatus Index::findGreater(ByteView key) {
     standAt(Cursor::kAfterLast, key, std::numeric_limits<std::int32_t>::max());
-    return next();
+    return nextKey();
 }
 
 DbStatus Index::first() {
@@ -56,7 +56,7 @@ DbStatus Index::last() {
     return goBack(place);
 }
 
-DbStatus Index::next() {
+DbStatus Index::nextKey() {
     if (cursor_.state == Cursor::kUnset || cursor_.state == Cursor::kBeforeFirst) return first();
     const bool placed = hasPlace();
     DB_ASSIGN(Place place, placed ? cursorPlace() : seek(cursorProbe(kMaxSegments)));
@@ -64,7 +64,7 @@ DbStatus Index::next() {
     return goForward(place, true);
 }
 
-DbStatus Index::previous() {
+DbStatus Index::prevKey() {
     if (cursor_.state == Cursor::kUnset || cursor_.state == Cursor::kBeforeFirst) return kDbNotFound;
     const int segment = cursor_.state == Cursor::kAfterLast ? kMaxSegments : 0;
     DB_ASSIGN(const Place place, hasPlace() ? cursorPlace() : seek(cursorProbe(segment)));
@@ -160,7 +160,7 @@ bool Index::hasOtherKeysAround(Place place, ByteView key) const {
 }
 
 DbResult<Place> Index::cursorPlace() {
-    DB_ASSIGN(CachedNode * leaf, pager_.read(cursor_.leaf, 0));
+    DB_ASSIGN(CachedNode * leaf, pager_.nodeRead(cursor_.leaf, 0));
     if (cursor_.slot >= leaf->count()) return kDbCorruptNode;
     return Place{leaf, cursor_.slot};
 }

@@ -49,8 +49,8 @@ public:
     DbStatus findGreater(ByteView key);
     DbStatus first();
     DbStatus last();
-    DbStatus next();
-    DbStatus previous();
+    DbStatus nextKey();
+    DbStatus prevKey();
     /// Makes sure that the record under the cursor still exists; kDbNoCurrentRecord if someone else deleted
     /// it.
     DbStatus recall();

@@ -66,11 +66,13 @@ private:
 
     /// Gives the new right node.
     DbResult<CachedNode*> split(Place place, Entry entry);
+    /// Where the separator of a node that was split belongs.
+    DbResult<Place> readUp(const Node& node);
     DbResult<Place> growRoot(const Node& oldRoot);
 
     DbStatus unlink(CachedNode& node);
     DbStatus removeChild(Place place);
-    DbStatus propagateHighKey(CachedNode& node);
+    DbStatus propUpTree(CachedNode& node);
     DbStatus shrinkRoot();
 
     Pager& pager_;

@@ -31,12 +31,12 @@ DbStatus Tree::erase(Place place, bool restructure) {
 /// Takes a node that has nothing left in it out of its level, and frees it.
 DbStatus Tree::unlink(CachedNode& node) {
     if (node.next != kNoNode) {
-        DB_ASSIGN(CachedNode * right, pager_.read(node.next, node.level));
+        DB_ASSIGN(CachedNode * right, pager_.nodeRead(node.next, node.level));
         pager_.change(*right);
         right->previous = node.previous;
     }
     if (node.previous != kNoNode) {
-        DB_ASSIGN(CachedNode * left, pager_.read(node.previous, node.level));
+        DB_ASSIGN(CachedNode * left, pager_.nodeRead(node.previous, node.level));
         if (!left->isLeaf() && left->count() == 0) return kDbCorruptNode;
         pager_.change(*left);
         left->next = node.next;
@@ -64,16 +64,16 @@ DbStatus Tree::removeChild(Place place) {
     node.erase(place.slot);
 
     if (place.slot == 0 && node.previous != kNoNode) {
-        DB_ASSIGN(CachedNode * left, pager_.read(node.previous, node.level));
+        DB_ASSIGN(CachedNode * left, pager_.nodeRead(node.previous, node.level));
         pager_.change(*left);
         left->setChild(left->count(), heir);
     }
     const bool lostHighKey = node.next != kNoNode && !place.atEntry();
-    return lostHighKey ? propagateHighKey(node) : kDbOk;
+    return lostHighKey ? propUpTree(node) : kDbOk;
 }
 
 /// Makes the node's new, lower high key its upper bound in the levels above.
-DbStatus Tree::propagateHighKey(CachedNode& node) {
+DbStatus Tree::propUpTree(CachedNode& node) {
     LooseEntry bound(node.entry(node.count() - 1), pager_.order());
     for (const CachedNode* child = &node;;) {
         DB_ASSIGN(const Place place, findParent(child->number, child->level));
@@ -88,7 +88,7 @@ DbStatus Tree::propagateHighKey(CachedNode& node) {
         DB_TRY(insert(place, bound.view()));
         if (!isHighKey) return kDbOk;
         // A longer key may have split the parent, whose high key is then in the new node.
-        DB_ASSIGN(child, pager_.read(parent.next == next ? parent.number : parent.next, parent.level));
+        DB_ASSIGN(child, pager_.nodeRead(parent.next == next ? parent.number : parent.next, parent.level));
     }
 }
 
@@ -105,10 +105,10 @@ DbStatus Tree::fell() {
     DB_ASSIGN(const CachedNode* root, readRoot());
     NodeNumber first = root->number;
     for (int level = root->level; level >= 0; --level) {
-        DB_ASSIGN(const CachedNode* leftmost, pager_.read(first, level));
+        DB_ASSIGN(const CachedNode* leftmost, pager_.nodeRead(first, level));
         // A circle ends at a node that is free by then, and so on no level.
         for (NodeNumber number = std::exchange(first, leftmost->firstChild); number != kNoNode;) {
-            DB_ASSIGN(CachedNode * node, pager_.read(number, level));
+            DB_ASSIGN(CachedNode * node, pager_.nodeRead(number, level));
             number = node->next;
             pager_.release(*node);
             DB_TRY(pager_.evict());

@@ -13,7 +13,7 @@ DbStatus Tree::insert(Place place, Entry entry) {
         if (!key) return kDbCorruptNode;
         separator = LooseEntry::separator(pager_.order(), bound, *key, right->number);
         entry = separator.view();
-        DB_ASSIGN(place, isRoot(left) ? growRoot(left) : findParent(left.number, left.level));
+        DB_ASSIGN(place, readUp(left));
     }
     pager_.change(*place.node);
     place.node->insert(place.slot, entry);
@@ -24,7 +24,7 @@ DbResult<CachedNode*> Tree::split(Place place, Entry entry) {
     CachedNode& left = *place.node;
     CachedNode* neighbour = nullptr;
     if (left.next != kNoNode) {
-        DB_ASSIGN(neighbour, pager_.read(left.next, left.level));
+        DB_ASSIGN(neighbour, pager_.nodeRead(left.next, left.level));
     }
     DB_ASSIGN(CachedNode * right, pager_.take(number_, left.level));
 
@@ -38,6 +38,10 @@ DbResult<CachedNode*> Tree::split(Place place, Entry entry) {
         neighbour->previous = right->number;
     }
     return right;
+}
+
+DbResult<Place> Tree::readUp(const Node& node) {
+    return isRoot(node) ? growRoot(node) : findParent(node.number, node.level);
 }
 
 DbResult<Place> Tree::growRoot(const Node& oldRoot) {

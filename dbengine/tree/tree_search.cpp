@@ -11,7 +11,7 @@ DbResult<Place> Tree::seek(const Probe& probe) {
             DB_ASSIGN(node, follow(node->next, node->level, guard));
         } else {
             path_[node->level] = node->number;
-            DB_ASSIGN(node, pager_.read(node->child(slot), node->level - 1));
+            DB_ASSIGN(node, pager_.nodeRead(node->child(slot), node->level - 1));
         }
     }
     return Place{node, lowerBound(*node, probe)};
@@ -54,12 +54,12 @@ DbStatus Tree::readRecord(Place place, Bytes& data) {
 
 DbResult<CachedNode*> Tree::readRoot() {
     if (number_ > kLastTree || rootLevel() < 0 || rootLevel() >= kMaxLevels) return kDbCorruptNode;
-    return pager_.read(pager_.header().root(number_), rootLevel());
+    return pager_.nodeRead(pager_.header().root(number_), rootLevel());
 }
 
 DbResult<CachedNode*> Tree::follow(NodeNumber link, int level, LoopGuard& guard) {
     if (!guard.pass(link)) return kDbCorruptNode;
-    return pager_.read(link, level);
+    return pager_.nodeRead(link, level);
 }
 
 int Tree::lowerBound(const Node& node, const Probe& probe) const {

@@ -5,6 +5,7 @@
 // returnedLength, and copies as much of the data as fits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "base/export.h"
@@ -13,6 +14,13 @@
 namespace tamrel {
 
 enum DbWordOrder { kDbIntelOrder = 1, kDbOtherOrder = 2, kDbMachineOrder = 3 };
+enum DbAddKind { kDbChange = 1, kDbSave = 2, kDbAddUnique = 3, kDbAddDuplicate = 4, kDbChangeCurrent = 5 };
+
+constexpr int kDbHandleOpen = 'O';
+constexpr int kDbHandleClosed = 'C';
+
+/// The start of a file, as it is stored.
+using DbHeaderImage = std::array<std::uint8_t, 512>;
 
 // Handles opened here belong to no session and have the engine's own options: freed record numbers are used
 // again, emptied nodes stay in the tree, and a shared record must be locked before it is changed. No
@@ -26,6 +34,11 @@ TAMREL_EXPORT DbStatus BCREATE(PSP* psp, const char* path, std::uint16_t flags, 
 TAMREL_EXPORT DbStatus COPEN(PSP* psp, const char* path);
 TAMREL_EXPORT DbStatus CCREATE(PSP* psp, const char* path);
 TAMREL_EXPORT DbStatus MCLOSE(PSP* psp);
+/// kDbHandleOpen, kDbHandleClosed, or kDbInvalidHandle for one that names no open file.
+TAMREL_EXPORT int CHECKPSP(const PSP* psp);
+/// Both wait until no other process holds the write lock; kDbFailed when the time is up.
+TAMREL_EXPORT DbStatus WAITLOWLOCK(PSP* psp);
+TAMREL_EXPORT DbStatus STRTOPEN(PSP* psp);
 
 /// Writes what an exclusive handle below security level 4 has held back.
 TAMREL_EXPORT DbStatus CFLUSH(PSP* psp);
@@ -66,6 +79,33 @@ TAMREL_EXPORT DbStatus CGETCUR(PSP* psp, int index, void* buffer, int size);
 TAMREL_EXPORT DbStatus CDELCUR(PSP* psp, int index);
 TAMREL_EXPORT DbStatus CCHGCUR(PSP* psp, int index, const void* data, int length);
 
+/// What the adds and changes have in common; `kind` is a DbAddKind.
+TAMREL_EXPORT DbStatus __CADD(PSP* psp, int index, const void* key, std::int32_t record, const void* data,
+                              int length, int kind);
+
+// The same operations on the arguments of the handle's last one, whose memory must still be there. The record
+// pointer is the handle's recordPointer, and after a read the data is what that has copied.
+
+TAMREL_EXPORT DbStatus ___CADD(PSP* psp);
+TAMREL_EXPORT DbStatus _CUNQADD(PSP* psp);
+TAMREL_EXPORT DbStatus _CDUPADD(PSP* psp);
+TAMREL_EXPORT DbStatus _CCHANGE(PSP* psp);
+TAMREL_EXPORT DbStatus _CSAVE(PSP* psp);
+TAMREL_EXPORT DbStatus _CCHGCUR(PSP* psp);
+TAMREL_EXPORT DbStatus _CDELETE(PSP* psp);
+TAMREL_EXPORT DbStatus __CDLT(PSP* psp);
+TAMREL_EXPORT DbStatus _CDELCUR(PSP* psp);
+TAMREL_EXPORT DbStatus _CFIND(PSP* psp);
+TAMREL_EXPORT DbStatus _CFIRST(PSP* psp);
+TAMREL_EXPORT DbStatus _CLAST(PSP* psp);
+TAMREL_EXPORT DbStatus _CNEXT(PSP* psp);
+TAMREL_EXPORT DbStatus _CPREV(PSP* psp);
+TAMREL_EXPORT DbStatus _CGETCUR(PSP* psp);
+
+/// A number that each cursor keeps for the caller, 0 at first. The engine never consults it.
+TAMREL_EXPORT std::int32_t GETCURSEG(PSP* psp, int index);
+TAMREL_EXPORT DbStatus FPUTCURSEG(PSP* psp, int index, std::int32_t value);
+
 /// Lock, unlock and test the entry under the cursor. Reading in the index, or adding to it, unlocks.
 TAMREL_EXPORT DbStatus MSETLOCK(PSP* psp, int index);
 TAMREL_EXPORT DbStatus MCLRLOCK(PSP* psp, int index);
@@ -79,6 +119,12 @@ TAMREL_EXPORT DbStatus CSETCNT(PSP* psp, std::int32_t count);
 /// returnedLength the bytes copied; kDbBufferOverflow if they differ.
 TAMREL_EXPORT DbStatus CGETCUST(PSP* psp, void* buffer, int size);
 TAMREL_EXPORT DbStatus CSETCUST(PSP* psp, const void* data, int length);
+/// Writes the header now, whatever the security level.
+TAMREL_EXPORT DbStatus HDRUPDTE(PSP* psp);
+/// Fills in the header as it would be written.
+TAMREL_EXPORT DbStatus SETHDR(PSP* psp, DbHeaderImage* image);
+/// kDbBadHeader or kDbOldFormat unless this is a header of the current format. The handle may be null.
+TAMREL_EXPORT DbStatus CHKHDR(PSP* psp, const DbHeaderImage* image);
 
 /// Gives an empty index the tree 1 to 30, in place of the main tree that all indexes share.
 TAMREL_EXPORT DbStatus ADDROOT(PSP* psp, int index, int tree);
