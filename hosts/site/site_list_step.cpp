@@ -1,3 +1,4 @@
+#include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
 #include "base/site.h"
@@ -59,6 +60,7 @@ Status addSampleSites() {
         site.setTimeZone(SITE_STRUCT::kGreenwich + sample.hoursEastOfGmt);
         const std::string dataPath =
             formatText("%c:\\branches\\%s\\data", Site::kDrive, toLower(sample.name));
+        TAMREL_TRY(createDirectories(directoryOf(dataPath)));  // Ready for a WAN installation.
         TAMREL_TRY(addSite(sites, site, sample.id, sample.parent, dataPath));
     }
     return {};

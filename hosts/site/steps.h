@@ -23,6 +23,7 @@ Status createJobQueue();
 Status addSampleJob();
 Status createSiteList();
 Status addSampleSites();
+Status addSampleProduct();
 Status createViewerSettings();
 Status createApplicationDatabase();
 Status addSampleApplications();
@@ -36,6 +37,7 @@ constexpr Step kSteps[] = {
     {"network", nullptr, addSampleNetwork},
     {"job queue", createJobQueue, addSampleJob},
     {"site list", createSiteList, addSampleSites},
+    {"product disks", nullptr, addSampleProduct},
     {"journal", createJournal, addSampleEvents},
     {"applications", createApplicationDatabase, addSampleApplications},
     {"inventory", createInventoryDatabase, addSampleInventory},

@@ -1,0 +1,97 @@
+#include "planner.h"
+
+#include <utility>
+
+#include "base/module.h"
+#include "base/path.h"
+#include "base/process.h"
+#include "start_time.h"
+#include "tefsite/site_list.h"
+#include "velkrnl/path.h"
+#include "velnet/network.h"
+
+namespace tamrel::wansetup {
+namespace {
+
+Status startInstaller() {
+    const Result<HostPath> program = findInstalledProgram("BATCHINS.EXE");
+    const Status status = program ? Process::start({*program}).status() : program.status();
+    if (status.ok()) return {};
+    return {status.error(), "The installation program could not be started.\n\n" + status.message()};
+}
+
+}  // namespace
+
+void Planner::attach(std::string_view dataDirectory) {
+    file_ = wanjob::JobFile(joinPath(dataDirectory, wanjob::kJobFileName));
+    logFile_ = joinPath(dataDirectory, wanjob::kLogFileName);
+    siteDatabase_ = Krnl_PathToUNC(joinPath(dataDirectory, kSiteDatabaseName));
+    choices.enteredTime.clear();
+}
+
+Status Planner::beginJob() {
+    TAMREL_TRY(file_.write({.time = choices.mode == Mode::kScheduled ? choices.scheduledTime : "",
+                            .product = choices.product,
+                            .logFile = logFile_,
+                            .sites = choices.pendingSites}));
+    siteCount_ = std::exchange(choices.pendingSites, {}).size();
+    return {};
+}
+
+Status Planner::addSiteId(std::string_view id) {
+    TAMREL_TRY(file_.writeSiteId(siteCount_ + 1, id));
+    ++siteCount_;
+    return {};
+}
+
+Status Planner::addSite(const JobSite& site) {
+    TAMREL_TRY(addSiteId(site.id));
+    return addSiteName(site.name);
+}
+
+Status Planner::addNewSite(const JobSite& site) {
+    choices.product = wanjob::defaultProduct();
+    if (isCollectingNewSites_ && file_.exists()) {
+        // The installer may have taken sites out meanwhile, and a gap in the numbers would end the list.
+        TAMREL_ASSIGN(const wanjob::Job job, file_.read());
+        siteCount_ = job.sites.size();
+    } else {
+        TAMREL_TRY(beginJob());
+    }
+    isCollectingNewSites_ = true;
+    return addSite(site);
+}
+
+Status Planner::finishNewSites() {
+    TAMREL_TRY(writeProduct());
+    isCollectingNewSites_ = false;
+    return run();
+}
+
+Status Planner::run() const {
+    return choices.mode == Mode::kScheduled ? Status() : startInstaller();
+}
+
+Status Planner::runIfDue() {
+    const std::string time = file_.read().valueOr({}).time;
+    const Status status = isDue(time, Net_GetServerDateAndTime().time()) ? startScheduled(time) : Status();
+    return std::exchange(hasFailedToStart_, !status.ok()) ? Status() : status;
+}
+
+Status Planner::startScheduled(const std::string& time) {
+    const Status claimed = file_.exchangeTime(time, wanjob::kRunning);
+    if (!claimed.ok()) return claimed.error() == Error::kCancelled ? Status() : claimed;
+    const Status started = startInstaller();
+    if (started.ok())
+        choices.mode = Mode::kNow;
+    else
+        file_.exchangeTime(wanjob::kRunning, time).ignore();  // The first failure is the one to tell.
+    return started;
+}
+
+Planner& planner() {
+    static Planner instance;
+    return instance;
+}
+
+}  // namespace tamrel::wansetup

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wanjob/job_file.h"
+
+namespace tamrel::wansetup {
+
+using wanjob::JobSite;
+using wanjob::Product;
+
+enum class Mode { kNothing, kScheduled, kNow };
+
+/// What the administrator has chosen so far. The dialogs fill it in.
+struct Choices {
+    Product product = wanjob::defaultProduct();
+    Mode mode = Mode::kNothing;
+    std::string scheduledTime = "11:00PM";
+    std::string enteredTime;  ///< What the time fields offer.
+    /// The sites that the job file names already, while more are being chosen.
+    std::vector<JobSite> pendingSites;
+};
+
+/// Turns the choices into the job file, and starts the installer on it. It shows nothing.
+class Planner {
+public:
+    Choices choices;
+
+    /// For the module's first load.
+    void attach(std::string_view dataDirectory);
+    const wanjob::JobFile& file() const { return file_; }
+    const std::string& siteDatabase() const { return siteDatabase_; }
+
+    /// Replaces the file by one that has the time, the product and the pending sites, and forgets those.
+    Status beginJob();
+    Status writeProduct() const { return file_.writeGeneral(choices.product, logFile_); }
+    Status addSiteId(std::string_view id);
+    Status addSiteName(std::string_view name) const { return file_.writeSiteName(siteCount_, name); }
+    Status addSite(const JobSite& site);
+
+    /// The site manager's new sites go into one job, until that is finished with the chosen product.
+    Status addNewSite(const JobSite& site);
+    Status finishNewSites();
+
+    /// Starts the installer, unless the job is scheduled.
+    Status run() const;
+    /// Starts a scheduled job whose time has come. If that fails the job stays scheduled, and only the first
+    /// of a row of failures is answered.
+    Status runIfDue();
+
+private:
+    Status startScheduled(const std::string& time);
+
+    wanjob::JobFile file_;
+    std::string logFile_;
+    std::string siteDatabase_;
+    std::size_t siteCount_ = 0;
+    bool isCollectingNewSites_ = false;
+    bool hasFailedToStart_ = false;
+};
+
+/// The module's one.
+Planner& planner();
+
+}  // namespace tamrel::wansetup

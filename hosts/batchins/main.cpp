@@ -1,0 +1,66 @@
+// batchins: stands in for the batch installer. The console starts it on the site's WAN installation job.
+
+#include "base/file_system.h"
+#include "base/format.h"
+#include "base/path.h"
+#include "base/site.h"
+#include "host/host.h"
+#include "window/message_box.h"
+#include "wizard.h"
+
+namespace tamrel::batchins {
+namespace {
+
+/// Leaves the sites that failed in the job, for another attempt. A job that has been changed meanwhile stays.
+Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed) {
+    if (file.read().valueOr({}) != job) return {};
+    job.time.clear();
+    job.sites = std::move(failed);
+    return job.sites.empty() ? file.remove() : file.write(job);
+}
+
+/// Gives a line for each site.
+Result<std::string> runJob() {
+    TAMREL_TRY(Site::check());
+    const wanjob::JobFile file(joinPath(Site::dataDirectory(), wanjob::kJobFileName));
+    TAMREL_ASSIGN(const wanjob::Job job, file.read());
+    if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
+    if (!isValidFileName(job.product.code) || !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
+        TAMREL_TRY(retire(file, job, job.sites));
+        return Status(Error::kPathNotFound, formatText("The disks of product %s are not loaded.", job.product.code));
+    }
+
+    Wizard wizard(job);
+    std::string report = job.product.description + "\n\n";
+    std::vector<wanjob::JobSite> failed;
+    for (std::size_t place = 0; place < job.sites.size(); ++place) {
+        const wanjob::JobSite& site = job.sites[place];
+        const Status status = wizard.install(place);
+        if (!status.ok()) failed.push_back(site);
+        const std::string line = formatText("%s (%s): %s", site.name, site.id,
+                                            status.ok() ? "installed." : "not installed. " + status.message());
+        appendToFile(job.logFile, line + "\r\n\r\n").ignore();
+        report += line + '\n';
+    }
+    report += "\nThe log is " + job.logFile;
+    TAMREL_TRY(retire(file, job, failed));
+    if (!failed.empty()) return Status(Error::kGeneralFailure, report);
+    return report;
+}
+
+Status run() {
+    const Result<std::string> report = runJob();
+    if (HasDisplay())
+        MessageBox(0, report.valueOr(report.status().message()), "WAN Installation",
+                   report ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+    if (report) printLine(*report);
+    return report.status();
+}
+
+}  // namespace
+}  // namespace tamrel::batchins
+
+int main(int argc, char** argv) {
+    CLI::App app("Install a product at the sites of the pending WAN installation.", "batchins");
+    return tamrel::runHost(app, argc, argv, tamrel::batchins::run);
+}

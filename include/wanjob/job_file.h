@@ -1,0 +1,73 @@
+// What the console and the batch installer share (docs/formats/wan-installation.md). Texts are ANSI.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace tamrel::wanjob {
+
+constexpr std::string_view kJobFileName = "WANSETUP.INF";
+constexpr std::string_view kLogFileName = "REMOTE.LOG";
+constexpr std::string_view kProductFileName = "INSTALL.INF";
+constexpr std::string_view kDiskListName = "disks.inf";
+/// Takes the place of a job's time once the installer has been started for it.
+constexpr std::string_view kRunning = "Running";
+
+struct Product {
+    std::string code;  ///< The name of its directory in disksDirectory().
+    std::string description;
+
+    bool operator==(const Product&) const = default;
+};
+
+inline Product defaultProduct() {
+    return {"TAN20", "Tamrel Administrator For Networks V2.0"};
+}
+
+struct JobSite {
+    std::string id;
+    std::string name;
+
+    bool operator==(const JobSite&) const = default;
+};
+
+struct Job {
+    std::string time;  ///< Empty unless the job is scheduled.
+    Product product;
+    std::string logFile;
+    std::vector<JobSite> sites;
+
+    bool operator==(const Job&) const = default;
+};
+
+/// Where the products' disks are kept, beside the console's program directory.
+std::string disksDirectory();
+
+class JobFile {
+public:
+    JobFile() = default;
+    explicit JobFile(std::string path) : path_(std::move(path)) {}
+
+    bool exists() const;
+    /// A missing file is an empty job.
+    Result<Job> read() const;
+    /// Replaces the file.
+    Status write(const Job& job) const;
+    /// Succeeds if there is no file.
+    Status remove() const;
+
+    Status writeGeneral(const Product& product, std::string_view logFile) const;
+    /// Sites are numbered from 1.
+    Status writeSiteId(std::size_t number, std::string_view id) const;
+    Status writeSiteName(std::size_t number, std::string_view name) const;
+    /// kCancelled if the time is no longer `from`, so that of several consoles only one starts a job.
+    Status exchangeTime(std::string_view from, std::string_view to) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace tamrel::wanjob
