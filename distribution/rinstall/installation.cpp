@@ -41,7 +41,8 @@ Status makeDirectory(const std::string& path, WizardState::Path& field) {
 }
 
 bool hasLoginScripts(int network) {
-    return network == kNetworkNetWare || network == kOlderNetWareDirectory || network == kNetworkNetWareDirectory;
+    return network == kNetworkNetWare || network == kOlderNetWareDirectory ||
+           network == kNetworkNetWareDirectory;
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ Status Installation::readControlFile(const IniFile& control) {
     progress_ = {.siteId = valueOf(control, "RemoteSite", "SiteName"),
                  .totalSites = control.getInt("Install", "TotalSites"),
                  .siteIndex = control.getInt("Install", "SiteIndex")};
-    const bool isComplete = wizard_ && !sourceDirectory_.empty() && !valueOf(control, "Directories", "ConsoleDir").empty() &&
+    const bool isComplete = wizard_ && !sourceDirectory_.empty() &&
+                            !valueOf(control, "Directories", "ConsoleDir").empty() &&
                             !valueOf(control, "Directories", "AgentsDir").empty() &&
                             !valueOf(control, "Install", "Product").empty();
     return isComplete ? Status() : Status(Error::kInvalidData, kBadControlFile);
@@ -82,7 +84,8 @@ Status Installation::lookUpSite(WizardState& state) {
     progress_.siteName = site_.name();
 
     std::string script;
-    state.isLoginScriptKnown = sites.GETLOGSCRIPTPATH(site_, script) == kSiteOk && state.loginScript.assign(script);
+    state.isLoginScriptKnown =
+        sites.GETLOGSCRIPTPATH(site_, script) == kSiteOk && state.loginScript.assign(script);
     return state.isLoginScriptKnown ? Status() : Status(Error::kReadFault, kNoSiteRecord);
 }
 
@@ -114,11 +117,12 @@ bool Installation::recordIdentity(const WizardState& state) const {
 }
 
 Status Installation::writeIdentity(const WizardState& state) const {
-    TAMREL_TRY(IniFile::update(joinPath(state.consoleDirectory, "tadmin.cfg"), [this](IniFile& file) -> Status {
-        TAMREL_TRY(file.set("Console", "SiteID", progress_.siteId));
-        TAMREL_TRY(file.set("Console", "SiteName", progress_.siteName));
-        return file.set("Journal", "JrnlFldPath", joinPath(consolePath(), "journal.fld"));
-    }));
+    TAMREL_TRY(
+        IniFile::update(joinPath(state.consoleDirectory, "tadmin.cfg"), [this](IniFile& file) -> Status {
+            TAMREL_TRY(file.set("Console", "SiteID", progress_.siteId));
+            TAMREL_TRY(file.set("Console", "SiteName", progress_.siteName));
+            return file.set("Journal", "JrnlFldPath", joinPath(consolePath(), "journal.fld"));
+        }));
     return writeSetting(joinPath(state.agentsDirectory, "tadmin.dat"), "Options", "SITEID", progress_.siteId);
 }
 

@@ -41,7 +41,8 @@ Status SiteConnection::logIn(const std::string& server, ByteView storedLogin) {
     auto login = ByteReader(storedLogin).read<DirectLogin>();
     const ScopeExit forget([&] { wipe(login.password.chars); });
     Ftl_ScramblePassword(login.password.chars);
-    if (Net_LoginToNetwork(login.userName, login.password, server) != kNetOk) return {Error::kAccessDenied, kNoLogon};
+    if (Net_LoginToNetwork(login.userName, login.password, server) != kNetOk)
+        return {Error::kAccessDenied, kNoLogon};
     server_ = server;
     user_ = login.userName;
     return {};

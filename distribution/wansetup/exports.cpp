@@ -49,7 +49,7 @@ int SUP_ADDSITEDESC_WANSETUP_INF(const char* siteName) {
 }
 
 int SUP_CLOSE_WANSETUP_INF() {
-    return planner().choices.mode != Mode::kNothing;
+    return planner().choices.mode != StartMode::kNothing;
 }
 
 int SUP_RUN_BATCHINS() {
@@ -121,8 +121,9 @@ void SUP_UTILERROR(unsigned id, ...) {
 int SUP_UTILBROWSE(HWND dialog, int control, std::uint16_t titleId, bool asUnc, char* out, std::uint16_t size,
                    const char* patterns) {
     if (!out || !patterns) return 0;
-    const std::optional<FileChoice> choice = GetOpenFileName(
-        dialog, {.title = std::string(kStrings[titleId]), .types = {{patterns, patterns}}, .directory = currentDirectory()});
+    const std::optional<FileChoice> choice = GetOpenFileName(dialog, {.title = std::string(kStrings[titleId]),
+                                                                      .types = {{patterns, patterns}},
+                                                                      .directory = currentDirectory()});
     if (!choice) return 0;
     const std::string path = asUnc ? Krnl_PathToUNC(toLower(choice->path())) : toLower(choice->path());
     if (!storeText({out, size}, path)) return reportFailure(dialog, Status::about(path, Error::kTooLong));

@@ -7,7 +7,8 @@ namespace tamrel::wansetup {
 namespace {
 
 constexpr const char* kHelpFile = "SITEMGR.HLP";
-constexpr TNL_MENUHELP kMenuHints[] = {{kTnlOpenCommand, kOpenHint}, {kTnlConfigureCommand, kConfigureHint}, {}};
+constexpr TNL_MENUHELP kMenuHints[] = {
+    {kTnlOpenCommand, kOpenHint}, {kTnlConfigureCommand, kConfigureHint}, {}};
 
 }  // namespace
 

@@ -32,7 +32,8 @@ LRESULT planInstallation(HWND console) {
     Choices& choices = planner().choices;
     choices.pendingSites.clear();
     const int review = planner().file().exists() ? reviewJob(console, planner()) : 0;
-    if (review == IDOK && reportFailure(console, planner().beginJob()) && choices.mode == Mode::kNow) installNow();
+    if (review == IDOK && reportFailure(console, planner().beginJob()) && choices.mode == StartMode::kNow)
+        installNow();
     if (review == IDOK || review == IDCANCEL) return 0;
 
     if (review != kAddSitesButton && !chooseProduct(console, choices)) return 0;
@@ -44,11 +45,10 @@ void addNewSite(HWND console, const SITE_STRUCT* site) {
     if (site) reportFailure(console, planner().addNewSite({site->Site_ID.str(), site->name()}));
 }
 
-void installNewSites() {
+void installNewSites(HWND console) {
     ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
     PumpMessages();
-    // Without an owner: desktops hide the dialogs of a minimised window along with it.
-    if (chooseProduct(0, planner().choices)) reportFailure(0, planner().finishNewSites());
+    if (chooseProduct(console, planner().choices)) reportFailure(console, planner().finishNewSites());
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARAM wParam, LPAR
     case TNL_CMD_TIMER: CHECKDELAYEDRUN(); return 0;
     case TNL_CMD_WANADDSITE: addNewSite(console, fromParam<const SITE_STRUCT>(lParam)); return 0;
     case TNL_CMD_WANSITESDONE:
-    case TNL_CMD_WANSCHEDULE: installNewSites(); return 0;
+    case TNL_CMD_WANSCHEDULE: installNewSites(console); return 0;
     default: return 0;
     }
 }

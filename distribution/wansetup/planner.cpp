@@ -30,7 +30,7 @@ void Planner::attach(std::string_view dataDirectory) {
 }
 
 Status Planner::beginJob() {
-    TAMREL_TRY(file_.write({.time = choices.mode == Mode::kScheduled ? choices.scheduledTime : "",
+    TAMREL_TRY(file_.write({.time = choices.mode == StartMode::kScheduled ? choices.scheduledTime : "",
                             .product = choices.product,
                             .logFile = logFile_,
                             .sites = choices.pendingSites}));
@@ -69,7 +69,7 @@ Status Planner::finishNewSites() {
 }
 
 Status Planner::run() const {
-    return choices.mode == Mode::kScheduled ? Status() : startInstaller();
+    return choices.mode == StartMode::kScheduled ? Status() : startInstaller();
 }
 
 Status Planner::runIfDue() {
@@ -83,7 +83,7 @@ Status Planner::startScheduled(const std::string& time) {
     if (!claimed.ok()) return claimed.error() == Error::kCancelled ? Status() : claimed;
     const Status started = startInstaller();
     if (started.ok())
-        choices.mode = Mode::kNow;
+        choices.mode = StartMode::kNow;
     else
         file_.exchangeTime(wanjob::kRunning, time).ignore();  // The first failure is the one to tell.
     return started;

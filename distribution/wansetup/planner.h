@@ -10,12 +10,12 @@ namespace tamrel::wansetup {
 using wanjob::JobSite;
 using wanjob::Product;
 
-enum class Mode { kNothing, kScheduled, kNow };
+enum class StartMode { kNothing, kScheduled, kNow };
 
 /// What the administrator has chosen so far. The dialogs fill it in.
 struct Choices {
     Product product = wanjob::defaultProduct();
-    Mode mode = Mode::kNothing;
+    StartMode mode = StartMode::kNothing;
     std::string scheduledTime = "11:00PM";
     std::string enteredTime;  ///< What the time fields offer.
     /// The sites that the job file names already, while more are being chosen.

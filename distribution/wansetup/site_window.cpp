@@ -60,9 +60,9 @@ private:
         ShowWindow(handle(), SW_MINIMIZE);
         if (rows.count > 0) {
             chooseTime(TCon_GetMainWindow(), rows.count + choices.pendingSites.size(), choices);
-            if (choices.mode != Mode::kNothing && !reportFailure(TCon_GetMainWindow(), writeJob(rows)))
+            if (choices.mode != StartMode::kNothing && !reportFailure(TCon_GetMainWindow(), writeJob(rows)))
                 return ShowWindow(handle(), SW_RESTORE);
-            if (choices.mode == Mode::kNow) installNow();
+            if (choices.mode == StartMode::kNow) installNow();
         }
         PostMessage(handle(), WM_CLOSE);
     }
@@ -99,7 +99,10 @@ ViewDescription viewOf(std::string_view database) {
 }  // namespace
 
 bool registerSiteWindow() {
-    return RegisterClass({.name = kWindowClass, .procedure = TCon_DefMDIChildProc, .style = CS_GLOBALCLASS, .icon = Icon::Site});
+    return RegisterClass({.name = kWindowClass,
+                          .procedure = TCon_DefMDIChildProc,
+                          .style = CS_GLOBALCLASS,
+                          .icon = Icon::Site});
 }
 
 bool unregisterSiteWindow() {
@@ -112,12 +115,14 @@ bool openSiteWindow(std::string_view siteDatabase) {
         TableDocument::open(std::make_unique<SiteWindow>(), kWindowClass, title, viewOf(siteDatabase));
     if (window) return true;
     MessageBeep(MB_ICONSTOP);
-    return reportFailure(TCon_GetMainWindow(),
-                         {window.error(), formatText("%s\n\n%s", kStrings[kUnknownError], window.status().message())});
+    return reportFailure(
+        TCon_GetMainWindow(),
+        {window.error(), formatText("%s\n\n%s", kStrings[kUnknownError], window.status().message())});
 }
 
 void installNow() {
-    if (reportFailure(TCon_GetMainWindow(), planner().run())) ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
+    if (reportFailure(TCon_GetMainWindow(), planner().run()))
+        ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
 }
 
 }  // namespace tamrel::wansetup

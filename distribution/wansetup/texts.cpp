@@ -19,16 +19,18 @@ constexpr StringEntry kEntries[] = {
     {kMenuText, "&WAN Installations"},
     {kLoadCaption, "WAN Install"},
     {kNoProductInDirectory, "Could not access product information in the specified directory."},
-    {kNoProductInDrive, "Could not access product information in the specified disk drive. Please insert disk 1 "
-                        "of the product you want to load."},
+    {kNoProductInDrive,
+     "Could not access product information in the specified disk drive. Please insert disk 1 "
+     "of the product you want to load."},
     {kUnknownError, "An Unknown Error Has Occurred"},
     {kInstallLabel, "Install"},
     {kRefreshLabel, "Refresh"},
     {kSiteCountFormat, "Number of Sites Selected: %d"},
     {kBadTime, "Please enter a time of the form hh:mm, hh:mmAM, or hh:mmPM"},
-    {kScheduledNotice, "The WAN installation will run at the scheduled time on the machine that is running the "
-                       "TAN Site Manager program.  Be sure that the program is installed and running on the "
-                       "Site Manager machine."},
+    {kScheduledNotice,
+     "The WAN installation will run at the scheduled time on the machine that is running the "
+     "TAN Site Manager program.  Be sure that the program is installed and running on the "
+     "Site Manager machine."},
     {kOpenHint, "Open WAN installation"},
     {kConfigureHint, "Configure WAN installation"},
     {kOverwriteQuestion,

@@ -25,9 +25,11 @@ Result<std::string> runJob() {
     const wanjob::JobFile file(joinPath(Site::dataDirectory(), wanjob::kJobFileName));
     TAMREL_ASSIGN(const wanjob::Job job, file.read());
     if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
-    if (!isValidFileName(job.product.code) || !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
+    if (!isValidFileName(job.product.code) ||
+        !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
         TAMREL_TRY(retire(file, job, job.sites));
-        return Status(Error::kPathNotFound, formatText("The disks of product %s are not loaded.", job.product.code));
+        return Status(Error::kPathNotFound,
+                      formatText("The disks of product %s are not loaded.", job.product.code));
     }
 
     Wizard wizard(job);
@@ -37,8 +39,9 @@ Result<std::string> runJob() {
         const wanjob::JobSite& site = job.sites[place];
         const Status status = wizard.install(place);
         if (!status.ok()) failed.push_back(site);
-        const std::string line = formatText("%s (%s): %s", site.name, site.id,
-                                            status.ok() ? "installed." : "not installed. " + status.message());
+        const std::string line =
+            formatText("%s (%s): %s", site.name, site.id,
+                       status.ok() ? "installed." : "not installed. " + status.message());
         appendToFile(job.logFile, line + "\r\n\r\n").ignore();
         report += line + '\n';
     }

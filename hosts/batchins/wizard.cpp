@@ -30,7 +30,8 @@ Status passOnShares(std::string_view siteDirectory) {
     const std::string path = joinPath(siteDirectory, fileNameOf(Site::networkFilePath()));
     return IniFile::update(path, [](IniFile& network) -> Status {
         for (const Share& share : listShares())
-            if (!network.find("Shares", share.unc)) TAMREL_TRY(network.set("Shares", share.unc, share.root.native));
+            if (!network.find("Shares", share.unc))
+                TAMREL_TRY(network.set("Shares", share.unc, share.root.native));
         return {};
     });
 }
@@ -42,7 +43,8 @@ Wizard::Wizard(const wanjob::Job& job) : job_(job) {
 }
 
 Status Wizard::install(std::size_t place) {
-    const std::string directory = joinPath(Workstation::tempDirectory(), formatText("%08lX.WAN", randomNumber()));
+    const std::string directory =
+        joinPath(Workstation::tempDirectory(), formatText("%08lX.WAN", randomNumber()));
     TAMREL_TRY(createDirectories(directory));
     const ScopeExit cleanUp([&] { removeTree(directory).ignore(); });
     TAMREL_TRY(writeControlFile(joinPath(directory, kWizardControlFile), place));

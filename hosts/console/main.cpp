@@ -20,6 +20,7 @@ Status run(const std::string& siteDirectory) {
     if (!admitUser()) return {Error::kAccessDenied, "The console of this site requires its password."};
 
     const ConsoleFrame frame(listInstalledModules(kTnlFilePattern), makeTools());
+    showSiteName();
     PumpMessagesUntil([&] { return frame.handle() == 0; });
     return {};
 }

@@ -55,6 +55,13 @@ void SitesTool::open(HWND console) {
     sites.EDIT(console, TCon_GetSiteID());
 }
 
+void showSiteName() {
+    TCSITELIST sites;
+    SITE_STRUCT site;
+    if (sites.OPEN(TCon_GetDataDir()) == kSiteOk && sites.GETSITERECORD(TCon_GetSiteID(), &site) == kSiteOk)
+        TCon_SetSiteTitle(site.name());
+}
+
 bool admitUser() {
     TCSITELIST sites;
     SITE_STRUCT site;

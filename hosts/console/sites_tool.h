@@ -16,4 +16,8 @@ constexpr int kPasswordEdit = 100;
 /// Asks for the console's password if the site requires one. False when the user gives up.
 bool admitUser();
 
+/// Puts the name from the site database into the console's title. The one in TADMIN.CFG is only a fallback:
+/// the site manager writes it as OEM, and a remote installation as ANSI.
+void showSiteName();
+
 }  // namespace tamrel::console

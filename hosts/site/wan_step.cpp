@@ -24,11 +24,13 @@ Status addProductFile(int disk, std::string_view name, std::string_view contents
 
 Status addSampleProduct() {
     const wanjob::Product product = wanjob::defaultProduct();
-    TAMREL_TRY(addProductFile(1, wanjob::kProductFileName,
-                              formatText("[ProductName]\r\nDirectory=%s\r\nFullName=%s\r\n", product.code, product.description)));
+    TAMREL_TRY(addProductFile(
+        1, wanjob::kProductFileName,
+        formatText("[ProductName]\r\nDirectory=%s\r\nFullName=%s\r\n", product.code, product.description)));
     TAMREL_TRY(addProductFile(1, wanjob::kDiskListName, "[install.inf]\r\nREADME.TXT,1\r\nNOTES.TXT,2\r\n"));
     TAMREL_TRY(addProductFile(1, "README.TXT", "This site was installed from the console of another.\r\n"));
-    TAMREL_TRY(addProductFile(2, "NOTES.TXT", "To work here, give \"tamrel console\" the directory above this one.\r\n"));
+    TAMREL_TRY(addProductFile(2, "NOTES.TXT",
+                              "To work here, give \"tamrel console\" the directory above this one.\r\n"));
 
     // A server for a site that the user adds, with a data path such as \\BRANCH\VOL\ADMIN\SITEDATA.
     TAMREL_TRY(createDirectories("S:\\shares\\branch"));

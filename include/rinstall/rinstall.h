@@ -1,5 +1,6 @@
-// RINSTALL: the steps of the install wizard that concern one remote site. All but the last two are WizardHooks.
-// They tell of failures in the log that the control file names (docs/formats/wan-installation.md).
+// RINSTALL: the steps of the install wizard that concern one remote site. All but the last two are
+// WizardHooks. They tell of failures in the log that the control file names
+// (docs/formats/wan-installation.md).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace tamrel {
 
-/// Begins a site's installation, so it comes first: reads the control file, looks the site up, connects to it,
-/// and makes the three directories, which it notes in the state.
+/// Begins a site's installation, so it comes first: reads the control file, looks the site up, connects to
+/// it, and makes the three directories, which it notes in the state.
 TAMREL_EXPORT int REMREADWANSETUPALLFILE(HWND window, std::uint16_t, std::uint16_t, WizardState* state);
 /// Opens the status dialog. The window also gets the WizardCommands from now on.
 TAMREL_EXPORT int REMDISPLAYINSTALLSTATUS(HWND window, std::uint16_t, std::uint16_t, WizardState* state);

@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "controls.h"
 #include "dialogs/dialogs.h"
 #include "help.h"
 #include "tautil/dates.h"
 #include "tautil/edit_format.h"
 #include "texts.h"
+#include "window/icon.h"
 
 namespace tamrel::wansetup {
 namespace {
@@ -34,7 +36,8 @@ public:
 
 private:
     void onInit() override {
-        for (const JobSite& site : sites_) list(kSelectedSiteList).add(formatText("%3s %s", site.id, site.name));
+        for (const JobSite& site : sites_)
+            list(kSelectedSiteList).add(formatText("%3s %s", site.id, site.name));
         enable({IDOK, kDeselectButton}, list(kSelectedSiteList).select(0));
         TaUtil_SetEditFormat(handle(), kJobTimeEdit, kEditTime);
         setText(kJobTimeEdit, choices_.enteredTime);
@@ -43,7 +46,7 @@ private:
 
     void onOk() override {
         if (!takeFields()) return;
-        choices_.mode = choices_.scheduledTime.empty() ? Mode::kNow : Mode::kScheduled;
+        choices_.mode = choices_.scheduledTime.empty() ? StartMode::kNow : StartMode::kScheduled;
         end(IDOK);
     }
 
@@ -103,7 +106,7 @@ int reviewJob(HWND owner, Planner& planner) {
     planner.choices.enteredTime = job.time;
     planner.choices.product = job.product;
     if (!job.time.empty()) {
-        planner.choices.mode = Mode::kScheduled;
+        planner.choices.mode = StartMode::kScheduled;
         if (job.time != wanjob::kRunning) planner.choices.scheduledTime = job.time;
     }
     const int result = JobDialog(planner, std::move(job.sites)).run(owner);

@@ -7,6 +7,7 @@
 #include "disks/products.h"
 #include "help.h"
 #include "texts.h"
+#include "window/icon.h"
 
 namespace tamrel::wansetup {
 namespace {
@@ -28,7 +29,8 @@ std::optional<int> loadProduct(HWND owner, std::vector<Product>& products) {
     std::string path = "A:\\";
     std::optional<Product> product;
     while (!product) {
-        if (!askForPath(owner, products.empty() ? PathQuestion::kFirstProduct : PathQuestion::kAnotherProduct, path))
+        if (!askForPath(owner, products.empty() ? PathQuestion::kFirstProduct : PathQuestion::kAnotherProduct,
+                        path))
             return std::nullopt;
         product = awaitProduct(owner, path);
     }
@@ -37,8 +39,9 @@ std::optional<int> loadProduct(HWND owner, std::vector<Product>& products) {
     const auto known = std::ranges::find_if(
         products, [&](const Product& each) { return equalIgnoringCase(each.code, product->code); });
     const int place = static_cast<int>(known - products.begin());
-    if (known != products.end() && MessageBox(owner, kStrings[kOverwriteQuestion], kStrings[kOverwriteCaption],
-                                              MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (known != products.end() &&
+        MessageBox(owner, kStrings[kOverwriteQuestion], kStrings[kOverwriteCaption],
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
         return place;
     if (!loadDisks(owner, product->code, path)) return std::nullopt;
     (known == products.end() ? products.emplace_back() : *known) = *product;

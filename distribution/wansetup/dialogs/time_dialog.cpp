@@ -1,4 +1,5 @@
 #include "base/format.h"
+#include "base/text.h"
 #include "controls.h"
 #include "dialogs/dialogs.h"
 #include "help.h"
@@ -6,6 +7,7 @@
 #include "tautil/edit_format.h"
 #include "texts.h"
 #include "velkrnl/international.h"
+#include "window/icon.h"
 
 namespace tamrel::wansetup {
 namespace {
@@ -56,7 +58,9 @@ private:
 
 int chooseTime(HWND owner, std::size_t siteCount, Choices& choices) {
     const int result = TimeDialog(siteCount, choices).run(owner);
-    choices.mode = result == IDOK ? Mode::kScheduled : result == kNowButton ? Mode::kNow : Mode::kNothing;
+    choices.mode = result == IDOK         ? StartMode::kScheduled
+                   : result == kNowButton ? StartMode::kNow
+                                          : StartMode::kNothing;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "disks/loading.h"
 #include "texts.h"
+#include "window/icon.h"
 #include "window/placement.h"
 
 namespace tamrel::wansetup {
@@ -61,7 +62,8 @@ private:
 
     void onCancel() override {
         KillTimer(handle(), kPaceTimer);
-        const int answer = MessageBox(handle(), kStrings[kExitQuestion], kStrings[kExitCaption], MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            MessageBox(handle(), kStrings[kExitQuestion], kStrings[kExitCaption], MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) return end(IDCANCEL);
         goOn();
     }

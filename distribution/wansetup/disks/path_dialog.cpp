@@ -1,6 +1,7 @@
 // The three dialogs that ask where a disk is.
 #include "base/drives.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "controls.h"
 #include "disks/loading.h"
 #include "help.h"
@@ -9,6 +10,7 @@
 #include "velgui/browse_edit.h"
 #include "velutil/browse.h"
 #include "wansetup/wansetup.h"
+#include "window/icon.h"
 #include "window/placement.h"
 
 namespace tamrel::wansetup {
@@ -60,12 +62,15 @@ private:
 
 bool askForPath(HWND owner, PathQuestion question, std::string& path) {
     if (question == PathQuestion::kFirstProduct) {
-        const ui::Text prompt{"No product has been copied to the DISKS directory yet. Enter the drive or "
-                              "directory that holds disk 1 of the product."};
-        return PathDialog("Create Disks Directory", prompt, kFirstProductPath, kFirstDiskHelp, path).run(owner) == IDOK;
+        const ui::Text prompt{
+            "No product has been copied to the DISKS directory yet. Enter the drive or "
+            "directory that holds disk 1 of the product."};
+        return PathDialog("Create Disks Directory", prompt, kFirstProductPath, kFirstDiskHelp, path)
+                   .run(owner) == IDOK;
     }
     const ui::Text prompt{"Enter the drive or directory that holds disk 1 of the product."};
-    return PathDialog("Load Product Disks", prompt, kAnotherProductPath, kFirstDiskHelp, path).run(owner) == IDOK;
+    return PathDialog("Load Product Disks", prompt, kAnotherProductPath, kFirstDiskHelp, path).run(owner) ==
+           IDOK;
 }
 
 bool askForNextDisk(HWND owner, int number, std::string& path) {
@@ -76,7 +81,8 @@ bool askForNextDisk(HWND owner, int number, std::string& path) {
 }
 
 void browseForDirectory(HWND dialog, int field) {
-    const std::optional<std::string> chosen = Util_BrowsePath(dialog, kStrings[kSelectDirectory], {}, kMaxSourceLength);
+    const std::optional<std::string> chosen =
+        Util_BrowsePath(dialog, kStrings[kSelectDirectory], {}, kMaxSourceLength);
     if (chosen) SetWindowText(GetDlgItem(dialog, field), toLower(TCon_PathToStore(*chosen)));
 }
 

@@ -14,7 +14,8 @@ constexpr std::size_t kMaxTextLength = 255;
 
 std::optional<wanjob::Product> readProduct(std::string_view directory) {
     const IniFile file = IniFile::load(joinPath(directory, wanjob::kProductFileName)).valueOr({});
-    wanjob::Product product{file.get(kSection, "Directory"), file.get(kSection, "FullName").substr(0, kMaxTextLength)};
+    wanjob::Product product{file.get(kSection, "Directory"),
+                            file.get(kSection, "FullName").substr(0, kMaxTextLength)};
     // The code names a directory that loading replaces, so a disk must not make a path of it.
     if (!isValidFileName(product.code) || product.code.size() > kMaxTextLength || product.description.empty())
         return std::nullopt;

@@ -8,7 +8,8 @@
 namespace tamrel {
 
 std::vector<Bytes> fuzzSeeds() {
-    return {toBytes(asBytes("[disks]\r\n1=One\r\n[install.inf]\r\nA.EXE,1\r\n\r\n[install.inf 2]\r\nB.DLL,2\r\n"))};
+    return {toBytes(
+        asBytes("[disks]\r\n1=One\r\n[install.inf]\r\nA.EXE,1\r\n\r\n[install.inf 2]\r\nB.DLL,2\r\n"))};
 }
 
 void fuzzOne(ByteView input) {

@@ -1,0 +1,74 @@
+#include "base/file_system.h"
+#include "base/site.h"
+#include "tefsite/tefsite.h"
+#include "testing/child_process.h"
+#include "testing/test.h"
+#include "wanjob/job_file.h"
+
+namespace tamrel {
+namespace {
+
+using Sites = std::vector<wanjob::JobSite>;
+
+class BatchInstallTest : public SiteTest {
+protected:
+    BatchInstallTest() {
+        EXPECT_EQ(runProgram("tamrel-site", {"create", root.native, "--id", "HQ1", "--sample"}).exitStatus,
+                  0);
+        enterSite(root);
+    }
+
+    static void addSite(std::string_view id, std::string_view path) {
+        TCSITELIST list;
+        ASSERT_EQ(list.OPEN(Site::dataDirectory()), kSiteOk);
+        SITE_STRUCT record = TCSITE().GET();
+        record.Site_ContainerLnk = list.link();
+        record.Site_ID.assignCut(id);
+        ASSERT_TRUE(record.setDataPath(path));
+        ASSERT_EQ(list.SAVESITERECORD(record), kSiteOk);
+        ASSERT_EQ(TASITE_INITDEFAULTFTL(0, record), kSiteOk);
+    }
+
+    ProgramRun install(Sites sites) const {
+        must(file.write({"Running", wanjob::defaultProduct(), "S:\\data\\REMOTE.LOG", std::move(sites)}));
+        return runProgram("batchins", {});
+    }
+
+    const HostPath root = site.folder() / "sample";
+    const wanjob::JobFile file{"S:\\data\\WANSETUP.INF"};
+};
+
+TEST_F(BatchInstallTest, EachInstalledSiteHasItsOwnIdAndTheTree) {
+    must(createDirectory("\\\\BRANCH\\VOL\\ADMIN"));
+    addSite("NYC", "\\\\BRANCH\\VOL\\ADMIN\\SITEDATA");
+    const ProgramRun run = install({{"LON", "London"}, {"NYC", "New York"}});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_FALSE(file.exists());
+
+    for (const auto& [id, directory] :
+         {std::pair{"LON", "branches/london"}, {"NYC", "shares/branch/ADMIN"}}) {
+        enterSite(root / directory);
+        EXPECT_EQ(Site::id(), id);
+        EXPECT_TRUE(fileExists("S:\\console\\NOTES.TXT"));
+        TCSITELIST list;
+        SITE_STRUCT own;
+        ASSERT_EQ(list.OPEN(Site::dataDirectory()), kSiteOk);
+        ASSERT_EQ(list.GETSITERECORD(id, &own), kSiteOk);
+        EXPECT_EQ(own.parentId(), "HQ1");
+        EXPECT_TRUE(isSameFile(own.dataPath(), Site::dataDirectory()));
+    }
+}
+
+TEST_F(BatchInstallTest, SitesThatFailStayInTheJobAndThisSiteKeepsItsId) {
+    addSite("FAR", "\\\\GONE\\VOL\\DATA");
+    addSite("OWN", "S:\\other");
+    const ProgramRun run = install({{"FAR", "Far"}, {"CHI", "Chicago"}, {"OWN", "Next door"}});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.errors, "Chicago (CHI): installed."));
+    EXPECT_EQ(must(file.read()).sites, (Sites{{"FAR", "Far"}, {"OWN", "Next door"}}));
+    EXPECT_EQ(must(file.read()).time, "");
+    EXPECT_EQ(Site::id(), "HQ1");
+}
+
+}  // namespace
+}  // namespace tamrel

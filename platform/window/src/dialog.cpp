@@ -15,6 +15,7 @@
 #include "src/message_queue.h"
 #include "src/record.h"
 #include "src/standard_controls.h"
+#include "window/placement.h"
 
 namespace tamrel {
 namespace {
@@ -233,6 +234,13 @@ void Dialog::setDefaultButton(int id) {
 
 void Dialog::moveTo(Point screenPoint) {
     place_ = screenPoint;
+}
+
+void placeHighOnScreen(Dialog& dialog) {
+    QWidget& face = *widgetOf(dialog.handle());
+    giveNaturalSize(face);
+    dialog.moveTo({(GetSystemMetrics(SM_CXSCREEN) - face.width()) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - face.height()) / 3});
 }
 
 void Dialog::onHelp() {

@@ -4,11 +4,7 @@
 
 namespace tamrel {
 
-// For onInit: centres the dialog across the screen, with a third of the free height above it.
-inline void placeHighOnScreen(Dialog& dialog) {
-    const Rect rect = GetWindowRect(dialog.handle());
-    dialog.moveTo({(GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2,
-                   (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 3});
-}
+// For the end of onInit: centres the dialog across the screen, with a third of the free height above it.
+TAMREL_API void placeHighOnScreen(Dialog& dialog);
 
 }  // namespace tamrel

@@ -1,0 +1,203 @@
+#include "base/ini_file.h"
+#include "base/site.h"
+#include "tconapi/table_document.h"
+#include "wansetup_fixture.h"
+
+namespace tamrel::wansetup {
+namespace {
+
+using Sites = std::vector<wanjob::JobSite>;
+
+constexpr const char* kJobTitle = "Currently Selected Sites";
+constexpr const char* kTimeTitle = "Perform WAN Installation";
+
+SITE_STRUCT record(std::string_view id, std::string_view name) {
+    SITE_STRUCT site = TCSITE().GET();
+    site.Site_ID.assignCut(id);
+    site.Site_Name.assignCut(ansiToOem(name));
+    return site;
+}
+
+class JobTest : public WanSetupTest {
+protected:
+    JobTest() { putProduct("S:\\DISKS\\KIT", "KIT", "The Kit"); }
+
+    wanjob::Job job() const { return must(file.read()); }
+    void writeJob(std::string time, Sites sites) const {
+        must(file.write({std::move(time), {"OLD", "Old Product"}, "", std::move(sites)}));
+    }
+
+    static void addNewSite(std::string_view id, std::string_view name) {
+        const SITE_STRUCT site = record(id, name);
+        EXPECT_EQ(send(TNL_CMD_WANADDSITE, 0, toParam(&site)), 0);
+    }
+
+    void tickAt(int hour, int minute) const {
+        clock.set({1996, 7, 4, hour, minute, 0});
+        send(TNL_CMD_TIMER);
+    }
+
+    void createSites() const {
+        TCSITELIST list;
+        ASSERT_EQ(list.CREATE(Site::dataDirectory()), kSiteOk);
+        for (const auto& [id, name] : Sites{{"ABC", "Here"}, chicago, london, zurich})
+            ASSERT_EQ(list.SAVESITERECORD(record(id, name)), kSiteOk);
+    }
+
+    TableWindow table() const { return TableWindow(GetDlgItem(console.activeDocument(), kSiteTable)); }
+    void install(RowRange rows) const {
+        table().select(rows);
+        WindowDriver(console.activeDocument()).click(kInstallButton);
+        EXPECT_TRUE(TCon_GetViews().empty());
+    }
+
+    const wanjob::JobFile file{kJobPath};
+    const wanjob::JobSite chicago{"CHI", "Chicago"}, london{"LON", "London"}, zurich{"ZRH", "Z\xFCrich"};
+};
+
+TEST_F(JobTest, IntroducesItself) {
+    char text[kTnlMenuTextSize];
+    EXPECT_EQ(send(TNL_CMD_GETMODULEID), 3);
+    EXPECT_EQ(send(TNL_CMD_GETPROTOCOLVERSION), 0x200);
+    EXPECT_EQ(send(TNL_CMD_GETMENUTEXT, 0, toParam(text)), 10);
+    EXPECT_STREQ(text, "&WAN Installations");
+    SendMessage(console.handle(), WM_MENUSELECT, console.commandOf(text));
+    EXPECT_EQ(console.statusText(), "Open WAN installation");
+}
+
+TEST_F(JobTest, NewSitesGatherInOneJobUntilAProductIsChosen) {
+    writeJob("", {zurich});
+    send(TNL_CMD_WANADDSITE);
+    EXPECT_EQ(job().sites, Sites{zurich});
+
+    addNewSite("CHI", "Chicago");
+    addNewSite("LON", "London");
+    EXPECT_EQ(readSetting(kJobPath, "Install", "Product"), "TAN20");
+    EXPECT_EQ(readSetting(kJobPath, "Install", "LogFile"), "S:\\data\\REMOTE.LOG");
+    EXPECT_EQ(readSetting(kJobPath, "Site0001", "SiteName"), "CHI");
+    EXPECT_EQ(readSetting(kJobPath, "Site0002", "SiteDesc"), "London");
+
+    expectClick(kProductTitle, IDCANCEL);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(starts(), 0u);
+
+    addNewSite(zurich.id, zurich.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
+    EXPECT_EQ(job().sites, (Sites{chicago, london, zurich}));
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, AScheduledJobStartsOnceWithinTheHourAfterItsTime) {
+    const struct {
+        const char* time;
+        int hour, minute;
+        bool isDue;
+    } cases[] = {{"11:00PM", 23, 0, false},  {"11:00PM", 23, 1, true},  {"11:00PM", 0, 30, false},
+                 {"11:45PM", 0, 44, true},   {"11:45PM", 0, 45, false}, {"12:00AM", 0, 0, false},
+                 {"12:00AM", 0, 1, true},    {"12:30PM", 12, 31, true}, {"10:00", 11, 0, false},
+                 {"at 9 p.m.", 21, 5, true}, {"13:05p", 13, 6, true},   {"soon", 0, 1, false}};
+    std::size_t expected = 0;
+    for (const auto& each : cases) {
+        writeJob(each.time, {london});
+        tickAt(each.hour, each.minute);
+        tickAt(each.hour, each.minute);
+        EXPECT_EQ(job().time, each.isDue ? "Running" : each.time) << each.time << " at " << each.hour;
+        EXPECT_EQ(starts(), expected += each.isDue) << each.time;
+    }
+}
+
+TEST_F(JobTest, AFailedStartIsReportedOnceAndTriedAgain) {
+    must(writeFile(kInstaller, "junk"));
+    writeJob("11:00PM", {london});
+    tickAt(23, 1);
+    tickAt(23, 2);
+    EXPECT_EQ(job().time, "11:00PM");
+    EXPECT_EQ(ui.takeMessages().size(), 1u);
+
+    provideInstaller();
+    tickAt(23, 3);
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, SitesAreScheduledAndMoreAreAddedLater) {
+    createSites();
+    expectClick(kProductTitle, IDOK);
+    chooseMenu();
+    EXPECT_EQ(GetWindowText(console.activeDocument()), "WAN Installation - TADMIN.SIT");
+    EXPECT_EQ(table().rowCount(), 3u);
+    WindowDriver(console.handle()).screenshot("wan-window");
+    ui.expectDialog(kTimeTitle, [&](WindowDriver dialog) {
+        EXPECT_EQ(dialog.text(kSiteCountLabel), "Number of Sites Selected: 2");
+        EXPECT_EQ(dialog.text(kStartTimeEdit), "11:00PM");
+        look(dialog, "wan-time");
+        dialog.type(kStartTimeEdit, "25:00");
+        dialog.click(IDOK);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "Please enter a time"));
+        dialog.type(kStartTimeEdit, "10:30PM");
+        dialog.click(IDOK);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "will run at the scheduled time"));
+    });
+    install({0, 2});
+    EXPECT_TRUE(must(readTextFile(kJobPath)).starts_with("[Delay]\r\nTime=10:30PM\r\n"));
+    EXPECT_EQ(starts(), 0u);
+
+    ui.expectDialog(kJobTitle, [&](WindowDriver dialog) {
+        EXPECT_EQ(dialog.items(kSelectedSiteList), (Texts{"CHI Chicago", "LON London"}));
+        EXPECT_EQ(dialog.text(kJobProductValue), "The Kit");
+        look(dialog, "wan-job");
+        dialog.click(kDeselectButton);
+        dialog.click(kAddSitesButton);
+    });
+    chooseMenu();
+    EXPECT_EQ(job().sites, Sites{london});
+    EXPECT_EQ(table().rowCount(), 2u);
+    expectClick(kTimeTitle, kNowButton);
+    install({1, 1});
+    EXPECT_EQ(job().sites, (Sites{london, zurich}));
+    EXPECT_EQ(job().time, "");
+    EXPECT_EQ(starts(), 1u);
+
+    // The choice of "Now" must not outlast its job.
+    expectClick(kJobTitle, kAddSitesButton);
+    chooseMenu();
+    table().select({});
+    SendMessage(console.activeDocument(), TNL_WM_ADD);
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
+    const auto review = [&](std::string time, int button) {
+        ui.expectDialog(kJobTitle, [=](WindowDriver dialog) {
+            dialog.type(kJobTimeEdit, time);
+            dialog.click(kDeselectButton);
+            dialog.click(button);
+        });
+        chooseMenu();
+    };
+    writeJob("", {chicago, london, zurich});
+    review("", IDCANCEL);
+    EXPECT_EQ(job().sites.size(), 3u);
+    review("9:00", IDOK);
+    EXPECT_EQ(job().time, "9:00");
+    EXPECT_EQ(starts(), 0u);
+    review("", IDOK);
+    EXPECT_EQ(job(), (wanjob::Job{"", {"OLD", "Old Product"}, "S:\\data\\REMOTE.LOG", {zurich}}));
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, DeselectingTheLastSiteBeginsAnewAndCancelWritesNothing) {
+    createSites();
+    writeJob("9:00", {london});
+    expectClick(kJobTitle, kDeselectButton);
+    expectClick(kProductTitle, IDOK);
+    chooseMenu();
+    expectClick(kTimeTitle, IDCANCEL);
+    install({0, 1});
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(starts(), 0u);
+}
+
+}  // namespace
+}  // namespace tamrel::wansetup
