@@ -17,8 +17,11 @@ LsGrant Ls_RequestByFileName(const std::string& databasePath, const std::string&
     LsGrant grant;
     const LsStart start(databasePath.c_str());
     grant.status = start ? LSFINDLICENSEBYFILENAME(programPath.c_str(), &grant.license) : start.status();
-    if (grant.status != kLsSuccess) return grant;
-    grant.status = LSREQUESTCOMMON(&grant.license, kDefaultUnits, comment.c_str(), 0, &grant.handle, nullptr);
+    if (grant.status == kLsSuccess)
+        grant.status =
+            LSREQUESTCOMMON(&grant.license, kDefaultUnits, comment.c_str(), 0, &grant.handle, nullptr);
+    if (grant.status == kLsSystemUnavailable || grant.status == kLsSystemFailure)
+        grant.damagedFile = damagedMeterFile();
     if (grant.status != kLsSuccess) grant.handle = 0;
     return grant;
 }

@@ -81,6 +81,8 @@ int runMetered(std::vector<std::string> words) {
     } else if (const StartResult result{answer->front()}; result != StartResult::kRun) {
         return result == StartResult::kFileNotFound ? notFound()
                                                     : fail(kCannotRun, asText(*answer).substr(1));
+    } else if (answer->size() > 1) {
+        printErrorLine(formatText("tamrel run: %s\n%s runs unmetered.", asText(*answer).substr(1), name));
     }
 
     const Status failure = becomeProgram({*program, {words.begin() + 1, words.end()}});

@@ -34,6 +34,9 @@ LsStatus underFileLock(PSP* file, Work work) {
 }
 
 /// Stands on the record that it read or added last.
+///
+/// A workstation that dies in mid-write can leave a key without its record, which the engine reports like the
+/// end of the index. Steps pass over such a key. A search for that very key fails, with kDbIncompleteRecord.
 template <class Row>
 class RecordCursor {
 public:
@@ -49,10 +52,17 @@ public:
     }
 
     Found find(std::uint32_t index, const tdb::Key& key, DbFindMode mode = kDbEqual) {
-        return land([&] { return record_.find(file_, index, key, mode); });
+        const Found found = move([&] { return record_.find(file_, index, key, mode); });
+        if (!isOnKeyWithoutRecord(found)) return found;
+        if (mode != kDbEqual) return skip(index, mode >= kDbLess ? kDbPrevious : kDbNext);
+        file_->status = kDbIncompleteRecord;
+        return Found::kFailed;
     }
     Found skip(std::uint32_t index, DbSkip direction) {
-        return land([&] { return record_.skip(file_, index, direction); });
+        for (;; direction = direction == kDbFirst || direction == kDbNext ? kDbNext : kDbPrevious) {
+            const Found found = move([&] { return record_.skip(file_, index, direction); });
+            if (!isOnKeyWithoutRecord(found)) return found;
+        }
     }
     /// A record of another table is a miss. No index cursor moves.
     Found readAt(DbRecordNumber address) {
@@ -101,10 +111,21 @@ public:
     }
 
 private:
-    template <class Move>
-    Found land(Move move) {
+    bool isOnKeyWithoutRecord(Found found) const {
+        return found == Found::kNo && file_->status == kDbNotFound && file_->currentRecord != kDbNoRecord;
+    }
+
+    /// Afterwards the handle has a current record only if a key was reached.
+    template <class Step>
+    Found move(Step step) {
+        DBRECORDSET(file_, kDbNoRecord);
+        return land(step);
+    }
+
+    template <class Step>
+    Found land(Step step) {
         row_ = {};
-        if (move()) {
+        if (step()) {
             address_ = DBRECORDGET(file_);
             return Found::kYes;
         }

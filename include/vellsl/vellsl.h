@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ public:
 private:
     LsStatus status_;
 };
+
+/// After a failure, and before its LSDONE: the path of the file that needs a rebuild, if that was the cause.
+TAMREL_API std::optional<std::string> damagedMeterFile();
 
 /// The first three characters begin the ID of every record made from now on.
 TAMREL_EXPORT LsStatus LSSITEIDSET(const char* siteId);

@@ -1,5 +1,6 @@
 #include "agent_window.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/format.h"
@@ -23,6 +24,15 @@ constexpr UINT kShowNotices = WM_USER + 5;
 bool isSystemFailure(LsStatus status) {
     return status == kLsSystemUnavailable || status == kLsResourcesUnavailable ||
            status == kLsNetworkUnavailable || status == kLsSystemFailure;
+}
+
+std::string explain(const LsGrant& grant, std::string_view programPath) {
+    std::string text = formatText("%s %s\n%s\n\n%s", oemToAnsi(grant.license.product),
+                                  oemToAnsi(grant.license.version), programPath, LSGetMessage(grant.status));
+    if (grant.damagedFile)
+        text += formatText("\n%s is damaged. Your administrator can mend it with \"tamrel db rebuild\".",
+                           *grant.damagedFile);
+    return text;
 }
 
 }  // namespace
@@ -79,7 +89,7 @@ StartAnswer AgentWindow::askAboutStart(ProcessId process, const HostPath& progra
     // A path too long for DOS is still metered by its file name.
     START_BLOCK start{process, path.valueOr(fileNameOf(utf8ToAnsi(program.native)))};
     const LRESULT result = SendMessage(handle(), WM_METER_START, 0, toParam(&start));
-    return {static_cast<StartResult>(result), start.refusal};
+    return {static_cast<StartResult>(result), start.reason};
 }
 
 StartResult AgentWindow::onStart(START_BLOCK& start) {
@@ -107,11 +117,11 @@ bool AgentWindow::judge(const LsGrant& grant, START_BLOCK& start) {
     }
     if (grant.status == kLsNetworkUnavailable && config_->diagnosis) config_.suspend();
     const bool mayRun = isSystemFailure(grant.status) && !refusesOnFailure_;
-    const std::string text =
-        formatText("%s %s\n%s\n\n%s", oemToAnsi(grant.license.product), oemToAnsi(grant.license.version),
-                   start.path, LSGetMessage(grant.status));
-    if (!mayRun) start.refusal = trim(text);
-    if (!mayRun || config_->displaySystemErrors) notify(text, MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    if (!mayRun || config_->displaySystemErrors) {
+        const std::string text = explain(grant, start.path);
+        start.reason = trim(text);
+        notify(text, MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    }
     return mayRun;
 }
 
@@ -140,6 +150,8 @@ void AgentWindow::onMinute() {
 }
 
 void AgentWindow::notify(std::string text, UINT style) {
+    // A script that is refused over and over must not leave a box for each try.
+    if (std::ranges::find(notices_, text, &Notice::text) != notices_.end()) return;
     notices_.push_back({std::move(text), style});
     PostMessage(handle(), kShowNotices);
 }

@@ -21,8 +21,8 @@ constexpr UINT WM_METER_LOADED = WM_USER + 4;    ///< wParam: 0 or a DOS error; 
 
 struct START_BLOCK {
     ProcessId process = 0;
-    std::string path;     ///< In full.
-    std::string refusal;  ///< Filled in: why it may not run.
+    std::string path;    ///< In full.
+    std::string reason;  ///< Filled in: why it may not run, or runs unmetered.
 };
 
 /// The agent at work: it decides each start, and gives licences back. Closing the window ends the agent.

@@ -28,6 +28,12 @@ std::string databasePathFor(const char* path) {
     return directoryExists(path) ? joinPath(path, kLicenseDatabaseFile) : path;
 }
 
+bool hasReportedDamage(const Database& file) {
+    const DbStatus status = file.status();
+    return status == kDbInterrupted || status == kDbIncompleteRecord || status == kDbRecordDataError ||
+           status == kDbBadChecksum || status == kDbCorruptNode;
+}
+
 LsStatus open(Session& session, const std::string& path) {
     if (!session.engine) return kLsSystemUnavailable;
     settings().applyTimeoutTo(session.engine);
@@ -62,6 +68,13 @@ LsStatus LSINIT(const char* path) {
     starts.databasePath = vellsl::databasePathFor(path);
     starts.session = new vellsl::Session;
     return starts.firstStatus = vellsl::open(*starts.session, starts.databasePath);
+}
+
+std::optional<std::string> damagedMeterFile() {
+    if (!starts.session) return std::nullopt;
+    if (vellsl::hasReportedDamage(starts.session->licenses)) return starts.databasePath;
+    if (vellsl::hasReportedDamage(starts.session->log)) return starts.session->logPath;
+    return std::nullopt;
 }
 
 LsStatus LSDONE() {

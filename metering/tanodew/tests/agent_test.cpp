@@ -95,11 +95,13 @@ TEST_F(AgentTest, AStartOverTheLimitIsRefusedUntilTheHolderEnds) {
     ASSERT_TRUE(colleague.waitUntilPaused());
 
     START_BLOCK start{currentProcessId(), kEditor};
-    EXPECT_EQ(SendMessage(agent->window(), WM_METER_START, 0, toParam(&start)), 5);
+    for (int tries = 0; tries < 2; ++tries)
+        EXPECT_EQ(SendMessage(agent->window(), WM_METER_START, 0, toParam(&start)), 5);
     ui.settle();
     const ShownMessage box = ui.takeMessage();
     EXPECT_EQ(box.caption, "Tamrel License Metering");
     EXPECT_EQ(box.text, "Editor 1.0\nC:\\EDITOR.EXE\n\nNo available licenses.");
+    EXPECT_TRUE(ui.takeMessages().empty());
 
     colleague.resume();
     EXPECT_EQ(colleague.wait(), 0);

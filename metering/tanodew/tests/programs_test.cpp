@@ -32,6 +32,20 @@ TEST_F(ProgramsTest, TheAgentSaysWhyItDoesNotStart) {
     EXPECT_TRUE(contains(runProgram("tanodew", {}).errors, "Unable to find configuration file TADMIN.DAT"));
 }
 
+TEST_F(ProgramsTest, ADamagedDatabaseIsNamedToTheUser) {
+    const MeteredSite metering;
+    metering.add("Editor", 1, kLicenseEnforced);
+    Bytes database = must(readFile(metering.databasePath()));
+    std::fill(database.begin() + database.size() / 4, database.end(), 0xEE);
+    ASSERT_OK(writeFile(metering.databasePath(), database));
+
+    const AgentProcess agent;
+    const ProgramRun run = runProgram("tamrel", {"run", "true"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(contains(run.errors, "tadmin.lic is damaged")) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "true runs unmetered"));
+}
+
 TEST_F(ProgramsTest, TwoWorkstationsShareTheOneEditorOfTheSampleSite) {
     const HostPath root = site.folder() / "sample";
     const ProgramRun created =

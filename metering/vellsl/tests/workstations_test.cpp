@@ -8,6 +8,10 @@
 #include <memory>
 #include <random>
 
+#include "base/faults.h"
+#include "base/file_system.h"
+#include "base/format.h"
+#include "dbengine/cursor.h"
 #include "metering_test.h"
 #include "testing/child_process.h"
 #include "vellsl/record_cursor.h"
@@ -135,6 +139,60 @@ TEST_F(WorkstationsTest, TheSweepHealsCountsAndRemovesOrphans) {
     EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
     EXPECT_EQ(metering.inUse(leaked), 1);
     EXPECT_EQ(usersOf(editor), "");
+}
+
+TEST_F(WorkstationsTest, ADeathAtAnyWriteIsHealedOrReportedUntilARebuild) {
+    const LICENSE_REC editor = metering.add("Editor", 50, kLicenseEnforced | kLicenseLogged);
+    const auto startAndEnd = [&](const char* user) {
+        const LsGrant grant = requestAs(user);
+        LSRelease(grant.handle, "");
+        return grant;
+    };
+    std::map<LsStatus, int> failures;
+    // The records of more users bring the splits of nodes about.
+    for (int holders = 1; holders <= 4; ++holders) {
+        requestAs("U" + std::to_string(holders));
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(formatText("%d holders, write %d", holders, nth));
+            const Bytes licenses = must(readFile(metering.databasePath()));
+            const Bytes log = must(readFile(metering.logPath()));
+            const int exitStatus = runInChild([&] {
+                become("ANN");
+                injectFault(Fault::kKill, nth);
+                return LSRelease(metering.request(kEditor).handle, "");
+            });
+            if (exitStatus != kKilled) break;
+
+            runInChild([&] { return requestAs("BEN").status; });  // Leaves a seat for the sweep to find.
+            if (const LsGrant grant = startAndEnd("ANN"); grant.status != kLsSuccess) {
+                ++failures[grant.status];
+                ASSERT_TRUE(grant.damagedFile);
+                ASSERT_EQ(runProgram("tamrel", {"db", "rebuild", *grant.damagedFile}).exitStatus, 0);
+                EXPECT_EQ(startAndEnd("ANN").status, kLsSuccess);
+            }
+            EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
+            EXPECT_EQ(metering.inUse(editor), holders);
+            ASSERT_OK(writeFile(metering.databasePath(), licenses));
+            ASSERT_OK(writeFile(metering.logPath(), log));
+        }
+    }
+    EXPECT_GT(failures[kLsSystemUnavailable], 0);
+}
+
+TEST_F(WorkstationsTest, AKeyWithoutItsRecordHidesNobodyFromTheSweep) {
+    const LICENSE_REC editor = metering.add("Editor", 3, kLicenseEnforced);
+    const LsGrant ann = requestAs("ANN");
+    requestAs("BEN");
+    EXPECT_EQ(runInChild([&] { return requestAs("CAT").status; }), 0);
+    const DbSession session;
+    Database file;
+    ASSERT_TRUE(openLicenseDatabase(file, session, metering.databasePath()));
+    constexpr int kRecordsIndex = 29;
+    ASSERT_EQ(CDELETE(file, kRecordsIndex, "", ann.handle), kDbOk);
+
+    EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
+    EXPECT_EQ(metering.inUse(editor), 1);
+    EXPECT_EQ(requestAs("ANN").damagedFile, metering.databasePath());
 }
 
 TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {

@@ -17,7 +17,7 @@ namespace tamrel {
 
 struct StartAnswer {
     StartResult result = StartResult::kRun;
-    std::string reason;  ///< Of a refusal.
+    std::string reason;  ///< Of a refusal, or why a program that may run is not metered.
 };
 
 /// Both are called from the message loop.

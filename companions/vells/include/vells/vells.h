@@ -3,6 +3,7 @@
 // The licence service: requests and releases by a program's path, composed from the licence server library.
 // Every request counts as one licence. Paths and texts are ANSI.
 
+#include <optional>
 #include <string>
 
 #include "base/export.h"
@@ -18,6 +19,8 @@ struct LsGrant {
     LsStatus status = kLsSuccess;  ///< kLsNotMetered if no licence meters the program.
     LsHandle handle = 0;           ///< Set only when a licence was granted.
     LICENSE_REC license;           ///< The licence or suite concerned, as far as one was found.
+    /// Set when the licence system has failed over a file that needs a rebuild.
+    std::optional<std::string> damagedFile;
 };
 
 TAMREL_API LsGrant Ls_RequestByFileName(const std::string& databasePath, const std::string& programPath,

@@ -3,7 +3,8 @@
 // How `tamrel run` asks the workstation's agent, over one local connection:
 //
 //   1. The launcher sends the program's host path.
-//   2. The agent answers with a StartResult byte, followed by the reason for a refusal (ANSI).
+//   2. The agent answers with a StartResult byte, followed by the reason for a refusal, or by what has
+//      failed if the program runs unmetered (ANSI).
 //   3. If it may, the launcher becomes the program, which closes the connection. If that fails, it sends one
 //      more message, the byte of the DOS error.
 //
