@@ -185,6 +185,13 @@ std::optional<std::size_t> TSCAL::rowOf(RecordAddress record) const {
     return found == rows_.end() ? std::nullopt : std::optional<std::size_t>(found - rows_.begin());
 }
 
+bool TSCAL::dropRow(std::size_t row) {
+    if (isReading() || row >= rowCount()) return false;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    pages_.clear();
+    return true;
+}
+
 const ScaleRow& TSCAL::row(std::size_t row) {
     assert(row < rowCount());
     const std::size_t page = row / kRowsPerPage;

@@ -10,13 +10,20 @@ namespace {
 // A type that is not listed goes to the default viewer, which finds a document's format by itself.
 constexpr std::string_view kViewerSettings = R"([Viewer-FileMap]
 DOC=VELDOC7.PRS
+INV=VELTDB7.PRS
+LIC=VELTDB7.PRS
 SAM=VELDOC7.PRS
+SIT=VELTDB7.PRS
+TDB=VELTDB7.PRS
+TDQ=VELTDB7.PRS
 TXT=VELDOC7.PRS
 WP=VELDOC7.PRS
 WRI=VELDOC7.PRS
 
 [Viewer-Parsers]
 VELDOC7.PRS=Documents and plain text
+VELSCAL7.PRS=Database views, with fields, query and sort
+VELTDB7.PRS=Database tables as stored
 
 [Defaults]
 DefaultViewer=VELDOC7.PRS

@@ -1,7 +1,9 @@
 #include "copy_text.h"
 
+#include "request.h"
 #include "viewer/plugin.h"
 #include "viewer/report.h"
+#include "viewer/table_records.h"
 #include "viewer/viewer.h"
 
 namespace tamrel::view {
@@ -26,13 +28,17 @@ Result<std::string> copyText(const std::string& path) {
                   kWindowRect.height()))
         return Error::kGeneralFailure;
 
+    VWRREQUEST request = requestFor(path);
+    request.firstValue = kTableUnattended;
     if (const auto status =
-            static_cast<ViewerStatus>(SendMessage(viewer, VWM_VIEWFILE, GlobalAddAtom(path)))) {
+            static_cast<ViewerStatus>(SendMessage(viewer, VWM_VIEWFILE, 0, toParam(&request)))) {
         // The engine has told of a plug-in that it cannot use; what is wrong with the file is ours to tell.
         const bool told = status == viewer::kCannotLoadLibrary || status == viewer::kVersionsDiffer;
         if (!told) return Status(Error::kInvalidData, Util_ExpandReport(viewer::statusText(status), {path}));
     }
     TAMREL_TRY(checkView(viewer));
+    if (viewer::tableRecordOf(viewer))
+        PumpMessagesUntil([&] { return SendMessage(viewer, SSM_ISREADY) != 0; });
     SendMessage(viewer, WM_COMMAND, kViewerSelectAll);
     SendMessage(viewer, WM_COMMAND, kViewerCopy);
     TAMREL_TRY(checkView(viewer));

@@ -3,6 +3,7 @@
 #include "bars.h"
 #include "base/path.h"
 #include "document_window.h"
+#include "request.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_program.h"
 #include "window/atoms.h"
@@ -79,7 +80,7 @@ HWND Frame::activeViewer() const {
 }
 
 void Frame::open(std::string_view path) {
-    open(VWRREQUEST{.name = GlobalAddAtom(path)});
+    open(requestFor(path));
 }
 
 HWND Frame::open(VWRREQUEST request) {

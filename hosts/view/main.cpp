@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     bool copy = false;
     CLI::App app("Show a document, a text or a database.", "tamrel view");
     app.add_option("FILE", file, "The file to show")->required();
-    app.add_flag("--copy", copy, "Open no window; print what Select All and Copy give, as UTF-8");
+    app.add_flag("--copy", copy,
+                 "Open no window; print what Select All and Copy give, as UTF-8 (of a database: its first "
+                 "table with records)");
     return tamrel::runHost(app, argc, argv, [&] { return tamrel::view::run(file, copy); });
 }

@@ -1,5 +1,6 @@
 #include "base/file.h"
 #include "frame.h"
+#include "tefscal_testing/book_table.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 #include "viewer/plugin.h"
@@ -16,6 +17,17 @@ TEST_F(ViewTest, CopyPrintsTheTextAsUtf8) {
         runProgram("tamrel", {"view", "--copy", must(toHostPath("C:\\Letter.txt")).native});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, "caf\xC3\xA9\r\n\r\nlast\r\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST_F(ViewTest, CopyPrintsATableWhateverItsFileIsCalled) {
+    ASSERT_OK(writeFile("C:\\WINDOWS\\VELVWR7.INI",
+                        "[Viewer-FileMap]\nTDB=VELTDB7.PRS\n[Viewer-Parsers]\nVELTDB7.PRS=Tables\n[Defaults]"
+                        "\nDefaultViewer=VELDOC7.PRS\n"));
+    createBooks("C:\\BOOKS.LOG", 2);
+    const ProgramRun run = runProgram("tamrel", {"view", "--copy", "C:\\BOOKS.LOG"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "Title 1\t1\t\r\nTitle 2\t2\t\r\n");
     EXPECT_EQ(run.errors, "");
 }
 

@@ -85,6 +85,8 @@ public:
     std::size_t rowCount() const { return rows_.size(); }
     std::optional<RecordAddress> recordOf(std::size_t row) const;
     std::optional<std::size_t> rowOf(RecordAddress record) const;
+    /// Takes a row out of a view that has been read; its record stays. False if there is no such row.
+    bool dropRow(std::size_t row);
     /// Valid until the next call. `row` is below rowCount().
     const ScaleRow& row(std::size_t row);
     /// The text of any field of a row, read afresh.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "source.h"
+
+namespace tamrel::table_parser {
+
+/// One pass over the cells of a loaded table.
+class CellReader {
+public:
+    CellReader(SSTABLE& table, Source& source) : table_(table), source_(source) {}
+    ~CellReader() { source_.endPass(); }
+    CellReader(const CellReader&) = delete;
+    CellReader& operator=(const CellReader&) = delete;
+
+    /// The cell or heading at the record's address.
+    void fetch(SSCELL& cell);
+    /// Hands the display every cell of the request's area that has a text.
+    void paint(const SSCELL& request);
+    void copySelection();
+    /// VWM_FIND, VWM_FINDPREV or VWM_FINDNEXT, from a cell and within the display's scope.
+    std::optional<CellAddress> find(UINT kind, CellAddress start);
+
+private:
+    std::string textAt(CellAddress address);
+    void paintRow(const SSCELL& request, int row, int top);
+
+    SSTABLE& table_;
+    Source& source_;
+};
+
+}  // namespace tamrel::table_parser
