@@ -1,0 +1,56 @@
+#include "documents.h"
+
+#include "base/file_system.h"
+#include "base/path.h"
+#include "meter_window.h"
+#include "settings.h"
+#include "tautil/message.h"
+
+namespace tamrel::tmet {
+namespace {
+
+bool isLicenseDatabase(std::string_view path) {
+    return equalIgnoringCase(extensionOf(path), "LIC");
+}
+
+bool isUsageLog(std::string_view path) {
+    return equalIgnoringCase(extensionOf(path), "LOG");
+}
+
+bool makeRoomFor(const std::string& path) {
+    if (!fileExists(path)) return true;
+    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path)) return false;
+    MeterWindow::letGoOf(path);
+    if (deleteFile(path).ok()) return true;
+    TaUtil_ShowMessage(kCaption, "Unable to delete %s", path);
+    return false;
+}
+
+}  // namespace
+
+void openDefaultDocument() {
+    const std::string path = joinPath(TCon_GetDataDir(), kLicenseDatabaseFile);
+    fileExists(path) ? openLicenseWindow(path) : createDocument(path);
+}
+
+void createDocument(const std::string& path) {
+    // Nothing could take the place of a file of another kind.
+    if (!isLicenseDatabase(path) && !isUsageLog(path)) return reportFailure(kCannotCreate);
+    if (!makeRoomFor(path)) return;
+    const WaitCursor wait;
+    if (LSMCREATE(path.c_str()) != kLsSuccess) return reportFailure(kCannotCreate);
+    MeterWindow::reloadAllOn(path);
+    isLicenseDatabase(path) ? openLicenseWindow(path) : openLogWindow(path);
+}
+
+void openDocument(const std::string& path) {
+    const std::string database = databaseOf(path);
+    if (isLicenseDatabase(database)) {
+        rebuildLicenseCache(database);
+        openLicenseWindow(path);
+    } else if (isUsageLog(database)) {
+        database == path ? openLogWithOptions(path, "", {}) : openLogWindow(path);
+    }
+}
+
+}  // namespace tamrel::tmet
