@@ -192,7 +192,7 @@ private:
         const ListControl entries = list(kEntriesList);
         entries.clear();
         for (const AUTH_REC& entry : currentEntries(license_.authorizations))
-            Net_AddListItem(entries, objectOf(entry));
+            Net_AddListItem(entries, netObjectOf(entry));
         for (const SUITE_REC& row : currentEntries(license_.components)) addComponentItem(entries, row);
         setText(kEntryCountText, formatText("(%d)", entries.count()));
     }
@@ -265,7 +265,7 @@ private:
                                  .server = Net_GetServerFromPath(database_),
                                  .mayHold = [this](HWND, std::size_t count) { return hasSeatsFor(count); },
                                  .helpContext = traits().selectionHelp};
-        for (const AUTH_REC& entry : before) request.selection.push_back(objectOf(entry));
+        for (const AUTH_REC& entry : before) request.selection.push_back(netObjectOf(entry));
         const std::optional<std::vector<TSO_OBJECT>> chosen = Net_SelectObjects(request);
         if (!chosen) return;
 
@@ -273,7 +273,7 @@ private:
         for (const TSO_OBJECT& object : *chosen) {
             // An entry holds more than its object does, so one that stays is kept as it is.
             const auto kept = std::ranges::find_if(before, [&](const AUTH_REC& entry) {
-                const TSO_OBJECT known = objectOf(entry);
+                const TSO_OBJECT known = netObjectOf(entry);
                 return std::ranges::equal(bytesOf(known), bytesOf(object));
             });
             wanted.push_back(kept != before.end() ? *kept : authorizationFor(object));

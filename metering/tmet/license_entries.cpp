@@ -61,7 +61,7 @@ bool isSameEntry(const AUTH_REC& a, const AUTH_REC& b) {
     }
 }
 
-TSO_OBJECT objectOf(const AUTH_REC& entry) {
+TSO_OBJECT netObjectOf(const AUTH_REC& entry) {
     TSO_OBJECT object{.type = entry.objectType, .address = entry.node};
     object.name.assignCut(oemToAnsi(entry.objectName));
     object.server.assignCut(oemToAnsi(entry.serverName));

@@ -64,7 +64,7 @@ std::vector<Entry> currentEntries(std::vector<Entry> entries) {
 }
 
 /// Between an entry and the network layer's object, whose texts are ANSI.
-TSO_OBJECT objectOf(const AUTH_REC& entry);
+TSO_OBJECT netObjectOf(const AUTH_REC& entry);
 AUTH_REC authorizationFor(const TSO_OBJECT& object);
 
 }  // namespace tamrel::tmet
