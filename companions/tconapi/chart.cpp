@@ -82,6 +82,8 @@ Plot plotOverTime(ChartData data) {
         if (!plot.steps.empty()) plot.steps.back().to = place;
         plot.steps.push_back({place, plot.length, sample.value, sample.limit});
     }
+    Plot::Step& latest = plot.steps.back();
+    latest.to = std::clamp(secondsOf(Timestamp::now()) - origin, latest.from, plot.length);
     for (std::int64_t place = 0; place <= plot.length; place += (units / kMostMarks + 1) * unitSeconds)
         plot.marks.push_back({place, markText(Timestamp::from(DateTime::fromSeconds(origin + place)), unit)});
     return plot;
@@ -118,6 +120,11 @@ Plot plotPeaks(const ChartData& data, Periods periods, CalendarDate firstDay) {
 
     Plot plot = emptyPlot(data, origin, Timestamp::from(startOf(periods.count).toDateTime().plusSeconds(-1)));
     plot.hasBars = true;
+    if (!data.samples.empty()) {
+        const auto [first, last] = std::ranges::minmax(data.samples, {}, &ChartSample::start);
+        plot.notice = formatText("No figures for these periods. There are some from %s to %s.",
+                                 TaUtil_FormatDate(first.start.date()), TaUtil_FormatDate(last.start.date()));
+    }
     // A period is two places long, so that its mark can stand in the middle.
     plot.length = 2 * periods.count;
     for (int period = 0; period < periods.count; ++period) {

@@ -51,7 +51,9 @@ private:
     int xOf(std::int64_t place) const {
         return area_.left + static_cast<int>(place * area_.width() / plot_.length);
     }
-    int yOf(std::int64_t value) const { return area_.bottom - static_cast<int>(value * area_.height() / top_); }
+    int yOf(std::int64_t value) const {
+        return area_.bottom - static_cast<int>(value * area_.height() / top_);
+    }
     Rect columnOf(const Plot::Step& step, int value) const {
         return {xOf(step.from), yOf(value), std::max(xOf(step.to), xOf(step.from) + 1), area_.bottom};
     }
@@ -86,8 +88,7 @@ private:
 
     void drawNotice() {
         canvas_.setTextColors(quietInk_, paper_);
-        canvas_.drawText(area_, "Nothing was recorded for these periods.",
-                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        canvas_.drawText(area_, plot_.notice, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 
     void drawLegend() {

@@ -26,7 +26,8 @@ struct Plot {
     std::string subheading;
     std::string valueLabel;
     std::string limitLabel;
-    bool hasBars = false;  ///< The steps stand apart, each under its figure.
+    std::string notice = "Nothing was recorded.";  ///< Stands in place of the steps when there are none.
+    bool hasBars = false;                          ///< The steps stand apart, each under its figure.
     std::int64_t length = 1;
     std::vector<Step> steps;
     std::vector<Mark> marks;  ///< Evenly spaced; as many are written as there is room for.

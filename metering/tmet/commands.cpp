@@ -52,8 +52,8 @@ LRESULT unload() {
 LRESULT setUpForFirstTime() {
     TEFMOD_UPDATEMODULEDATABASE(kMeteringProduct);
     // Should this fail, the log is built when the licence database is first opened.
-    copyFile(joinPath(TCon_GetTemplateDir(), kUsageLogTemplateFile), joinPath(TCon_GetDataDir(), kUsageLogFile),
-             {.ifExists = IfExists::kFail})
+    copyFile(joinPath(TCon_GetTemplateDir(), kUsageLogTemplateFile),
+             joinPath(TCon_GetDataDir(), kUsageLogFile), {.ifExists = IfExists::kFail})
         .ignore();
     return 1;
 }
@@ -85,7 +85,8 @@ void describeFileType(TNL_FILETYPE& type, bool isLog) {
 }
 
 void describeSignature(TNL_SIGNATURE& signature) {
-    if (!equalIgnoringCase(signature.extension, "LIC") && !equalIgnoringCase(signature.extension, "LOG")) return;
+    if (!equalIgnoringCase(signature.extension, "LIC") && !equalIgnoringCase(signature.extension, "LOG"))
+        return;
     signature.tag = kSchemaTag;
     signature.version = kSchemaVersion;
 }
@@ -161,7 +162,8 @@ TAMREL_EXPORT LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARA
         return 0;
     case TNL_CMD_HELP: return answerHelp(wParam, lParam);
 
-    case TNL_CMD_DESPOOLERSUPPORT: return MET_DESPOOLERSUPPORT(console, fromParam<char>(lParam), kTagBufferSize);
+    case TNL_CMD_DESPOOLERSUPPORT:
+        return MET_DESPOOLERSUPPORT(console, fromParam<char>(lParam), kTagBufferSize);
     case TNL_CMD_DESPOOLTFILE: return MET_DESPOOLTFILE(console, fromParam<TCON_DESPOOL_FILE>(lParam));
     case TNL_CMD_GETREPTABLEINFO: return MET_GETREPTABLEINFO(console, word, fromParam<TCON_REPTABLE>(lParam));
     case TNL_CMD_REPTABLECALLBACK:

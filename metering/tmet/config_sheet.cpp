@@ -128,7 +128,9 @@ private:
         ConfigPage::onInit();
     }
 
-    void onChange(int) override { enable({kLogSizeLabel, kLogSizeSpin, kLogSizeUnit}, isChecked(kLimitLogBox)); }
+    void onChange(int) override {
+        enable({kLogSizeLabel, kLogSizeSpin, kLogSizeUnit}, isChecked(kLimitLogBox));
+    }
 
     void onClick(int id) override {
         if (id != kDatabaseEdit) return;

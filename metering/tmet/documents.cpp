@@ -19,7 +19,8 @@ bool isUsageLog(std::string_view path) {
 
 bool makeRoomFor(const std::string& path) {
     if (!fileExists(path)) return true;
-    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path)) return false;
+    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))
+        return false;
     MeterWindow::letGoOf(path);
     if (deleteFile(path).ok()) return true;
     TaUtil_ShowMessage(kCaption, "Unable to delete %s", path);

@@ -23,6 +23,7 @@ void openLogWindow(const std::string& path, const LICENSE_REC& license = {}, Que
 void openSummaryWindow(const std::string& path, const LICENSE_REC& license);
 
 /// Asks for the log options first, offering the products of `licenseDatabase` unless that is empty.
-void openLogWithOptions(const std::string& path, const std::string& licenseDatabase, const LICENSE_REC& license);
+void openLogWithOptions(const std::string& path, const std::string& licenseDatabase,
+                        const LICENSE_REC& license);
 
 }  // namespace tamrel::tmet

@@ -33,7 +33,9 @@ std::string dateText(TDBDATE date) {
 }
 
 std::string eventText(LogEvent event) {
-    return event == LogEvent::kRequest ? "Request" : event == LogEvent::kRelease ? "Release License" : "Unknown";
+    return event == LogEvent::kRequest   ? "Request"
+           : event == LogEvent::kRelease ? "Release License"
+                                         : "Unknown";
 }
 
 std::string policyText(std::uint8_t policy) {

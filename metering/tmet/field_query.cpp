@@ -20,7 +20,8 @@ std::string_view leadingHexDigits(std::string_view text) {
 
 /// `wanted` is a network number, and perhaps a colon and the first bytes of a node.
 std::strong_ordering compareAddress(const NetAddress& address, std::string_view wanted) {
-    const auto network = static_cast<std::int32_t>(parseInteger(leadingHexDigits(wanted), kHexBase).value_or(0));
+    const auto network =
+        static_cast<std::int32_t>(parseInteger(leadingHexDigits(wanted), kHexBase).value_or(0));
     std::strong_ordering order = static_cast<std::int32_t>(address.network.value()) <=> network;
 
     const std::size_t colon = wanted.find(':');
@@ -53,7 +54,8 @@ bool matches(const FieldValue& value, std::string_view wanted, std::uint32_t ope
         return duration && queryHolds(value.duration().toSeconds() <=> duration->toSeconds(), operation);
     }
     case kMeterFormatLimit: {
-        const int limit = equalIgnoringCase(wanted, kNotApplicable) ? kNoLicenseLimit : leadingInteger(wanted);
+        const int limit =
+            equalIgnoringCase(wanted, kNotApplicable) ? kNoLicenseLimit : leadingInteger(wanted);
         return queryHolds(value.as<std::int16_t>() <=> limit, operation);
     }
     default: return false;

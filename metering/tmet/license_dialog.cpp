@@ -79,7 +79,8 @@ std::vector<AUTH_REC> defaultAuthorizations() {
     if (Net_GetNetworkType() == kNetworkLanManager) groups.push_back("ADMINS");
     std::vector<AUTH_REC> entries;
     for (const std::string& group : groups)
-        if (const auto object = Net_MakeObject(kNetObjectGroup, group)) entries.push_back(authorizationFor(*object));
+        if (const auto object = Net_MakeObject(kNetObjectGroup, group))
+            entries.push_back(authorizationFor(*object));
     return entries;
 }
 
@@ -102,7 +103,8 @@ constexpr std::pair<int, LicenseFlag> kFlagBoxes[] = {{kAutobuildBox, kLicenseAu
 class LicenseDialog : public MeterDialog {
 public:
     LicenseDialog(std::string database, const LICENSE_REC& license, int firstFocus)
-        : MeterDialog(isSuite(license) ? kHelpSuiteLicense : kHelpProductLicense, layoutFor(isSuite(license))),
+        : MeterDialog(isSuite(license) ? kHelpSuiteLicense : kHelpProductLicense,
+                      layoutFor(isSuite(license))),
           database_(std::move(database)),
           license_(license),
           firstFocus_(firstFocus) {}
@@ -182,8 +184,9 @@ private:
         license_.publisher.assignCut(text(kPublisherEdit));
         license_.product.assignCut(text(kProductEdit));
         license_.version.assignCut(text(kVersionEdit));
-        license_.limit = license_.policy == LicensePolicy::kSite ? kNoLicenseLimit
-                                                                 : static_cast<std::int16_t>(limitSpin().value());
+        license_.limit = license_.policy == LicensePolicy::kSite
+                             ? kNoLicenseLimit
+                             : static_cast<std::int16_t>(limitSpin().value());
         license_.holdMinutes = static_cast<std::uint16_t>(RangeControl(item(kHoldTimeSpin)).value());
         takeFlags();
     }
@@ -200,8 +203,9 @@ private:
     void updateControls() {
         const bool isSite = license_.policy == LicensePolicy::kSite;
         const bool isConcurrent = license_.policy == LicensePolicy::kConcurrent;
-        limitSpin().setRange(traits().hasSeatPerEntry ? std::min(list(kEntriesList).count(), kHighestLimit) : 0,
-                             kHighestLimit);
+        limitSpin().setRange(
+            traits().hasSeatPerEntry ? std::min(list(kEntriesList).count(), kHighestLimit) : 0,
+            kHighestLimit);
         enable(kLimitSpin, !isSite);
         setText(kEntriesLabel, traits().listLabel);
         enable({kEntriesLabel, kEntriesList, kEntryCountText, kEditEntriesButton},

@@ -78,7 +78,8 @@ public:
         for (SUITE_REC row : sent.components) {
             const auto local = localIds_.find(row.componentId.str());
             LICENSE_REC component;
-            if (find(local != localIds_.end() ? local->second : row.componentId, row, component) != kLsSuccess ||
+            if (find(local != localIds_.end() ? local->second : row.componentId, row, component) !=
+                    kLsSuccess ||
                 isSuite(component)) {
                 areAllKnown = false;
                 continue;

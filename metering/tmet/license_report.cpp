@@ -13,7 +13,9 @@ struct Section {
     std::string heading;
     std::vector<std::pair<std::string, std::string>> rows;
 
-    void add(std::string_view label, std::string_view value) { rows.emplace_back(formatText("%s:", label), value); }
+    void add(std::string_view label, std::string_view value) {
+        rows.emplace_back(formatText("%s:", label), value);
+    }
     void addSwitch(std::string_view label, bool isOn) { add(label, isOn ? "YES" : "NO"); }
 };
 

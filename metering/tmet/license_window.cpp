@@ -68,7 +68,8 @@ private:
 
     void add() {
         const std::optional<LicenseKind> kind = askLicenseKind(handle());
-        const std::optional<DbRecordNumber> added = kind ? addLicense(handle(), databasePath(), *kind) : std::nullopt;
+        const std::optional<DbRecordNumber> added =
+            kind ? addLicense(handle(), databasePath(), *kind) : std::nullopt;
         if (!added) return;
         table().finishReading();
         if (const auto row = table().view()->rowOf(*added)) table().select({*row, 1});

@@ -67,7 +67,8 @@ std::optional<LogOptions> remembered;
 LogOptions wholeLog(const std::string& log) {
     const CalendarDate today = Timestamp::now().date();
     LOG_REC first;
-    const bool hasEntries = LSMLOGENTRYFINDFIRST(LsmFiles(log), nullptr, false, &first, nullptr) == kLsSuccess;
+    const bool hasEntries =
+        LSMLOGENTRYFINDFIRST(LsmFiles(log), nullptr, false, &first, nullptr) == kLsSuccess;
     return {hasEntries ? first.when : Timestamp::join(today, {}), Timestamp::join(today, kEndOfDay)};
 }
 

@@ -35,7 +35,8 @@ protected:
 
 class LogWindow : public LogTableWindow {
 public:
-    explicit LogWindow(bool showsOneProduct) : LogTableWindow(kLogWindow), showsOneProduct_(showsOneProduct) {}
+    explicit LogWindow(bool showsOneProduct)
+        : LogTableWindow(kLogWindow), showsOneProduct_(showsOneProduct) {}
 
     static void open(const LICENSE_REC& license, ViewDescription view) {
         const std::string subject = subjectOf(view.database, license);
@@ -105,7 +106,8 @@ private:
     void run(int command) override {
         if (command == kDetail) showDetail();
         if (command == kChart) showChart();
-        if (command == kClearLog && TaUtil_AskYesNo("Clear Log", kAreYouSure)) clearLog(kSummaryClearAttempts);
+        if (command == kClearLog && TaUtil_AskYesNo("Clear Log", kAreYouSure))
+            clearLog(kSummaryClearAttempts);
         if (command == kDelete && mayDelete())
             deleteSelected<LOGSUM_REC>(LSMLOGSUMMARYREAD, LSMLOGSUMMARYDELETE, kCannotDelete);
     }
@@ -121,7 +123,8 @@ private:
         if (!options) return;
         ChartData chart{options->heading, "Peak licenses used", kLimitLabel};
         for (const LOGSUM_REC& summary : readAllRows<LOGSUM_REC>(LSMLOGSUMMARYREAD))
-            chart.samples.push_back({summary.start, summary.end, summary.peakInUse, chartedLimit(summary.limit)});
+            chart.samples.push_back(
+                {summary.start, summary.end, summary.peakInUse, chartedLimit(summary.limit)});
         TCon_ShowSummaryChart(handle(), options->type, options->firstDay, std::move(chart));
     }
 };
@@ -132,7 +135,8 @@ void openLogWindow(const std::string& path, const LICENSE_REC& license, QueryCon
     LogWindow::open(license, kLogWindow.view(path, std::move(conditions)));
 }
 
-void openLogWithOptions(const std::string& path, const std::string& licenseDatabase, const LICENSE_REC& license) {
+void openLogWithOptions(const std::string& path, const std::string& licenseDatabase,
+                        const LICENSE_REC& license) {
     if (needsConversion(path)) return;
     if (const auto query = askLogOptions(TCon_GetMainWindow(), path, licenseDatabase, license.id))
         openLogWindow(path, query->license, query->conditions);

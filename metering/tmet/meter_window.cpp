@@ -21,27 +21,25 @@ const WindowKind kLicenseWindow{
     .defaultColumns = {"Product_Name0", "Version0", "Publisher_Name0", "License_Limit0", "Enforce_License0",
                        "File_Name0", "Licenses_In_Use0"}};
 
-const WindowKind kLogWindow{
-    .className = "LSLogMDIChildClass",
-    .icon = Icon::Log,
-    .title = "License Metering Log",
-    .help = kHelpLogWindow,
-    .marksBusy = true,
-    .layoutFile = "liclog.fld",
-    .table = "License_Log_Table",
-    .defaultColumns = {"Site_ID7", "Date_Time7", "User_Name7", "Station_Address7", "Product7", "Version7",
-                       "Event7", "Status7"}};
+const WindowKind kLogWindow{.className = "LSLogMDIChildClass",
+                            .icon = Icon::Log,
+                            .title = "License Metering Log",
+                            .help = kHelpLogWindow,
+                            .marksBusy = true,
+                            .layoutFile = "liclog.fld",
+                            .table = "License_Log_Table",
+                            .defaultColumns = {"Site_ID7", "Date_Time7", "User_Name7", "Station_Address7",
+                                               "Product7", "Version7", "Event7", "Status7"}};
 
-const WindowKind kUsersWindow{
-    .className = "LSUserMDIChildClass",
-    .icon = Icon::User,
-    .title = "Current Users",
-    .help = kHelpUsersWindow,
-    .marksBusy = true,
-    .layoutFile = "licusers.fld",
-    .table = "License_Context_Table",
-    .defaultColumns = {"Context_Product3", "Context_Version3", "User_Name3", "NIC_Address3", "Status3",
-                       "Context_Duration3"}};
+const WindowKind kUsersWindow{.className = "LSUserMDIChildClass",
+                              .icon = Icon::User,
+                              .title = "Current Users",
+                              .help = kHelpUsersWindow,
+                              .marksBusy = true,
+                              .layoutFile = "licusers.fld",
+                              .table = "License_Context_Table",
+                              .defaultColumns = {"Context_Product3", "Context_Version3", "User_Name3",
+                                                 "NIC_Address3", "Status3", "Context_Duration3"}};
 
 const WindowKind kSummaryWindow{
     .className = "LSLogSummaryMDIChildClass",
@@ -133,7 +131,8 @@ void MeterWindow::open(std::unique_ptr<MeterWindow> owned, std::string_view subj
     const WaitCursor wait;
     MeterWindow& window = *owned;
     const WindowKind& kind = window.kind_;
-    const Result<HWND> opened = TableDocument::open(std::move(owned), kind.className, kind.title, std::move(view));
+    const Result<HWND> opened =
+        TableDocument::open(std::move(owned), kind.className, kind.title, std::move(view));
     if (!opened) return reportFailure(formatText("%s\r%s", kCannotOpen, opened.status().message()));
     window.setSubject(subject);
     window.database_ = database;
@@ -157,7 +156,8 @@ LsmFiles MeterWindow::openFiles() const {
 std::vector<MeterWindow*> MeterWindow::windowsOn(const std::string& database) {
     std::vector<MeterWindow*> windows;
     for (const HWND view : TCon_GetViews())
-        if (MeterWindow* const window = of<MeterWindow>(view); window && isSameFile(window->database_, database))
+        if (MeterWindow* const window = of<MeterWindow>(view);
+            window && isSameFile(window->database_, database))
             windows.push_back(window);
     return windows;
 }

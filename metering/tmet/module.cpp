@@ -39,12 +39,11 @@ template <HelpContext... contexts>
 constexpr TNL_HELPCONTEXT kTopicsOf[] = {{contexts, contexts}..., {}};
 
 constexpr TNL_HELPFILE kHelpFile{
-    "TMET.HLP",
-    kTopicsOf<kHelpProductLicense, kHelpCurrentUser, kHelpLogEntry, kHelpGeneralPage, kHelpMessagesPage,
-              kHelpAdvancedPage, kHelpLogOptions, kHelpSummaryPage, kHelpLicenseKind, kHelpSuiteLicense,
-              kHelpBrowse, kHelpAuthorizedUsers, kHelpLicensedUsers, kHelpLicensedMachines, kHelpLogWindow,
-              kHelpUsersWindow, kHelpOpenCommand, kHelpConfigureCommand, kHelpLicenseWindow,
-              kHelpSuiteComponents>};
+    "TMET.HLP", kTopicsOf<kHelpProductLicense, kHelpCurrentUser, kHelpLogEntry, kHelpGeneralPage,
+                          kHelpMessagesPage, kHelpAdvancedPage, kHelpLogOptions, kHelpSummaryPage,
+                          kHelpLicenseKind, kHelpSuiteLicense, kHelpBrowse, kHelpAuthorizedUsers,
+                          kHelpLicensedUsers, kHelpLicensedMachines, kHelpLogWindow, kHelpUsersWindow,
+                          kHelpOpenCommand, kHelpConfigureCommand, kHelpLicenseWindow, kHelpSuiteComponents>};
 
 }  // namespace
 

@@ -26,7 +26,8 @@ int hoursToShift = 0;
 std::optional<int> timeZoneOf(const char* siteId) {
     using GetSiteRecord = void(const char* siteId, SITE_STRUCT* site);
     const std::optional<Module> manager = Module::findLoaded("TEFMGR.EXE");
-    GetSiteRecord* const getSiteRecord = manager ? manager->find<GetSiteRecord>("TEFMgr_GetSiteRecord") : nullptr;
+    GetSiteRecord* const getSiteRecord =
+        manager ? manager->find<GetSiteRecord>("TEFMgr_GetSiteRecord") : nullptr;
     SITE_STRUCT site{};
     if (getSiteRecord) getSiteRecord(siteId, &site);
     return site.Site_ID.empty() ? std::nullopt : std::optional(site.timeZone());

@@ -18,7 +18,8 @@ TAMREL_EXPORT std::int16_t MET_DESPOOLTFILE(HWND console, TCON_DESPOOL_FILE* des
 
 /// Describes the log (0) or its summaries, and answers whether their file exists.
 TAMREL_EXPORT std::int16_t MET_GETREPTABLEINFO(HWND console, std::uint16_t number, TCON_REPTABLE* table);
-TAMREL_EXPORT std::int16_t MET_REPTABLECALLBACK(HWND console, std::uint16_t type, TCON_REPTABLECALLBACK* call);
+TAMREL_EXPORT std::int16_t MET_REPTABLECALLBACK(HWND console, std::uint16_t type,
+                                                TCON_REPTABLECALLBACK* call);
 /// Brings the summaries that arrive into this site's time zone, if the site manager is running.
 TAMREL_EXPORT std::int16_t MET_DESPOOLTABLECALLBACK(HWND console, std::uint16_t type,
                                                     TCON_REPTABLECALLBACK* call);

@@ -26,7 +26,8 @@ public:
 
     static void open(const LICENSE_REC& license, ViewDescription view) {
         MeterWindow::open(std::make_unique<UsersWindow>(license.address),
-                          license.product.empty() ? "All Products" : productAndVersion(license), std::move(view));
+                          license.product.empty() ? "All Products" : productAndVersion(license),
+                          std::move(view));
     }
 
 private:

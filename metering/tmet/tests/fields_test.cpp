@@ -110,7 +110,8 @@ TEST_F(FieldsTest, Filters) {
         {{12, std::uint16_t{1}}, kQueryEqual, "1", false},
     };
     for (const auto& [field, operation, value, expected] : cases)
-        EXPECT_EQ(holds(field, operation, value), expected) << field.format << ' ' << operation << ' ' << value;
+        EXPECT_EQ(holds(field, operation, value), expected)
+            << field.format << ' ' << operation << ' ' << value;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ protected:
                     vellsl::RecordCursor(log, kLogSummaryTable).add(row));
     }
 
-    void openLog(Command command, UiDriver::Script script = [](WindowDriver) {}) {
+    void openLog(
+        Command command, UiDriver::Script script = [](WindowDriver) {}) {
         ui.expectDialog("Log Options", [=](WindowDriver dialog) {
             script(dialog);
             dialog.click(IDOK);
@@ -73,7 +74,8 @@ protected:
 TEST_F(LogTest, TheOptionsChooseProductEventsAndTime) {
     EXPECT_EQ(usersInLog(kLogOfProduct, [](WindowDriver dialog) { look(dialog, "log-options"); }),
               (Texts{"ALICE", "BOB"}));
-    EXPECT_EQ(usersInLog(kLogOfProduct, [](WindowDriver dialog) { dialog.select(kProductCombo, 0); }).size(), 3u);
+    EXPECT_EQ(usersInLog(kLogOfProduct, [](WindowDriver dialog) { dialog.select(kProductCombo, 0); }).size(),
+              3u);
     EXPECT_EQ(usersInLog(kLogOfAll,
                          [](WindowDriver dialog) {
                              dialog.check(kSpecificEventsBox);

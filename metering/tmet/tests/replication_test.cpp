@@ -1,9 +1,9 @@
 // Transfer files, and the replication of the usage log.
 
+#include "tnl/replication.h"
 #include "base/module.h"
 #include "module_fixture.h"
 #include "teftfile/transfer_file.h"
-#include "tnl/replication.h"
 
 namespace tamrel::tmet {
 namespace {
@@ -26,7 +26,8 @@ protected:
         EXPECT_EQ(file.create(kFile, "MLD"), kTFileOk);
         write(2, everyone, kAuthorizationTransferSize);
         write<LicenseRow>(1, office, kLicenseTransferSize);
-        write(3, SuiteRow{.componentId = editor.id, .componentAddress = bystander.address}, kSuiteTransferSize);
+        write(3, SuiteRow{.componentId = editor.id, .componentAddress = bystander.address},
+              kSuiteTransferSize);
         write(77, 'x', 5);
         write<LicenseRow>(1, editor, kLicenseTransferSize);
         write(2, everyone, kAuthorizationTransferSize);
@@ -41,7 +42,9 @@ protected:
         const TCON_DESPOOL_FILE despool{&file};
         return send(TNL_CMD_DESPOOLTFILE, 0, &despool);
     }
-    LICENSE_REC inRow(std::size_t row) const { return metered.stored({.address = *table().view()->recordOf(row)}); }
+    LICENSE_REC inRow(std::size_t row) const {
+        return metered.stored({.address = *table().view()->recordOf(row)});
+    }
 
     const LICENSE_REC bystander = metered.add("Mail", 1, kChecked);
     TransferFile file;
@@ -91,7 +94,8 @@ TEST_F(ModuleTest, SummariesArriveInThisSitesTime) {
         for (const WPARAM type : {1, 3, 2, 3}) send(TNL_CMD_DESPOOLTABLECALLBACK, type, &call);
         EXPECT_EQ(table.version, 256u);
         EXPECT_EQ(row.start, row.end);
-        EXPECT_EQ(Timestamp::join({row.endDate.month, row.endDate.day, row.endDate.year}, row.endTime), row.end);
+        EXPECT_EQ(Timestamp::join({row.endDate.month, row.endDate.day, row.endDate.year}, row.endTime),
+                  row.end);
         return row.end.toDateTime().toSeconds() - late.toDateTime().toSeconds();
     };
     useFixtureModules();

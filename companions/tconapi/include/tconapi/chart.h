@@ -29,11 +29,12 @@ struct ChartData {
 
 enum class SummaryChartType { kByHour = 1, kByDay, kByWeek, kByMonth };
 
-/// The value over time: it holds from each sample's start to the next's. 0 if no window could be made.
+/// The value over time: it holds from each sample's start to the next's, or until now. 0 if no window could
+/// be made.
 TAMREL_API HWND TCon_ShowChart(HWND window, ChartData data);
 
-/// A bar for the highest value in each of 24 hours, 31 days, 13 weeks or 12 months, from the one in which the
-/// day begins. A sample that covers more than such a period says nothing about it, and is left out.
+/// A bar for the highest value in each of 24 hours, 31 days, 13 weeks or 12 months, from the one in which
+/// `firstDay` begins. A sample that covers more than such a period says nothing about it, and is left out.
 TAMREL_API HWND TCon_ShowSummaryChart(HWND window, SummaryChartType type, CalendarDate firstDay,
                                       ChartData data);
 
