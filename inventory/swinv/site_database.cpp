@@ -29,7 +29,8 @@ struct SiteDatabase {
         if (openExisting()) return true;
         if (isOldOrForeign(file.status())) {
             if (!quiet && !TaUtil_AskYesNo("Software Inventory", kConvertQuestion)) return false;
-            return TaUtil_StartConverter(path).ok() && openExisting();
+            Result<Process> converter = TaUtil_StartConverter(path);
+            return converter && converter->wait() == 0 && openExisting();
         }
         if (file.create(session, path, appdb::kOpenFlags, appdb::kKind, appdb::kBanner))
             return swinv::Store(file).recount();

@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
     using namespace tamrel;
     const CommandLine commandLine(argc, argv);
-    if (commandLine.hasSwitch("help") || commandLine.hasSwitch("h") || commandLine.hasSwitch("?")) {
+    if (commandLine.asksForHelp()) {
         printLine(kUsage);
         return EXIT_SUCCESS;
     }

@@ -10,7 +10,9 @@
 #include "base/site.h"
 #include "commands.h"
 #include "documents.h"
+#include "tnl/conversion.h"
 #include "velutil/help.h"
+#include "window/atoms.h"
 #include "window/message_box.h"
 
 namespace tamrel {
@@ -19,6 +21,7 @@ namespace {
 constexpr const char* kTitle = "Tamrel Administrator";
 constexpr const char* kSetUpModulesSection = "Modules";
 constexpr int kModuleTimer = 1;
+static_assert(std::string_view(ConsoleFrame::kClassName) == kConsoleClassName);
 
 Rect startingPlace() {
     const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -100,6 +103,11 @@ void ConsoleFrame::addModuleActions(ModuleHandle module) {
 }
 
 LRESULT ConsoleFrame::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT conversionEnded = RegisterWindowMessage(kConversionEndedMessage);
+    if (message == conversionEnded) {
+        console::openConvertedDocument(static_cast<std::uint16_t>(lParam), Atom::adopt(wParam).text());
+        return 0;
+    }
     switch (message) {
     case TCON_WM_DOCUMENTCHANGED:
     case WM_INITMENUPOPUP: updateCommands(); return 0;

@@ -61,4 +61,13 @@ void openDocument(HWND console) {
     chooseDocument(console, GetOpenFileName, "Open", TNL_CMD_OPENDOCUMENT);
 }
 
+void openConvertedDocument(std::uint16_t moduleId, const std::string& path) {
+    const ModuleHandle module = TCon_FindModule(moduleId);
+    const auto fits = [&](const DocumentType& type) {
+        return type.module == module && matchesWildcard(type.files.patterns, fileNameOf(path));
+    };
+    if (std::ranges::any_of(documentTypes(), fits))
+        TCon_SendModuleCommand(module, TNL_CMD_OPENDOCUMENT, 0, toParam(path.c_str()));
+}
+
 }  // namespace tamrel::console

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "window/types.h"
 
 namespace tamrel::console {
@@ -10,5 +13,9 @@ bool hasDocumentTypes();
 /// File New and File Open: the user chooses a file, and the module of its type gets it.
 void createDocument(HWND console);
 void openDocument(HWND console);
+
+/// Hands a file to the module of that id, if it is one of the module's documents. A database that the module
+/// only consults, such as that of the applications, is not.
+void openConvertedDocument(std::uint16_t moduleId, const std::string& path);
 
 }  // namespace tamrel::console

@@ -23,6 +23,7 @@ public:
     const std::vector<std::string>& arguments() const { return arguments_; }
 
     bool hasSwitch(std::string_view name) const;
+    bool asksForHelp() const { return hasSwitch("help") || hasSwitch("h") || hasSwitch("?"); }
     /// Nothing when the switch or its value is missing.
     std::optional<std::string> switchValue(std::string_view name) const;
 
