@@ -16,9 +16,13 @@ constexpr std::uint32_t kRecordsPerBatch = 2000;
 constexpr char kTableEnd = ':';
 constexpr std::string_view kFieldSeparator = "|";
 
+// A table that hides every field makes no view.
 int noteView(HWND, TEFDB* handle, void* views) {
-    static_cast<std::vector<ScaleViewName>*>(views)->push_back(
-        {handle->dwPrimIdx, handle->lpszInternalTblName});
+    SCHMFIELDDETAILS firstField;
+    if (SCHMSETCURRENTTBL(handle, handle->dwPrimIdx, nullptr) == kTdbOk &&
+        SCHMGETFIELDINFO(handle, 0, &firstField, SCHMFIELDDETAILS::kSize) == kTdbOk)
+        static_cast<std::vector<ScaleViewName>*>(views)->push_back(
+            {handle->dwPrimIdx, handle->lpszInternalTblName, oemToAnsi(handle->lpszExternalTblName)});
     return 1;
 }
 
@@ -118,11 +122,7 @@ ScaleTable* TScal_Open(std::string_view path) {
     const tdb::Database database(TScal_ResolveTableView(path).value_or(std::string(path)), kDbReadOnly);
     std::vector<ScaleViewName> views;
     if (!database || SCHMENUMTBLS(0, database.handle(), noteView, &views) != kTdbOk) return nullptr;
-    for (ScaleViewName& view : views) {
-        const bool isSelected = SCHMSETCURRENTTBL(database.handle(), view.number, nullptr) == kTdbOk;
-        view.label = oemToAnsi(isSelected ? database.handle()->lpszExternalTblName : view.name);
-    }
-    return new ScaleTable(std::string(path), std::move(views));
+    return views.empty() ? nullptr : new ScaleTable(std::string(path), std::move(views));
 }
 
 void TScal_Close(ScaleTable* table) {

@@ -81,7 +81,7 @@ private:
     Ticker ticker_{*this};
 };
 
-/// Null unless the file, or the one that a table view file names, is a database with tables.
+/// Null unless the file, or the one that a table view file names, is a database with a table to show.
 TAMREL_API ScaleTable* TScal_Open(std::string_view path);
 TAMREL_API void TScal_Close(ScaleTable* table);
 /// Lets the user choose among the tables, and answers the view's name.
