@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QInputEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -34,6 +35,14 @@ class RangeList : public QTableView {
         const bool breaksRange =
             hasControl || (command & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect));
         return breaksRange ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows : command;
+    }
+};
+
+/// Keeps a number at the right of its cell clear of the text that follows.
+class PaddedCells : public QProxyStyle {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const bool isPadding = metric == PM_FocusFrameHMargin || metric == PM_HeaderMargin;
+        return isPadding ? kMargin : QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -81,6 +90,10 @@ void TableControl::createList() {
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + kMargin);
 
     QHeaderView* const headings = list_->horizontalHeader();
+    auto* const style = new PaddedCells;
+    list_->setStyle(style);
+    headings->setStyle(style);
+    style->setParent(list_);
     headings->setHighlightSections(false);
     headings->setResizeContentsPrecision(kFirstRecords / 2);
     QObject::disconnect(headings, nullptr, list_, SLOT(selectColumn(int)));
