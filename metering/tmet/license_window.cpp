@@ -46,6 +46,8 @@ private:
     }
 
     void run(int command) override {
+        // The licences can be worked on only together with their log, which is converted separately.
+        if (needsConversion(logPath())) return;
         switch (command) {
         case kAdd: return add();
         case kDetail:

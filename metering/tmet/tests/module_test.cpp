@@ -81,6 +81,14 @@ TEST_F(ModuleTest, OpensNoWindowOnAForeignOrMissingFile) {
     EXPECT_TRUE(TCon_GetViews().empty());
 }
 
+TEST_F(ModuleTest, OffersToConvertTheOldLogBesideALicenseDatabase) {
+    send(TNL_CMD_CREATEDOCUMENT, 0, "C:\\NEW.LIC");
+    ASSERT_OK(writeFile("C:\\LICENSE.LOG", std::string(8192, 'x')));
+    ui.answer(IDNO);
+    frame().chooseMenu(kConsoleAdd);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+}
+
 class SettingsTest : public ModuleTest {
 protected:
     void configure(UiDriver::Script script) {
