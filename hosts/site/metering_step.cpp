@@ -80,9 +80,7 @@ Result<LICENSE_REC> addLicense(LSMHANDLE files, const Sample& sample) {
     license.publisher.assignCut("Sample Software");
     license.product.assignCut(sample.product);
     license.version.assignCut(sample.version);
-    // A suite meters no file of its own, and the console gives it the database's name.
-    license.fileName.assignCut(meteredName(
-        sample.program.empty() ? dataFile(kLicenseDatabaseFile) : std::string(sample.program), false));
+    license.fileName.assignCut(sample.program);
     TAMREL_TRY(check(LSMLICENSEADD(files, &license) == kLsSuccess));
     if (!sample.program.empty()) TAMREL_TRY(writeProgram(sample));
 

@@ -66,8 +66,8 @@ protected:
     void setSubject(std::string_view subject);
     LsmFiles openFiles() const;
 
-    /// Reads and deletes each selected record, and says `failure` once if any stays. One that has gone
-    /// already is no failure.
+    /// Reads and deletes each selected record, and says `failure` once if a deletion has answered anything
+    /// but success or kLsNoMoreRecords.
     template <class Record, class Read, class Delete>
     void deleteSelected(Read read, Delete remove, std::string_view failure) {
         const WaitCursor wait;

@@ -77,6 +77,8 @@ private:
 
 void openUsersWindow(const std::string& path, const LICENSE_REC& license) {
     UsersWindow::open(license, kUsersWindow.view(path, kUsersWindow.onProduct("Context_Product3", license)));
+    // So that the counts in the licence lists agree with these rows.
+    TCon_BroadcastToViews(TNL_WM_MODULECHANGED, kMeteringModuleId);
 }
 
 }  // namespace tamrel::tmet

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     openList();
-    const HWND list = console.activeDocument();
+    const auto shownCount = [list = table()] { return list.view()->row(0).cells.back(); };
     addProduct([](WindowDriver dialog) {
         dialog.type(kProductEdit, "Editor");
         dialog.type(kVersionEdit, "1.0");
@@ -61,9 +61,8 @@ TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     EXPECT_EQ(metered.log().back().status, kLsNoLicensesAvailable);
 
     clock.advanceSeconds(26 * 3600 + 184);
-    document().click(kRefresh);
-    EXPECT_EQ(column("Licenses_In_Use0"), Texts{"1"});
     document().click(kUsersOfProduct);
+    EXPECT_EQ(shownCount(), "1");
     EXPECT_EQ(document().title(), "Current Users - Editor 1.0");
     EXPECT_EQ(column("Context_Duration3"), Texts{"26:03:04"});
     ui.expectDialog("Current User", [](WindowDriver dialog) {
@@ -76,7 +75,7 @@ TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     document().click(kRelease);
     EXPECT_EQ(ui.takeMessages().back().caption, "Release License");
     EXPECT_EQ(table().rowCount(), 0u);
-    EXPECT_EQ(Window::of<TableDocument>(list)->table().view()->row(0).cells.back(), "0");
+    EXPECT_EQ(shownCount(), "0");
     EXPECT_EQ(run("PC2", "BOB", "C:\\APPS\\EDITOR.EXE"), kLsSuccess);
 
     // The window is stale now, and must not zero the count on its word.
@@ -84,8 +83,7 @@ TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     document().click(kRelease);
     EXPECT_EQ(ui.takeMessages().back().caption, "Reset Licenses in Use");
     EXPECT_EQ(column("User_Name3"), Texts{"BOB"});
-    closeDocument();
-    EXPECT_EQ(column("Licenses_In_Use0"), Texts{"1"});
+    EXPECT_EQ(shownCount(), "1");
 }
 
 TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {

@@ -151,6 +151,17 @@ TEST_F(SettingsTest, TheCacheFollowsADatabaseInAnotherDirectory) {
     EXPECT_EQ(cachedLicenses(), 3u);
 }
 
+TEST_F(SettingsTest, DeadWorkstationsCannotBeDetectedOnEveryNetwork) {
+    metered.configure();
+    ASSERT_OK(writeFile(Site::networkFilePath(), "[Network]\nUnsupported=14\n"));
+    configure([](WindowDriver sheet) {
+        sheet.selectTab("Advanced");
+        EXPECT_FALSE(sheet.isEnabled(kDeadWorkstationBox));
+        sheet.click(IDOK);
+    });
+    EXPECT_EQ(savedConfig().deadWorkstationDetection, 0);
+}
+
 TEST_F(SettingsTest, AFailedSaveKeepsTheSheetOpen) {
     ASSERT_OK(createDirectory(metered.configPath()));
     configure([&](WindowDriver sheet) {
