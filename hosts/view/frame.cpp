@@ -103,7 +103,9 @@ void Frame::chooseFile() {
 
 LRESULT Frame::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP) enableCommands();
-    if (message != VWM_VIEWFILE || lParam == 0) return Window::onMessage(message, wParam, lParam);
+    // With a wParam, the lParam would be an atom and no request.
+    if (message != VWM_VIEWFILE || wParam != 0 || lParam == 0)
+        return Window::onMessage(message, wParam, lParam);
     const HWND document = open(*fromParam<const VWRREQUEST>(lParam));
     return SendMessage(viewerOf(document), VWM_OBJECTWINDOW, document);
 }

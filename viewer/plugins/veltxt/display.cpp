@@ -38,7 +38,7 @@ void Display::stop() {
     view_.lines.record()->userFont = nullptr;
     view_.lines.detach();
     view_.dropCaret();
-    if (GetCapture() == view_.window) ReleaseCapture();
+    mouse_.cancel();
     forgetOpenedObject(view_);
 }
 
@@ -60,13 +60,19 @@ std::uint16_t Display::capabilities() {
 }
 
 void Display::paint() {
-    if (view_.lines.isRequesting()) return ValidateRect(view_.window);
+    if (view_.lines.isRequesting()) return view_.lines.postponePaint();
     {
         PaintCanvas canvas(view_.window);
         veltxt::paint(view_, canvas);
         if (!mouse_.band().empty()) canvas.invertFrame(mouse_.band());
     }
     view_.updateCaret();
+}
+
+void Display::loseFocus() {
+    mouse_.cancel();
+    view_.dropCaret();
+    view_.selectPicture({});
 }
 
 LRESULT Display::showPopupMenu(Point point) {
@@ -80,18 +86,13 @@ LRESULT Display::showPopupMenu(Point point) {
 }
 
 LRESULT Display::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (view_.lines.isRequesting() && message != WM_KILLFOCUS)
-        return DefWindowProc(view_.window, message, wParam, lParam);
+    if (view_.lines.isRequesting()) return DefWindowProc(view_.window, message, wParam, lParam);
     switch (message) {
     case WM_SIZE: view_.viewport.refresh(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFOCUS:
         mouse_.ignoreNextClick(true);
         view_.updateCaret();
-        return 0;
-    case WM_KILLFOCUS:
-        view_.dropCaret();
-        view_.selectPicture({});
         return 0;
     case WM_SETCURSOR:
         if (!mouse_.isInMargin() || LOWORD(static_cast<std::uint64_t>(lParam)) != HTCLIENT) break;

@@ -19,8 +19,12 @@ public:
     void stop();
 
     bool isReady() const { return view_.lines.isReady(); }
+    /// The parser has failed for good: not merely once, while it tells the user and before it tries again.
+    bool hasFailed() const { return !isReady() && !view_.lines.isRequesting(); }
     std::uint16_t capabilities();
     void paint();
+    /// Also while the parser shows a message, which is what takes the focus then.
+    void loseFocus();
     /// Answers 1.
     LRESULT showPopupMenu(Point point);
     /// The messages that need the document.

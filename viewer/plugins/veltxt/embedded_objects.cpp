@@ -1,5 +1,7 @@
 #include "embedded_objects.h"
 
+#include <new>
+
 #include "base/bytes.h"
 #include "base/path.h"
 #include "viewer/ole.h"
@@ -85,7 +87,11 @@ Outcome extract(VWRFILEINFO& document, TextObject& object) {
     VWRFILEDELETE(nullptr, std::exchange(object.temporaryFile, {}).c_str());
     Contents contents;
     const auto read = object.kind & kObjectInStorage ? readFromStorage : readFromDocument;
-    if (const ViewerStatus status = read(document, object, contents)) return {document.path, status};
+    try {
+        if (const ViewerStatus status = read(document, object, contents)) return {document.path, status};
+    } catch (const std::bad_alloc&) {
+        return {document.path, kOutOfMemory};
+    }
 
     char path[kViewerPathSize] = {};
     if (contents.extension.empty())
@@ -120,7 +126,7 @@ void openObject(TextView& view, ObjectIndex index) {
     VWRFILEINFO& document = *view.fileInfo();
     const Outcome file = linked ? findLinkedFile(document, object->linkedFile) : extract(document, *object);
     if (file.status != kOk) {
-        report(view.window, asWarning(file.status), {file.path});
+        report(view.window, file.status == kOutOfMemory ? file.status : asWarning(file.status), {file.path});
     } else if (const HWND frame = findViewerFrame()) {
         lastOpened = {&view, index, fileNameOf(file.path)};
         openInFrame(frame, file.path, 0, linked ? document.streamBlock->firstValue : 0);

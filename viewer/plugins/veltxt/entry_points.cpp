@@ -106,12 +106,13 @@ LRESULT VWRDSPCLSPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case VWM_UNLOAD: unload(viewer, *display); return 0;
     case VWM_GETCAPS: return display->capabilities();
+    case WM_KILLFOCUS: display->loseFocus(); return 0;
     case WM_RBUTTONDOWN: return display->showPopupMenu(pointFromParam(lParam));
     case WM_PAINT:
-        if (display->isReady())
-            display->paint();
-        else
+        if (display->hasFailed())
             paintFailure(viewer);
+        else
+            display->paint();
         return 0;
     }
     return display->isReady() ? display->onMessage(message, wParam, lParam)

@@ -1,6 +1,7 @@
 #include "line_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "viewer/plugin.h"
 
@@ -24,7 +25,12 @@ void LineSource::request(LineRequest kind, TextPosition position) {
     record_->fileInfo->parserProc(viewer::parserWindowOf(viewer_), VWM_DATAREQUEST, static_cast<WPARAM>(kind),
                                   position);
     requesting_ = false;
-    if (!isReady()) InvalidateRect(viewer_);
+    if (std::exchange(paintPostponed_, false) || !isReady()) InvalidateRect(viewer_);
+}
+
+void LineSource::postponePaint() {
+    ValidateRect(viewer_);
+    paintPostponed_ = true;
 }
 
 const WordGENTXTBUF* LineSource::held() const {

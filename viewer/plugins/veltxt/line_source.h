@@ -33,6 +33,8 @@ public:
     bool isReady() const;
     /// The parser is at work, and may be showing a message over our window.
     bool isRequesting() const { return requesting_; }
+    /// While it is, nothing can be drawn: has the window painted once the request is over.
+    void postponePaint();
 
     bool isDraft() const { return draft_; }
     void setDraft(bool draft);
@@ -63,6 +65,7 @@ private:
     HWND viewer_;
     TxtVIEWREC* record_;
     bool requesting_ = false;
+    bool paintPostponed_ = false;
     bool draft_ = false;
     std::unordered_map<const TextLine*, std::shared_ptr<const LineLayout>> layouts_;
     std::unordered_map<const TextObject*, ObjectIndex> objectIndexes_;

@@ -96,10 +96,18 @@ Spot Mouse::spotAt(const PlacedLine& line, Point point) const {
     return Spot::at(*line.layout, view_.onPage({std::max(point.x, kLeftMargin), 0}).x);
 }
 
-void Mouse::press(Point point) {
-    view_.select({});
+void Mouse::cancel() {
     KillTimer(view_.window, kBandTimer);
     setBand({});
+    const std::optional<Drag> drag = std::exchange(drag_, std::nullopt);
+    if (!drag) return;
+    if (GetCapture() == view_.window) ReleaseCapture();
+    if (drag->column) SetCursor(IDC_ARROW);
+}
+
+void Mouse::press(Point point) {
+    cancel();
+    view_.select({});
     const PlacedLine* line = view_.viewport.page().lineAt(point.y);
     const Spot spot = line ? spotAt(*line, point) : Spot{};
     if (line) view_.moveCaret(spot.line.begin, gapXNear(*line->layout, spot.x));
@@ -126,6 +134,7 @@ void Mouse::move(Point point) {
                    std::abs(point.y - drag_->start.y) > kDragThreshold;
     if (!drag_->moved) return;
     scrollToward(point);
+    if (!drag_) return;  // A message of the parser's has taken the focus.
     if (drag_->column)
         dragColumn(point);
     else
@@ -143,7 +152,7 @@ void Mouse::scrollToward(Point point) {
 
 void Mouse::dragStream(Point point) {
     const PlacedLine* line = view_.viewport.page().lineNear(point.y);
-    if (!line) return;
+    if (!line || !drag_) return;
     const bool wholeLine =
         point.x < kLeftMargin && (drag_->wholeLines || line->layout->first != drag_->anchor.line.begin);
     view_.select({drag_->anchor, wholeLine ? Spot::wholeLine(*line->layout) : spotAt(*line, point), false});
@@ -152,7 +161,7 @@ void Mouse::dragStream(Point point) {
 void Mouse::dragColumn(Point point) {
     const Page& page = view_.viewport.page();
     const PlacedLine* line = page.lineNear(point.y);
-    if (!line) return;
+    if (!line || !drag_) return;
     const Spot& anchor = drag_->anchor;
     const PlacedLine* anchorLine = page.lineOf(anchor.line.begin);
     const int anchorX = view_.viewport.origin() + anchor.x;
@@ -167,8 +176,8 @@ void Mouse::dragColumn(Point point) {
 }
 
 void Mouse::release(Point point) {
+    if (drag_ && drag_->moved && !drag_->column) dragStream(point);
     if (!drag_) return;
-    if (drag_->moved && !drag_->column) dragStream(point);
     const Drag drag = *std::exchange(drag_, std::nullopt);
     ReleaseCapture();
     if (drag.column) SetCursor(IDC_ARROW);

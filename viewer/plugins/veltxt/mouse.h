@@ -16,6 +16,8 @@ public:
     void onMessage(UINT message, Point point);
     /// The click that brings the focus is not meant for the text.
     void ignoreNextClick(bool ignore) { ignoresClick_ = ignore; }
+    /// Lets go of the mouse, whose button's release would not come to us. What has been selected stays.
+    void cancel();
     bool isInMargin() const { return inMargin_; }
 
     /// The frame of a column selection that is being dragged, or has just been let go. Empty for none.

@@ -1,6 +1,8 @@
 // Opening a text costs the same whatever its length, and searching it costs in proportion.
 
+#include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "base/file.h"
 #include "base/format.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr std::size_t kKilobyte = 1024;
 constexpr std::size_t kMegabyte = 1024 * kKilobyte;
 constexpr Rect kWindowRect{0, 0, 800, 600};
-constexpr std::string_view kLastWord = "needle";
 
 /// Written piece by piece, so that our own memory does not grow with it.
 std::string writeText(std::size_t size) {
@@ -24,7 +25,6 @@ std::string writeText(std::size_t size) {
     const std::string path = formatText("C:\\%u.TXT", size / kKilobyte);
     File file = must(File::open(path, {.access = Access::kWrite, .creation = Creation::kCreateNew}));
     while (file.position() < size) must(file.write(asBytes(piece)));
-    must(file.write(asBytes(kLastWord)));
     return path;
 }
 
@@ -50,12 +50,19 @@ double timeToFirstPage(HWND viewer, const std::string& path) {
     return seconds;
 }
 
-/// A search that finds nothing ends in a message box, so this one misses all but the text's last word.
-double timeToSearch(HWND viewer, const std::string& path) {
+/// Without a display, the box that ends a miss is a line on standard error. It is caught there, as proof.
+double timeToMiss(HWND viewer, const std::string& path) {
     timeToFirstPage(viewer, path);
-    SendMessage(viewer, VWM_SETSEARCHTEXT, GlobalAddAtom(kLastWord));
+    SendMessage(viewer, VWM_SETSEARCHTEXT, GlobalAddAtom("needle"));
+    char told[256] = {};
+    std::FILE* const catcher = fmemopen(told, sizeof told - 1, "w");
+    require(catcher, "The search's message cannot be caught.");
+    std::FILE* const terminal = std::exchange(stderr, catcher);
     const double seconds = bench::timeOf([&] { SendMessage(viewer, VWM_FINDNEXT); });
-    require(SendMessage(viewer, VWM_GETCAPS) & kCapCopy, "The search did not reach the end.");
+    std::fclose(std::exchange(stderr, terminal));
+    require(
+        std::string_view(told).find(viewer::statusText(viewer::kNoMoreOccurrences)) != std::string_view::npos,
+        "The search did not end in a miss.");
     return seconds;
 }
 
@@ -80,8 +87,8 @@ void runBenchmarks(const TestSite&) {
     const std::string one = writeText(kMegabyte);
     const std::string ten = writeText(10 * kMegabyte);
     const bench::Medians search = bench::compare(
-        7, [&] { return timeToSearch(viewer, ten); }, [&] { return timeToSearch(viewer, one); });
-    bench::report("viewer.search", search, "a search through 10 MB over one through 1 MB");
+        7, [&] { return timeToMiss(viewer, ten); }, [&] { return timeToMiss(viewer, one); });
+    bench::report("viewer.search", search, "a miss through 10 MB over a miss through 1 MB");
 }
 
 }  // namespace tamrel

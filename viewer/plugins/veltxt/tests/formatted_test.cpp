@@ -96,6 +96,15 @@ TEST_F(FormattedTest, FieldResultsAreText) {
     EXPECT_EQ(copied(), "e 7 o\r\n");
 }
 
+TEST_F(FormattedTest, AWalkEndsWhenTheParserBringsNothingNew) {
+    addLine({{.text = "stuck"}});
+    show();
+    document.buffer.reachedEnd = false;
+    send(VWM_SETSEARCHTEXT, GlobalAddAtom("absent"));
+    send(VWM_FINDNEXT);
+    EXPECT_EQ(ui.takeMessage().text, "No more occurrences found.");
+}
+
 TEST_F(FormattedTest, IndentsAndAlignmentPlaceALineExceptInDraftMode) {
     addLine({{.format = keep({.leftIndent = 50, .firstLineIndent = -20}), .text = "hanging"}});
     addLine({{.format = keep({.justification = Justification::kCentre}), .text = "centred"}});
@@ -183,6 +192,19 @@ TEST_F(FormattedTest, AnEmbeddedObjectOpensOnceWhileItsWindowLives) {
     user().doubleClickAt(kInFirstPicture);
     EXPECT_EQ(ui.takeMessage().text, "Error reading file C:\\FILE.TXT.");
     EXPECT_FALSE(fileExists(opened[0]));
+}
+
+TEST_F(FormattedTest, TheOpenedObjectIsForgottenWithItsDocument) {
+    ASSERT_OK(writeFile(kPath, "contents"));
+    const TextObject& object = addPicture({.className = "Sheet", .dataSize = 8, .kind = kObjectEmbedded});
+    show();
+    RegisterClass({.name = kViewerFrameClass});
+    CreateWindow({.className = kViewerFrameClass});  // one that is slow to name the object's window
+    user().doubleClickAt(kInFirstPicture);
+
+    show();
+    send(VWM_OBJECTWINDOW, CreateWindow({.text = fileNameOf(object.temporaryFile)}));
+    EXPECT_EQ(object.window, 0);
 }
 
 TEST_F(FormattedTest, APackageInAStorageIsOpenedWithoutItsHead) {

@@ -1,3 +1,4 @@
+#include "base/file_system.h"
 #include "display_test.h"
 #include "viewer/settings.h"
 
@@ -90,6 +91,24 @@ TEST_F(ScrollingTest, ANewFontOrCharacterSetKeepsThePlace) {
     EXPECT_EQ(viewer::storedSettings().text.font, font);
     EXPECT_EQ(GetCaretRect(window).height(), font.metrics().height);
     EXPECT_EQ(topLine(), "gr\xFCn");
+}
+
+TEST_F(ScrollingTest, AFileThatComesBackBehindItsErrorIsShownAgain) {
+    viewText(numberedLines(20000));
+    ASSERT_OK(deleteFile(kPath));
+    // This runs in the message loop of the box that tells of the failed request.
+    SubclassWindow(host, [&](const MSG& message) -> std::optional<LRESULT> {
+        if (message.message != WM_USER) return {};
+        must(writeFile(kPath, "rotated"));
+        return SendMessage(window, WM_PAINT);
+    });
+    PostMessage(host, WM_USER);
+    send(WM_VSCROLL, SB_THUMBPOSITION, 50);
+    EXPECT_EQ(ui.takeMessages().size(), 1U);
+    EXPECT_EQ(viewer::errorTextOf(window), "");
+    send(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(topLine(), "rotated");
+    DestroyWindow(host);
 }
 
 }  // namespace

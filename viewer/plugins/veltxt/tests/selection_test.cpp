@@ -56,6 +56,17 @@ TEST_F(SelectionTest, TheMouseSelectsStretchesWordsAndLines) {
     EXPECT_EQ(ui.beeps(), 1);
 }
 
+TEST_F(SelectionTest, ADragEndsWithTheFocus) {
+    viewText(kText);
+    user().mouseDown(at(0, 0));
+    user().mouseMove(at(0, 5));
+    SetFocus(host);
+    EXPECT_EQ(GetCapture(), 0);
+    SetFocus(window);
+    user().mouseMove(at(1, 5));
+    EXPECT_EQ(copied(), "alpha\r\n");
+}
+
 TEST_F(SelectionTest, ADoubleClickInTheMarginSelectsTheParagraph) {
     viewText("before\r\nfirst\nsecond\r\nafter");
     user().doubleClickAt(marginOf(2));
