@@ -15,6 +15,7 @@ struct Piece {
     std::uint32_t length = 0;
     std::uint32_t filePosition = 0;
     const TextFormat* format = nullptr;  ///< Null in a document without formats.
+    std::uint8_t standIn = 0;            ///< Unless 0, the piece's one character, which is not in the file.
 
     TextPosition end() const { return position + length; }
 };
@@ -24,6 +25,10 @@ class PieceTable {
 public:
     void append(std::uint32_t filePosition, std::uint32_t length, const TextFormat* format = nullptr) {
         if (length != 0) pieces_.push_back({textLength(), length, filePosition, format});
+    }
+
+    void appendStandIn(std::uint8_t character, const TextFormat* format) {
+        pieces_.push_back({.position = textLength(), .length = 1, .format = format, .standIn = character});
     }
 
     TextPosition textLength() const { return pieces_.empty() ? 0 : pieces_.back().end(); }

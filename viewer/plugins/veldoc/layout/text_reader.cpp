@@ -8,8 +8,14 @@ bool TextReader::moveWindow(TextPosition position) {
     constexpr std::uint32_t kBlockSize = 8192;
     if (position >= textLength() || !status_.ok()) return false;
     const Piece& piece = pieces_.find(position);
-    const std::uint32_t filePosition = piece.filePosition + (position - piece.position);
+    if (piece.standIn != 0) {
+        piece_ = &piece;
+        window_ = ByteView(&piece.standIn, 1);
+        windowStart_ = piece.position;
+        return true;
+    }
 
+    const std::uint32_t filePosition = piece.filePosition + (position - piece.position);
     if (filePosition - blockStart_ >= block_.size()) {
         window_ = {};
         blockStart_ = filePosition - filePosition % kBlockSize;

@@ -44,7 +44,8 @@ Bytes wordPerfectSample() {
     const std::string area = raw("\xC1\xE0\0\0\0\0\0\0\xC1Title\n\xC3\x0C\xC3") + "bold" + "\xC4\x0C\xC4" +
                              wordPerfectCode(0x01D1, 39, {{29, "\1"}, {32, "\x58\x02"}}) +
                              "caf\xC0\x29\x01\xC0\r" + wordPerfectCode(0x06D0, 10, {{5, "\3"}}) + "right\f" +
-                             wordPerfectCode(0x00DA, 80, {{8, "\x14\x05\x8A\x02"}, {53, "CHART"}}) + "end";
+                             wordPerfectCode(0x00DA, 80, {{8, "\x14\x05\x8A\x02"}, {53, "CHART"}}) + "end" +
+                             wordPerfectCode(0x02DC, 12);
     ByteWriter boxes;
     boxes.u16(1).u16(4).u16(1).u8(5).text("Chart").bytes(ole1Description("Graph", "", "", asBytes("data")));
     return wordPerfectFile(area, {{15, ByteWriter().writeAt(86 + 18, std::uint16_t{9}).padTo(172).take()},

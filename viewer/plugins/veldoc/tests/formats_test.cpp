@@ -36,6 +36,12 @@ TEST(Detection, TellsFormatsByTheirFirstBytes) {
 
 TEST(Formats, ShowTheirText) {
     const std::string longHead = "[ver]\r\n[sty]" + std::string(4080, ' ');
+    const std::string tab = raw("\xC1\2\0\0\0\0\0\0\xC1");
+    const std::string indent = raw("\xC2\0\0\0\0\0\0\0\0\0\xC2");
+    const std::string cell = wordPerfectCode(0x00DC, 19);
+    const std::string row = wordPerfectCode(0x01DC, 12) + cell;
+    const std::string rowOnNewPage = wordPerfectCode(0x01DD, 12) + cell;
+    const std::string tableEnd = wordPerfectCode(0x02DC, 12);
     const struct {
         const char* what;
         Bytes bytes;
@@ -61,6 +67,11 @@ TEST(Formats, ShowTheirText) {
         {"WordPerfect hard space and hyphen", wordPerfectFile("x\xA0y\xA9z"), "x y-z"},
         {"WordPerfect return at a page's end", wordPerfectFile("x\x8Cy\rz"), "x|y|z"},
         {"WordPerfect codes", sampleDocument(DOCTYPE_WORDPERFECT), "Title|boldcaf\xE9||right|end"},
+        {"WordPerfect tabs and indents", wordPerfectFile(tab + "a" + tab + tab + "b\n1." + indent + "c"),
+         "a\t\tb|1.\tc"},
+        {"WordPerfect table",
+         wordPerfectFile(row + "a" + cell + "b" + row + "c" + cell + rowOnNewPage + "d" + tableEnd + "e"),
+         "a\tb|c\t|d|e"},
         {"WordPerfect byte 0", wordPerfectFile(raw("x\0y")), "xy"},
         {"WordPerfect code of length 0", wordPerfectFile(raw("x\xD3\1\0\0y"), {}, 2), "xy"},
         {"WordPerfect code cut short", wordPerfectFile("x\xD1\1\xFF\xFFy"), "x"},

@@ -13,7 +13,7 @@ namespace wordperfect {
 namespace {
 
 enum FixedCode : std::uint8_t {
-    kCentre = 193,
+    kTabOrCentre = 193,
     kIndent = 194,
     kAttributeOn = 195,
     kAttributeOff = 196,
@@ -32,6 +32,10 @@ enum VariableCode : std::uint16_t {
     kFontChange = 0x01D1,
     kFigure = 0x00DA,
 };
+
+/// Variable-length codes that begin a table cell (subcode 0), or else begin a row or end the table.
+constexpr std::uint8_t kTableAtLineEnd = 220;
+constexpr std::uint8_t kTableAtPageEnd = 221;
 
 enum Attribute : std::uint8_t {
     kLastSize = 4,
@@ -140,9 +144,27 @@ private:
     void endStretch() {
         if (pendingSize_ == 0) return;
         addPiece(pendingOffset_, std::exchange(pendingSize_, 0), format_);
+        passFlagsOn();
+    }
+
+    void passFlagsOn() {
         format_.flags = format_.flags & kEndsPage            ? kLineAfterPageBreak
                         : format_.flags & kLineEndsParagraph ? kLineBeginsParagraph
                                                              : 0;
+    }
+
+    /// Tabs, indents and table cells are codes, not text. Without a character in their place, the words on
+    /// either side would run together.
+    void separateText(ByteView code) {
+        if (afterBreak_ || hidden_ || isNewFormat()) return;
+        const bool inTable = code[0] == kTableAtLineEnd || code[0] == kTableAtPageEnd;
+        if (!inTable && code[0] != kTabOrCentre && code[0] != kIndent) return;
+
+        const bool endsRow = inTable && code[1] != 0;
+        if (endsRow) format_.flags |= kLineEndsParagraph;
+        document_.pieces.appendStandIn(endsRow ? kHardReturn : '\t', document_.formats.enter(format_, font_));
+        passFlagsOn();
+        afterBreak_ = endsRow;
     }
 
     void addPiece(std::size_t offset, std::size_t size, const TextFormat& format) {
@@ -166,6 +188,7 @@ private:
         const std::size_t size =
             variable ? std::max(wordAt(rest, 2) + (isNewFormat() ? 0 : 4), 4) : fixedCodeSize(rest[0]);
         if (size > rest.size()) return rest.size();
+        separateText(rest.first(size));
         if (variable)
             applyVariableCode(rest.first(size));
         else
@@ -175,7 +198,7 @@ private:
 
     void applyFixedCode(ByteView code) {
         switch (code[0]) {
-        case kCentre:
+        case kTabOrCentre:
             if (code[1] & 0x40) format_.justification = Justification::kCentre;
             break;
         case kIndent:
