@@ -1,6 +1,8 @@
 #include "sites_tool.h"
 
+#include "base/file_system.h"
 #include "base/format.h"
+#include "base/path.h"
 #include "tefsite/tefsite.h"
 #include "window/dialog.h"
 
@@ -33,10 +35,30 @@ private:
     std::uint32_t encoded_;
 };
 
+/// Nothing only when it is certain that the console's site has no record: the data directory is there and
+/// holds no site database, or that lacks the site.
+Result<std::optional<SITE_STRUCT>> readOwnSite() {
+    const std::string directory = TCon_GetDataDir();
+    const std::string path = joinPath(directory, kSiteDatabaseName);
+    if (fileInfo(path).error() == Error::kFileNotFound) return std::optional<SITE_STRUCT>();
+
+    TCSITELIST sites;
+    SITE_STRUCT site;
+    SiteStatus status = sites.OPEN(directory);
+    if (status == kSiteOk) status = sites.GETSITERECORD(TCon_GetSiteID(), &site);
+    if (status == kSiteOk) return std::optional(site);
+    if (status == kSiteNotFound) return std::optional<SITE_STRUCT>();
+    return Status(
+        Error::kReadFault,
+        formatText("The site database %s, which says whether a password is required, cannot be used "
+                   "(%X). Make sure that you may read and write it, or try \"tamrel db check\" on it.",
+                   path, status));
+}
+
 }  // namespace
 
 ConsoleTool::Entry SitesTool::entry() const {
-    return {.menuText = "S&ites...",
+    return {.menuText = "&Sites...",
             .buttonText = "Sites",
             .statusText = "Add, change and delete the sites below this one",
             .icon = Icon::Site};
@@ -56,19 +78,16 @@ void SitesTool::open(HWND console) {
 }
 
 void showSiteName() {
-    TCSITELIST sites;
-    SITE_STRUCT site;
-    if (sites.OPEN(TCon_GetDataDir()) == kSiteOk && sites.GETSITERECORD(TCon_GetSiteID(), &site) == kSiteOk)
-        TCon_SetSiteTitle(site.name());
+    if (const std::optional<SITE_STRUCT> site = readOwnSite().valueOr(std::nullopt))
+        TCon_SetSiteTitle(site->name());
 }
 
-bool admitUser() {
-    TCSITELIST sites;
-    SITE_STRUCT site;
-    const bool isProtected = sites.OPEN(TCon_GetDataDir()) == kSiteOk &&
-                             sites.GETSITERECORD(TCon_GetSiteID(), &site) == kSiteOk &&
-                             (site.Site_Security & SITE_STRUCT::kPasswordRequired) && site.Site_Password != 0;
-    return !isProtected || PasswordDialog(site).run(0) == IDOK;
+Status admitUser() {
+    TAMREL_ASSIGN(const std::optional<SITE_STRUCT> site, readOwnSite());
+    const bool isProtected =
+        site && (site->Site_Security & SITE_STRUCT::kPasswordRequired) && site->Site_Password != 0;
+    if (!isProtected || PasswordDialog(*site).run(0) == IDOK) return {};
+    return {Error::kAccessDenied, "The console of this site requires its password."};
 }
 
 }  // namespace tamrel::console

@@ -13,8 +13,9 @@ public:
 
 constexpr int kPasswordEdit = 100;
 
-/// Asks for the console's password if the site requires one. False when the user gives up.
-bool admitUser();
+/// Asks for the console's password if the site requires one. Fails when the user gives up, and when the site
+/// database cannot be read; a site that has none has no password.
+Status admitUser();
 
 /// Puts the name from the site database into the console's title. The one in TADMIN.CFG is only a fallback:
 /// the site manager writes it as OEM, and a remote installation as ANSI.

@@ -134,6 +134,23 @@ TEST_F(ManagerTest, ASetThatCannotBeStoredSaysSoAndLosesNothing) {
     EXPECT_EQ(TEFCFGSETCONFIGURATION(nullptr), kCfgFailed);
 }
 
+TEST_F(ManagerTest, LostTargetsAreReportedAndNotTakenFromTheNextConfiguration) {
+    UiDriver ui;
+    const std::uint32_t damaged = add("APP", "damaged", {user("BOB"), user("ALICE")});
+    add("APP", "next", {user("CAROL")});
+    const tdb::Database database(block().databasePath);
+    ASSERT_EQ(SCHMSETCURRENTTBL(database.handle(), 5, nullptr), kTdbOk);
+    for (const std::size_t left : {1, 0}) {
+        ASSERT_EQ(TDBRECORDSKIPEX(database.handle(), 5, kDbFirst), kTdbOk);
+        ASSERT_EQ(TDBRECORDREAD(database.handle()), kTdbOk);
+        ASSERT_EQ(TDBRECORDDELETE(database.handle()), kTdbOk);
+        block().id = damaged;
+        EXPECT_EQ(get(kCfgById), kCfgOk);
+        EXPECT_EQ(block().targets.size(), left);
+    }
+    EXPECT_EQ(ui.takeMessage().text, "Error retrieving data from the Tef Configuration database.");
+}
+
 TEST_F(ManagerTest, TheFileSurvivesCheckAndRebuild) {
     const std::string longest(TEFCFG::kMaxTextLength, 'k');
     add("APP", longest);

@@ -164,6 +164,13 @@ TEST_F(LogWindowTest, ClearingAQueryRefreshesTheMainWindow) {
     ui.takeMessage();
     EXPECT_THAT(types(), ElementsAre("Receive", "Replicate"));
     EXPECT_EQ(tableOf(log.handle()).rowCount(), 2u);
+
+    // The console's Delete goes by the window that gets it, not by the one whose button was pressed last.
+    tableOf(log.handle()).select({0, 1});
+    ui.answer(IDYES);
+    SendMessage(log.handle(), TNL_WM_DELETE);
+    ui.takeMessage();
+    EXPECT_THAT(types(), ElementsAre("Replicate"));
 }
 
 TEST_F(LogWindowTest, TheTestNeedsTheReplicationModule) {

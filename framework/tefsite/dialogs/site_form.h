@@ -15,8 +15,8 @@ ui::Node siteForm();
 /// Takes the name, description, data path and login script into the record, unchecked.
 void readSiteTexts(const Dialog& form, SITE_STRUCT& site);
 
-/// Whether the record's data path is well formed and no other site's. Drops a trailing separator from it, or
-/// says what is wrong.
+/// Takes the data path into the record, less a trailing separator. False, after saying why, unless it is well
+/// formed and no other site's.
 bool checkDataPath(Dialog& form, SITE_STRUCT& site);
 
 /// For the button of the login script's field.

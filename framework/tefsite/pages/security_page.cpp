@@ -79,8 +79,7 @@ private:
         if (!isConfirmed())
             return refusePassword(
                 "The new password was not correctly confirmed.  Be sure that the confirmation password "
-                "exactly "
-                "matches the new password.");
+                "exactly matches the new password.");
         return !hasChanges() || store(edited());
     }
 };

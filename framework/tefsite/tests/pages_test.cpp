@@ -97,16 +97,34 @@ TEST_F(Pages, ASiteMovedBelowItsChildLeavesItsChildrenToItsParent) {
 }
 
 TEST_F(Pages, AFailedWriteKeepsTheEditsAndTheDialog) {
-    onPage("General", [&](WindowDriver sheet) {
-        sheet.type(kNameEdit, "Annex");
-        injectFault(Fault::kDiskFull, 1);
-        sheet.click(kOkButton);
-        EXPECT_TRUE(clearFault());
-        EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to save"));
-        EXPECT_TRUE(sheet.isEnabled(kApplyButton));
-        sheet.click(kOkButton);
-    });
+    ASSERT_EQ(list.SAVESITESRV("AAA", "FSABC", "", ""), kSiteOk);
+    ASSERT_EQ(UPDATEALLSCHTBL(list), kSiteOk);
+    const auto sendAll = [&](WindowDriver sheet) {
+        ui.expectDialog("Custom Data Scheduling", [](WindowDriver dialog) {
+            dialog.check(kSendAllBox);
+            dialog.click(kApplyAllButton);
+        });
+        sheet.click(kCustomButton);
+    };
+    const std::pair<const char*, UiDriver::Script> edits[] = {
+        {"General", [](WindowDriver sheet) { sheet.type(kNameEdit, "Annex"); }},
+        {"Servers", [](WindowDriver sheet) { sheet.type(kServerUserEdit, "jobs"); }},
+        {"Data", sendAll}};
+    for (const auto& edit : edits)
+        onPage(edit.first, [&](WindowDriver sheet) {
+            edit.second(sheet);
+            injectFault(Fault::kDiskFull, 1);
+            sheet.click(kOkButton);
+            EXPECT_TRUE(clearFault());
+            EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to save")) << edit.first;
+            EXPECT_TRUE(sheet.isEnabled(kApplyButton));
+            sheet.click(kOkButton);
+        });
     EXPECT_EQ(stored("AAA").name(), "Annex");
+    SiteServerLogin login;
+    EXPECT_TRUE(list.FINDFIRSTSITESRV(&login));
+    EXPECT_EQ(login.userName, "jobs");
+    EXPECT_EQ(schedules(list, "AAA").at(0).SiteSch_ForceUpdate, 1);
 }
 
 TEST_F(Pages, ConnectKeepsTheTransferSchedule) {

@@ -21,7 +21,6 @@ TEST_F(FrameworkToolsTest, OpenFromTheMenuAndPurgeOnTheTimer) {
 
     std::vector<std::unique_ptr<ConsoleTool>> tools;
     tools.push_back(std::make_unique<ActivityLogTool>());
-    tools.push_back(std::make_unique<ConfigurationTool>());
     ConsoleFrame console({}, std::move(tools));
     const WindowDriver frame(console.handle());
 
@@ -29,8 +28,29 @@ TEST_F(FrameworkToolsTest, OpenFromTheMenuAndPurgeOnTheTimer) {
     frame.chooseMenu(console.commandOf("&Activity Log"));
     EXPECT_EQ(Window::of<TableDocument>(console.activeDocument())->table().rowCount(), 1u);
     frame.screenshot("console-tools");
+}
 
-    ui.expectDialog("Configure Applications", [](WindowDriver dialog) { dialog.press(VK_ESCAPE); });
+TEST_F(FrameworkToolsTest, TheInstalledModulesAreConfiguredInTheOldStyle) {
+    enum { kModuleCombo = 101, kModifyButton = 105 };
+    const std::string inventory = "Old style configuration: TINV.TNL - [LAN Inventory...]";
+    const std::string metering = "Old style configuration: TMET.TNL - [License Metering...]";
+    UiDriver ui;
+    std::vector<std::unique_ptr<ConsoleTool>> tools;
+    tools.push_back(std::make_unique<ConfigurationTool>());
+    ConsoleFrame console({"tinv.tnl", "tmet.tnl", "wansetup.tnl"}, std::move(tools));
+    const WindowDriver frame(console.handle());
+
+    ui.expectDialog("Configure Applications", [&](WindowDriver dialog) {
+        EXPECT_EQ(dialog.items(kModuleCombo), (std::vector{inventory, metering}));
+        for (const auto& [module, title] :
+             {std::pair{inventory, "LAN Inventory Configuration"}, {metering, "Metering"}}) {
+            dialog.select(kModuleCombo, module);
+            ui.expectDialog(title, [](WindowDriver sheet) { sheet.press(VK_ESCAPE); });
+            dialog.click(kModifyButton);
+        }
+        dialog.screenshot("configure-installed");
+        dialog.press(VK_ESCAPE);
+    });
     frame.chooseMenu(console.commandOf("&Configure Applications..."));
 }
 

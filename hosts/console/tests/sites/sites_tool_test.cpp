@@ -1,5 +1,6 @@
 #include "../../sites_tool.h"
 
+#include "base/file_system.h"
 #include "base/site.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
@@ -18,7 +19,7 @@ TEST_F(Sites, APasswordGivenToTheSampleSiteIsAskedForAtTheNextStart) {
     ASSERT_EQ(runProgram("tamrel-site", {"create", root.native, "--id", "LON", "--sample"}).exitStatus, 0);
     enterSite(root);
     UiDriver ui;
-    EXPECT_TRUE(admitUser());
+    EXPECT_TRUE(admitUser().ok());
 
     std::vector<std::unique_ptr<ConsoleTool>> tools;
     tools.push_back(std::make_unique<SitesTool>());
@@ -32,7 +33,7 @@ TEST_F(Sites, APasswordGivenToTheSampleSiteIsAskedForAtTheNextStart) {
         sheet.type(kConfirmation, "secret");
         sheet.click(kOk);
     });
-    WindowDriver(console.handle()).chooseMenu(console.commandOf("S&ites..."));
+    WindowDriver(console.handle()).chooseMenu(console.commandOf("&Sites..."));
 
     for (const bool knowsIt : {false, true}) {
         ui.expectDialog("Tamrel Administrator", [&](WindowDriver dialog) {
@@ -41,9 +42,17 @@ TEST_F(Sites, APasswordGivenToTheSampleSiteIsAskedForAtTheNextStart) {
             dialog.click(IDOK);
             if (!knowsIt) dialog.click(IDCANCEL);
         });
-        EXPECT_EQ(admitUser(), knowsIt);
+        EXPECT_EQ(admitUser().ok(), knowsIt);
     }
     EXPECT_EQ(ui.takeMessage().text, "The password is not correct.");
+}
+
+TEST_F(Sites, AMissingSiteDatabaseAdmitsTheUserAndAnUnreadableOneDoesNot) {
+    EXPECT_TRUE(admitUser().ok());
+    ASSERT_OK(writeFile("S:\\data\\TADMIN.SIT", "damaged"));
+    EXPECT_TRUE(contains(admitUser().message(), "TADMIN.SIT"));
+    ASSERT_OK(TCon_WriteProfileString("Data", "DefDataDir", "S:\\unmounted"));
+    EXPECT_FALSE(admitUser().ok());
 }
 
 }  // namespace
