@@ -1,11 +1,13 @@
+#include "schema_source.h"
+
 #include <algorithm>
 #include <array>
 
 #include "base/file_system.h"
 #include "base/format.h"
 #include "dbengine/types.h"
+#include "tefdb/field_bytes.h"
 #include "tefdb/table.h"
-#include "tefscal/row_source.h"
 
 namespace tamrel {
 namespace {
@@ -19,7 +21,8 @@ std::uint32_t usualOperators(TdbFieldType type) {
 
 class SchemaSource final : public RowSource {
 public:
-    SchemaSource(std::string path, std::string table) : path_(std::move(path)), table_(std::move(table)) {}
+    SchemaSource(std::string path, std::string table, bool isRaw)
+        : path_(std::move(path)), table_(std::move(table)), isRaw_(isRaw) {}
 
     Status open() override {
         database_.emplace(path_);
@@ -55,7 +58,12 @@ public:
         return check(TDBRECORDREAD(handle()));
     }
 
-    std::string text(std::size_t field) override { return convert(TDBCONVERTTOASCII, field); }
+    std::string text(std::size_t field) override {
+        const TdbFieldType type = fields_[field].type;
+        if (isRaw_ && (type == kFieldVarBinary || type == kFieldLongVarBinary))
+            return std::string(asText(tefdb::currentBytesOf(*values_[field])).substr(0, kLongestCell));
+        return convert(TDBCONVERTTOASCII, field);
+    }
 
     std::string sortKey(std::size_t field) override { return toLower(convert(TDBCONVERTTOSORT, field)); }
 
@@ -138,6 +146,7 @@ private:
 
     std::string path_;
     std::string table_;
+    bool isRaw_;
     std::optional<tdb::Database> database_;
     std::vector<ScaleField> fields_;
     std::vector<const SCHMFLDINFO*> values_;  ///< The layer's buffers, while the source is open.
@@ -146,7 +155,11 @@ private:
 }  // namespace
 
 std::unique_ptr<RowSource> schemaTableSource(std::string database, std::string table) {
-    return std::make_unique<SchemaSource>(std::move(database), std::move(table));
+    return std::make_unique<SchemaSource>(std::move(database), std::move(table), false);
+}
+
+std::unique_ptr<RowSource> rawSchemaTableSource(std::string database, std::string table) {
+    return std::make_unique<SchemaSource>(std::move(database), std::move(table), true);
 }
 
 }  // namespace tamrel

@@ -3,6 +3,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "dbengine/types.h"
+#include "schema_source.h"
 #include "tefdb/table.h"
 #include "viewer/report.h"
 #include "viewer/table_records.h"
@@ -36,6 +37,7 @@ int ScaleTable::openView(std::string_view name) {
     if (equalIgnoringCase(extensionOf(name), "FLD")) {
         description.defaultColumns = loadFieldFile(name).valueOr({});
         if (description.defaultColumns.empty()) return kScaleNoFieldFile;
+        description.table = description.defaultColumns.front().category;
     } else {
         const std::size_t tableEnd = std::min(name.find(kTableEnd), name.size());
         description.table = name.substr(0, tableEnd);
@@ -43,6 +45,9 @@ int ScaleTable::openView(std::string_view name) {
              splitWords(name.substr(std::min(tableEnd + 1, name.size())), kFieldSeparator))
             description.defaultColumns.push_back({std::move(field)});
     }
+    description.makeSource = [table = description.table](const std::string& database) {
+        return rawSchemaTableSource(database, table);
+    };
     Result<std::unique_ptr<TSCAL>> opened = TSCAL::open(std::move(description));
     if (!opened) return kScaleFailed;
 
@@ -63,8 +68,8 @@ void ScaleTable::setSort(std::uint32_t sort) {
         view_->setSortOrder(std::nullopt);
 }
 
-bool ScaleTable::tell(ReadProgress code, LPARAM value) {
-    return !callback_ || callback_(this, code, value, context_) != 0;
+bool ScaleTable::tell(ReadProgress code, LPARAM value, LPARAM flags) {
+    return !callback_ || callback_(this, code, value, flags, context_) != 0;
 }
 
 void ScaleTable::startReading(ReadCallback callback, void* context) {
@@ -74,7 +79,7 @@ void ScaleTable::startReading(ReadCallback callback, void* context) {
     tell(ReadProgress::kSortColumn, sort_);
     tell(ReadProgress::kCountKnown, !view_->sortOrder());
     tell(ReadProgress::kMayDelete, 0);
-    if (!tell(ReadProgress::kStarted)) return;
+    if (!tell(ReadProgress::kStarted, 0, kReadsInBackground)) return;
     if (!ticker_.handle()) ticker_.create({});
     SetTimer(ticker_.handle(), kReadTimer, {});
 }
@@ -87,11 +92,13 @@ void ScaleTable::readBatch() {
     // The rows that fill the window come first, and alone.
     std::uint32_t records = kRecordsPerBatch;
     const bool takesEveryRecord = !view_->sortOrder() && view_->description().filter.conditions.empty();
-    if (takesEveryRecord && view_->rowCount() == 0) tell(ReadProgress::kRowsWanted, toParam(&records));
+    const bool areFirst = view_->rowCount() == 0;
+    if (takesEveryRecord && areFirst) tell(ReadProgress::kRowsWanted, toParam(&records));
 
     const Status status = view_->readMore(records);
     const auto rows = static_cast<LPARAM>(view_->rowCount());
-    if (view_->isReading() && (rows == 0 || tell(ReadProgress::kRowsUpTo, rows - 1))) return;
+    const ReadProgress news = areFirst ? ReadProgress::kFirstRows : ReadProgress::kRowsUpTo;
+    if (view_->isReading() && (rows == 0 || tell(news, rows - 1, 1))) return;
 
     stopReading();
     tell(ReadProgress::kCountKnown, 1);
@@ -153,6 +160,11 @@ void TScal_ReadRows(ScaleTable* table, ReadCallback callback, void* context) {
 
 void TScal_EndRead(ScaleTable* table) {
     table->stopReading();
+}
+
+int TScal_StatusRequest(const ScaleTable* table, std::uint32_t firstRow, std::uint32_t rows) {
+    const bool areThere = std::size_t{firstRow} + rows <= TScal_GetRowCount(table);
+    return areThere || table->view()->isReading() ? 0 : kScaleNoSuchRows;
 }
 
 std::size_t TScal_GetRowCount(const ScaleTable* table) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
-#include "tefdb/types.h"
+#include "tefdb/field_bytes.h"
 
 namespace tamrel::tefdb {
 
@@ -25,17 +25,6 @@ inline bool isHidden(const SCHMFLDINFO& field) {
 }
 inline bool isSigned(const SCHMFLDINFO& field) {
     return field.byFlags & kFieldSigned;
-}
-
-/// The whole buffer.
-inline ByteSpan bufferOf(const SCHMFLDINFO& field) {
-    return {static_cast<std::uint8_t*>(field.lpValue), field.lpValue ? field.dwMaxBufSize : 0};
-}
-
-/// The part of the buffer that is in use.
-inline ByteView currentBytesOf(const SCHMFLDINFO& field) {
-    const ByteSpan buffer = bufferOf(field);
-    return buffer.first(std::min<std::size_t>(field.dwCurrentLen, buffer.size()));
 }
 
 inline std::string_view textValueOf(const SCHMFLDINFO& field) {

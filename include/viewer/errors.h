@@ -22,6 +22,7 @@ constexpr ViewerStatus kFileInfoLost = 0x0218;
 
 constexpr ViewerStatus kNoMoreOccurrences = 0x400D;
 constexpr ViewerStatus kNoOccurrences = 0x400E;
+constexpr ViewerStatus kPartlyLoaded = 0x4020;
 constexpr ViewerStatus kCorruptSection = 0x4029;
 constexpr ViewerStatus kVersionsDiffer = 0x403C;
 constexpr ViewerStatus kFileNotFound = 0x420D;
@@ -66,6 +67,7 @@ constexpr std::string_view statusText(ViewerStatus status) {
         {kBitmapFailed, "Internal error manipulating the bitmap."},
         {kNoMoreOccurrences, "No more occurrences found."},
         {kNoOccurrences, "No occurrences found."},
+        {kPartlyLoaded, "Not enough memory to load entire document."},
         {kCorruptSection,
          "The [%0] section of your %1 file appears to be corrupt.  Please consult your Velvwr.Txt file for "
          "more information."},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "querycond/query_condition.h"
 #include "viewer/plugin.h"
 #include "window/drawing.h"
@@ -147,6 +148,24 @@ struct SSDISP {
     std::array<std::optional<Color>, 5> colors;
 };
 
+/// A picture that lies over some cells, and the object or the link that it may stand for.
+struct SSEMBED {
+    CellRange range;
+    Bitmap bitmap;
+    Metafile metafile;  ///< serves when there is no bitmap
+    Size size;          ///< in pixels; a metafile that transfers blocks is measured
+    Point offset;       ///< from the first cell's corner, in pixels times the row height
+
+    std::string className;
+    std::string extension;  ///< of the embedded data, with its dot; empty to go by the class
+    std::string linkedFile;
+    std::string item;
+
+    /// The display sets these when it opens the object; the parser does away with both.
+    std::string temporaryFile;
+    HWND window = 0;
+};
+
 /// A request for cells, and each cell of the answer.
 struct SSCELL {
     /// A paint request names the top left cell.
@@ -155,7 +174,12 @@ struct SSCELL {
     std::string text;
     CellAlignment alignment = CellAlignment::kLeft;
     bool isNumeric = false;
+    bool isGrey = false;
+    bool repeatsText = false;  ///< across the cell
     int colorIndex = 0;
+    /// The object that covers the cell, and the parser's SSGETEMBED, which writes its data to a file.
+    SSEMBED* object = nullptr;
+    int (*getEmbed)(HWND viewer, SSCELL* cell, SSDISP* display, const char* path) = nullptr;
     /// Where the text goes; it takes in empty neighbours if the text needs them.
     Rect rect;
 
@@ -168,6 +192,11 @@ struct SSCELL {
     int (*displayCell)(HWND viewer, SSCELL* cell, SSDISP* display) = nullptr;
 };
 
+/// Takes the size of a cell's object from the last block that its metafile transfers, if there is one.
+inline void measureMetafile(SSEMBED& object) {
+    object.size = object.metafile.lastBlockSize().value_or(object.size);
+}
+
 /// The room between a cell's edges and its text.
 constexpr int kCellPadding = 3;
 
@@ -177,6 +206,11 @@ struct SSTABLE : std::enable_shared_from_this<SSTABLE> {
     HWND viewer = 0;
     VWRFILEINFO* fileInfo = nullptr;
     void* sourceHandle = nullptr;  ///< null unless the table is loaded
+    void* sourceRecord = nullptr;  ///< the source's own
+    /// Else a file that is read at the load, whose columns go by their letters.
+    bool isDatabase = true;
+    FileInfo fileAtLoad;  ///< unless it is a database
+    std::vector<SSEMBED> objects;
     SourceType sourceType = SourceType::kNone;
     ViewerStatus loadResult = viewer::kOk;
 
@@ -194,6 +228,12 @@ struct SSTABLE : std::enable_shared_from_this<SSTABLE> {
 
     bool hasViewFlag(std::uint32_t flag) const { return (fileInfo->allViewFlags() & flag) != 0; }
     bool hasCells() const { return rowCount > 0 && columnCount > 0; }
+
+    SSEMBED* objectAt(CellAddress cell) {
+        const auto found =
+            std::ranges::find_if(objects, [&](const SSEMBED& object) { return object.range.contains(cell); });
+        return found == objects.end() ? nullptr : &*found;
+    }
 
     /// The nearest cell that exists.
     CellAddress clamped(CellAddress cell) const {

@@ -24,7 +24,9 @@ void widenOverNeighbours(std::vector<SSCELL>& row, int column, int wanted) {
 void CellReader::fetch(SSCELL& cell) {
     const std::string letters = std::exchange(cell.text, {});
     cell.alignment = CellAlignment::kLeft;
-    cell.isNumeric = false;
+    cell.isNumeric = cell.isGrey = cell.repeatsText = false;
+    cell.object = table_.objectAt(cell.address);
+    cell.getEmbed = SSGETEMBED;
     cell.colorIndex = 0;
     const auto [row, column] = cell.address;
     if (column < 0 || column >= table_.columnCount || row < kHeadingRow || row >= table_.rowCount) return;
@@ -49,13 +51,36 @@ void CellReader::paint(const SSCELL& request) {
         if (top + request.rowHeight > request.paintArea.top) paintRow(request, row, top);
         top += request.rowHeight;
     }
+    paintObjects(request);
+}
+
+int CellReader::leftOf(const SSCELL& request, int column) const {
+    const auto widthBefore = [&](int end) {
+        const auto first = table_.display.widths.begin();
+        return std::reduce(first, first + std::clamp(end, 0, table_.columnCount));
+    };
+    return request.origin.x + widthBefore(column) - widthBefore(request.address.column);
+}
+
+void CellReader::paintObjects(const SSCELL& request) {
+    for (SSEMBED& object : table_.objects) {
+        SSCELL cell = request;
+        cell.address = object.range.first;
+        cell.object = &object;
+        const int rowsDown = std::clamp(cell.address.row - request.address.row, INT16_MIN, INT16_MAX);
+        cell.rect =
+            Rect::at(leftOf(request, cell.address.column) + object.offset.x / request.rowHeight,
+                     request.origin.y + rowsDown * request.rowHeight + object.offset.y / request.rowHeight,
+                     object.size.cx, object.size.cy);
+        if (!cell.rect.intersected(request.paintArea).empty())
+            request.displayCell(table_.viewer, &cell, &table_.display);
+    }
 }
 
 // From the first column on, for a text may reach into sight from outside.
 void CellReader::paintRow(const SSCELL& request, int row, int top) {
     SSDISP& display = table_.display;
-    const int hiddenColumns = std::clamp(request.address.column, 0, table_.columnCount);
-    int left = request.origin.x - std::reduce(display.widths.begin(), display.widths.begin() + hiddenColumns);
+    int left = leftOf(request, 0);
     std::vector<SSCELL> cells(table_.columnCount, request);
     for (int column = 0; column < table_.columnCount; left += display.widths[column++]) {
         cells[column].address = {row, column};
@@ -65,7 +90,9 @@ void CellReader::paintRow(const SSCELL& request, int row, int top) {
     for (int column = 0; column < table_.columnCount; ++column) {
         SSCELL& cell = cells[column];
         if (cell.text.empty()) continue;
-        widenOverNeighbours(cells, column, display.cellFont.textWidth(cell.text) + 2 * kCellPadding);
+        cell.object = nullptr;  // It is drawn later, over the texts.
+        if (!cell.repeatsText)
+            widenOverNeighbours(cells, column, display.cellFont.textWidth(cell.text) + 2 * kCellPadding);
         if (!cell.rect.intersected(request.paintArea).empty())
             request.displayCell(table_.viewer, &cell, &display);
     }
@@ -99,6 +126,7 @@ std::optional<CellAddress> CellReader::find(UINT kind, CellAddress start) {
          number >= 0 && number < table_.rowCount * columns; number += step) {
         const CellAddress address{static_cast<int>(number / columns), static_cast<int>(number % columns)};
         if (display.scope == TableScope::kRow && address.row != start.row) break;
+        if (table_.objectAt(address)) continue;
         const std::string text = textAt(address);
         const std::size_t place =
             display.matchesCase ? text.find(display.searchText) : findIgnoringCase(text, display.searchText);

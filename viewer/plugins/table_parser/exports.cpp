@@ -1,5 +1,7 @@
 // The entry points of a table parser, and the loading and unloading of a window's table.
 
+#include <new>
+
 #include "base/text.h"
 #include "cell_reader.h"
 #include "velnet/network.h"
@@ -19,6 +21,10 @@ struct LoadedTable : SSTABLE {
     void closeSource() {
         if (source) source->close();
         source.reset();
+        for (const SSEMBED& object : std::exchange(objects, {})) {
+            if (!object.temporaryFile.empty()) VWRFILEDELETE(nullptr, object.temporaryFile.c_str());
+            if (IsWindow(object.window)) PostMessage(object.window, WM_CLOSE);
+        }
         sourceHandle = nullptr;
         display.sourceCallback = nullptr;
         rowCount = columnCount = 0;
@@ -45,12 +51,23 @@ std::shared_ptr<LoadedTable> createTable(HWND parser, VWRFILEINFO& fileInfo) {
     return table;
 }
 
+// Of a file that is too large, what has been read is shown.
+ViewerStatus openAsFarAsItFits(Source& source, const SSTABLE& table) {
+    try {
+        return source.open();
+    } catch (const std::bad_alloc&) {
+        if (table.isDatabase || !table.hasCells()) return viewer::kOutOfMemory;
+        viewer::report(table.viewer, viewer::kPartlyLoaded);
+        return viewer::kOk;
+    }
+}
+
 ViewerStatus openSource(LoadedTable& table) {
     const WaitCursor busy;
     table.closeSource();
     table.display.widthsInCharacters = true;
     const std::shared_ptr<Source> source = makeSource(table);
-    const ViewerStatus status = source->open();
+    const ViewerStatus status = openAsFarAsItFits(*source, table);
     if (status == viewer::kOk) table.source = source;
     table.display.wantsFieldWidths = false;
     return status == viewer::kOk && table.columnCount == 0 ? viewer::kNothingToDisplay : status;
@@ -72,6 +89,11 @@ void load(HWND parser) {
     if (!table->windowsShare) return;  // Unloaded behind a dialog.
 
     if (table->loadResult == viewer::kOk) {
+        if (!table->isDatabase) table->fileAtLoad = tamrel::fileInfo(fileInfo->path).valueOr({});
+        for (SSEMBED& object : table->objects) {
+            SSCELL cell{.object = &object};
+            SSMETAFILEENUMPROC(nullptr, &cell);
+        }
         SendMessage(viewer, VWM_DATAREADY, 1);
         return;
     }
@@ -111,6 +133,22 @@ void answerCellRequest(LoadedTable& table, SSCELL& cell) {
 const VERREC* VWRPLUGINVERSION() {
     static const VERREC version = suiteVersion(table_parser::kParserName);
     return &version;
+}
+
+int SSGETEMBED(HWND, SSCELL* cell, SSDISP* display, const char* path) {
+    const auto* table = display ? static_cast<table_parser::LoadedTable*>(display->table) : nullptr;
+    if (table && table->source && cell && cell->object && path)
+        table->source->writeObject(*cell->object, path);
+    return 0;
+}
+
+int SSMETAFILEENUMPROC(HDC canvas, SSCELL* cell) {
+    if (!cell || !cell->object) return 1;
+    SSEMBED& object = *cell->object;
+    measureMetafile(object);
+    object.metafile = object.metafile.withBlocksAtOrigin();
+    if (canvas) canvas->play(cell->rect, object.metafile, object.size);
+    return 1;
 }
 
 /// Takes every file: the source looks at it when it loads.

@@ -28,11 +28,20 @@ public:
     virtual void fetch(SSCELL& cell) = 0;
     /// A paint, copy or search is over; the next should see what others have written meanwhile.
     virtual void endPass() {}
+    /// Writes the data of one of the objects that open() has put into the table.
+    virtual void writeObject(const SSEMBED&, const char* /*path*/) {}
 };
 
 /// Each parser defines these two.
 extern const char* const kParserName;
 std::shared_ptr<Source> makeSource(SSTABLE& table);
+
+/// The text of a binary field: its bytes in hexadecimal, or as characters when the view says "OEM Text".
+std::string binaryText(const SSTABLE& table, std::string_view bytes);
+
+inline bool isBinary(TdbFieldType type) {
+    return type == kFieldVarBinary || type == kFieldLongVarBinary;
+}
 
 /// Numbers stand at the right; dates and times count as numbers, but stand at the left.
 inline void alignByType(SSCELL& cell, TdbFieldType type) {

@@ -18,10 +18,15 @@ bool keepsTableState() {
     return readIntSetting(Site::consoleSettingsPath(), "Display", "SaveTableState") != 0;
 }
 
+ScaleSource* sourceOf(void* record) {
+    return record ? static_cast<ScaleSource*>(static_cast<SSTABLE*>(record)->sourceRecord) : nullptr;
+}
+
 }  // namespace
 
 ScaleSource::~ScaleSource() {
     run([&] { TScal_Close(handle_); });
+    table_.sourceRecord = nullptr;
 }
 
 void ScaleSource::run(const std::function<void()>& calls) {
@@ -37,7 +42,7 @@ void ScaleSource::onAgentCall(std::uint16_t code, LPARAM value) {
 
 ViewerStatus ScaleSource::open() {
     if (!takeViewObject()) return viewer::kCannotOpenFile;
-    agent_.emplace(BKGNDREQUEST{.callback = SSBKGNDCB, .record = this});
+    agent_.emplace(BKGNDREQUEST{.callback = SSBKGNDCB, .record = &table_});
     if (const ViewerStatus status = openView()) return status;
     arrangeColumns();
     if (!applyQuery()) return viewer::kCannotOpenFile;
@@ -52,7 +57,7 @@ ViewerStatus ScaleSource::open() {
     table_.sourceType = SourceType::kScaleLayer;
     run([&] {
         TScal_SetKey(handle_, table_.sort);
-        TScal_ReadRows(handle_, SSREADSTATUS, this);
+        TScal_ReadRows(handle_, SSREADSTATUS, &table_);
     });
     return viewer::kOk;
 }
@@ -134,35 +139,79 @@ void ScaleSource::fetch(SSCELL& cell) {
         const ScaleField* field = TScal_GetFieldInfo(handle_, cell.address.column);
         if (!row || !field) return;
         cell.text = TScal_FieldToText(*row, cell.address.column);
+        if (isBinary(field->type)) cell.text = binaryText(table_, cell.text);
         cell.colorIndex = row->colorIndex;
         alignByType(cell, field->type == kFieldColorEnumeration ? kFieldEnumeration : field->type);
     });
 }
 
-void ScaleSource::setRowCount(LPARAM count) {
-    const bool areInSight = table_.rowCount <= table_.display.lastVisibleRow + 1 || count < table_.rowCount;
+bool ScaleSource::setRowCount(LPARAM count) {
+    if (count < 0 || count > INT32_MAX) return false;
     table_.rowCount = static_cast<int>(count);
-    PostMessage(table_.viewer, SSM_ROWSARRIVED, areInSight);
+    return true;
 }
 
-bool ScaleSource::onProgress(ReadProgress code, LPARAM value) {
+bool ScaleSource::showRows(LPARAM count, bool repaints) {
+    if (!setRowCount(count)) return false;
+    PostMessage(table_.viewer, SSM_ROWSARRIVED, repaints);
+    return true;
+}
+
+bool ScaleSource::addRows(LPARAM lastRow, bool repaints) {
+    const bool areInSight = table_.rowCount <= table_.display.lastVisibleRow + 1;
+    return lastRow < table_.rowCount || showRows(lastRow + 1, repaints && areInSight);
+}
+
+bool ScaleSource::endReading(LPARAM count) {
+    run([&] { TScal_EndRead(handle_); });
+    table_.display.isReading = false;
+    waiting_.reset();
+    if (!showRows(count, true)) return false;
+    PostMessage(table_.viewer, SSM_SHOWROW, 0, table_.clamped(table_.display.current).row);
+    return true;
+}
+
+// The host's marks in the first condition have served once the query is applied.
+bool ScaleSource::resetView() {
+    if (!table_.conditions.empty()) std::ranges::fill(table_.conditions.front().windowWords, 0);
+    return applyQuery();
+}
+
+bool ScaleSource::onProgress(ReadProgress code, LPARAM value, LPARAM flags) {
     SSDISP& display = table_.display;
     switch (code) {
     case ReadProgress::kStarted:
+        if (!(flags & kReadsInBackground)) {
+            waiting_.emplace();
+            break;
+        }
         display.isReading = true;
-        setRowCount(0);
-        break;
-    case ReadProgress::kRowsUpTo: setRowCount(value + 1); break;
-    case ReadProgress::kEnded:
-        run([&] { TScal_EndRead(handle_); });
-        display.isReading = false;
-        setRowCount(value);
-        break;
+        return showRows(0, true);
+    case ReadProgress::kWaitOver: waiting_.reset(); break;
+    case ReadProgress::kEnded: return endReading(value);
+    case ReadProgress::kFirstRows: return showRows(value + 1, true);
+    case ReadProgress::kRowsUpTo: return addRows(value, flags != 0);
+    case ReadProgress::kLastRow: return setRowCount(value + 1);
+    case ReadProgress::kRowCount: return showRows(value, flags != 0);
     case ReadProgress::kSortColumn: table_.sort = static_cast<std::uint32_t>(value); break;
-    case ReadProgress::kRowsWanted: *fromParam<std::uint32_t>(value) = display.lastVisibleRow + 1; break;
-    case ReadProgress::kViewReset:
-        if (!table_.conditions.empty()) table_.conditions.front().windowWords[0] = 0;
-        return applyQuery();
+    case ReadProgress::kRowsWanted:
+        if (value) *fromParam<std::uint32_t>(value) = display.lastVisibleRow + 1;
+        break;
+    case ReadProgress::kViewReset: return resetView();
+    case ReadProgress::kNewQuery:
+        table_.queryPath.clear();
+        table_.conditions.clear();
+        if (const auto* query = fromParam<const VWRQUERY>(value); query && query->conditions)
+            table_.conditions.assign(query->conditions, query->conditions + query->count);
+        break;
+    case ReadProgress::kStatus: {
+        int status = 0;
+        run([&] {
+            status = TScal_StatusRequest(handle_, static_cast<std::uint32_t>(value),
+                                         static_cast<std::uint32_t>(flags));
+        });
+        return status != kScaleNoSuchRows;
+    }
     case ReadProgress::kCountKnown: display.hidesCount = value == 0; break;
     case ReadProgress::kMayDelete: display.mayDeleteRows = value != 0; break;
     }
@@ -171,13 +220,14 @@ bool ScaleSource::onProgress(ReadProgress code, LPARAM value) {
 
 }  // namespace velscal
 
-int SSBKGNDCB(TSCAL*, std::uint16_t code, LPARAM value, LPARAM, void* source) {
-    if (source) static_cast<velscal::ScaleSource*>(source)->onAgentCall(code, value);
+int SSBKGNDCB(TSCAL*, std::uint16_t code, LPARAM value, LPARAM, void* record) {
+    if (velscal::ScaleSource* source = velscal::sourceOf(record)) source->onAgentCall(code, value);
     return 1;
 }
 
-int SSREADSTATUS(ScaleTable*, ReadProgress code, LPARAM value, void* source) {
-    return source && static_cast<velscal::ScaleSource*>(source)->onProgress(code, value);
+int SSREADSTATUS(ScaleTable*, ReadProgress code, LPARAM value, LPARAM flags, void* record) {
+    velscal::ScaleSource* source = velscal::sourceOf(record);
+    return source && source->onProgress(code, value, flags);
 }
 
 const char* const table_parser::kParserName = "VELSCAL7";

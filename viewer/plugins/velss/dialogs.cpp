@@ -14,6 +14,10 @@ constexpr std::uint16_t kFindHelp = 25410;
 constexpr std::uint16_t kGotoHelp = 25480;
 constexpr int kMostRowsForSpin = 32768;
 
+Node columnField() {
+    return Row{Spin{kColumnSpin}, ComboBox{kColumnCombo}.width(24)};
+}
+
 Node rowField() {
     return Row{Spin{kRowSpin}, Edit{kRowEdit}.digits().limit(10), Stretch{}};
 }
@@ -21,19 +25,20 @@ Node rowField() {
 // clang-format off
 DialogTemplate gotoDialog() {
     return {"Goto", Column{
-        Form{{"&Column:", ComboBox{kColumnCombo}.width(24)},
+        Form{{"&Column:", columnField()},
              {"&Row:", rowField()}},
         Buttons{Ok{}, Cancel{}, Help{}}}};
 }
 
-DialogTemplate findDialog() {
+DialogTemplate findDialog(bool isDatabase) {
     return {"Find", Column{
         Form{{"&Find:", Edit{kFindEdit}.limit(kLongestSearchText)}},
         CheckBox{kMatchCaseCheck, "&Match Upper/Lowercase"},
         Group{"Where to Search:", Column{
-            RadioButton{kEntireRadio, "&Entire Database:"},
-            RadioButton{kPartialRadio, "&Partial Database, starting at:"},
-            ui::Grid{Row{RadioButton{kColumnRadio, "&Column:"}, ComboBox{kColumnCombo}.width(24)},
+            RadioButton{kEntireRadio, isDatabase ? "&Entire Database:" : "&Entire Document"},
+            RadioButton{kPartialRadio, isDatabase ? "&Partial Database, starting at:"
+                                                  : "&Partial Document, starting at:"},
+            ui::Grid{Row{RadioButton{kColumnRadio, "&Column:"}, columnField()},
                  Row{RadioButton{kRowRadio, "&Row:"}, rowField()}}}},
         Buttons{Ok{}, Cancel{}, Help{}}}};
 }
@@ -72,9 +77,14 @@ public:
 
 protected:
     void onInit() override {
+        std::vector<std::string> headings;
         for (int column = 0; column < grid_.table.columnCount; ++column)
-            list(kColumnCombo).add(grid_.headingOf(column));
+            headings.push_back(grid_.headingOf(column));
+        show(isDatabase_ ? kColumnSpin : kColumnCombo, false);
+        for (const std::string& heading : headings) list(kColumnCombo).add(heading);
         list(kColumnCombo).select(cell.column);
+        RangeControl(item(kColumnSpin)).setTexts(headings);
+        RangeControl(item(kColumnSpin)).setValue(cell.column);
         show(hasSpin_ ? kRowEdit : kRowSpin, false);
         setNumber(kRowEdit, cell.row + 1);
         RangeControl(item(kRowSpin)).setRange(1, std::max(grid_.table.rowCount, 1));
@@ -84,18 +94,20 @@ protected:
     void onOk() override {
         const long row = hasSpin_ ? RangeControl(item(kRowSpin)).value() : number(kRowEdit).value_or(0);
         if (row >= 1 && row <= grid_.table.rowCount) cell.row = static_cast<int>(row - 1);
-        if (const int column = list(kColumnCombo).selection(); column != ListControl::kNone)
-            cell.column = column;
+        const int column =
+            isDatabase_ ? list(kColumnCombo).selection() : RangeControl(item(kColumnSpin)).value();
+        if (column != ListControl::kNone) cell.column = column;
         end(IDOK);
     }
 
 private:
+    const bool isDatabase_ = grid_.table.isDatabase;
     const bool hasSpin_ = grid_.table.rowCount <= kMostRowsForSpin;
 };
 
 class FindDialog : public CellDialog {
 public:
-    explicit FindDialog(const Grid& grid) : CellDialog(findDialog(), kFindHelp, grid) {}
+    explicit FindDialog(const Grid& grid) : CellDialog(findDialog(grid.table.isDatabase), kFindHelp, grid) {}
 
     Search search;
 

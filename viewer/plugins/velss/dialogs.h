@@ -9,6 +9,7 @@
 namespace tamrel::velss {
 
 enum DialogControl {
+    kColumnSpin = 101,
     kColumnCombo = 102,
     kRowSpin = 103,
     kFindEdit = 106,

@@ -31,6 +31,13 @@ void readColors(SSDISP& display) {
             display.colors[index] = Color::fromColorRef(color);
 }
 
+// A database is read as it is looked at, but a file only at the load.
+bool isOutOfDate(const SSTABLE& table) {
+    if (table.isDatabase) return false;
+    const Result<FileInfo> file = fileInfo(table.fileInfo->path);
+    return !file || file->size != table.fileAtLoad.size || file->modified != table.fileAtLoad.modified;
+}
+
 int asIndex(LPARAM value) {
     return static_cast<int>(std::clamp<LPARAM>(value, 0, INT32_MAX));
 }
@@ -98,8 +105,12 @@ std::optional<LRESULT> Display::onWindowMessage(UINT message, WPARAM wParam, LPA
         mouse_.ignoreNextClick(false);
         onKey(grid_, static_cast<int>(wParam), lParam);
         break;
-    case WM_VSCROLL: grid_.scrollVertically(wParam, asIndex(lParam)); break;
-    case WM_HSCROLL: grid_.scrollHorizontally(wParam, asIndex(lParam)); break;
+    case WM_VSCROLL:
+        if (!mouse_.takeIgnoredClick()) grid_.scrollVertically(wParam, asIndex(lParam));
+        break;
+    case WM_HSCROLL:
+        if (!mouse_.takeIgnoredClick()) grid_.scrollHorizontally(wParam, asIndex(lParam));
+        break;
     case WM_LBUTTONDOWN: mouse_.onPress(pointFromParam(lParam)); break;
     case WM_MOUSEMOVE: mouse_.onMove(pointFromParam(lParam)); break;
     case WM_LBUTTONUP:
@@ -164,6 +175,7 @@ std::optional<LRESULT> Display::onCommand(UINT message, WPARAM wParam, LPARAM lP
     case VWM_SETTITLE:
         table_.showStatus(kPositionText, std::string(textOf(fromParam<const char>(lParam))));
         break;
+    case VWM_OBJECTWINDOW: grid_.showObject(); break;
     case SSM_PRINT: print(grid_); break;
     case SSM_SHOWCELL: grid_.showCell({HIWORD(lParam), LOWORD(lParam)}); break;
     case SSM_SHOWROW: grid_.showCell({asIndex(lParam), display_.current.column}); break;
@@ -253,6 +265,7 @@ void Display::paint() {
 }
 
 LRESULT Display::askAndFind() {
+    if (isOutOfDate(table_)) PostMessage(grid_.window, SSM_RELOAD);
     const std::optional<Search> search = askForSearch(grid_);
     if (!search || !isReady()) return 0;
     display_.searchText = search->text;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "display.h"
+#include "painter.h"
 #include "viewer/ole.h"
 #include "viewer/viewer.h"
 
@@ -74,7 +75,10 @@ LRESULT VWRDSPCLSPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case VWM_VIEWFILE: load(viewer); return 0;
     case VWM_DATAREADY:
-        if (wParam == 1) start(viewer);
+        if (wParam == 1)
+            start(viewer);
+        else if (SSTABLE* table = viewer::tableRecordOf(viewer))
+            SSDISPLAYCELL(viewer, fromParam<SSCELL>(lParam), &table->display);
         return 0;
     case VWM_UNLOAD: unload(viewer); return 0;
     case VWM_GETICON: return iconOf(viewer);

@@ -2,6 +2,7 @@
 
 #include "base/path.h"
 #include "base/text.h"
+#include "objects.h"
 #include "viewer/viewer.h"
 
 namespace tamrel::velss {
@@ -23,10 +24,14 @@ void setScrollBar(HWND window, ScrollBar bar, int maximum, int position) {
 Grid::Grid(SSTABLE& record)
     : table(record), display(record.display), window(record.viewer), share_(record.shared_from_this()) {}
 
-std::string Grid::textOf(CellAddress address) const {
+SSCELL Grid::cellAt(CellAddress address) const {
     SSCELL cell{.address = address, .text = columnLetters(address.column)};
     SendMessage(table.parser, VWM_DATAREQUEST, 0, toParam(&cell));
-    return std::move(cell.text);
+    return cell;
+}
+
+std::string Grid::headingOf(int column) const {
+    return table.isDatabase ? cellAt({kHeadingRow, column}).text : columnLetters(column);
 }
 
 void Grid::settle() {
@@ -164,8 +169,11 @@ void Grid::copy() const {
 }
 
 void Grid::openCell() {
-    select(display.current, TableScope::kRow);
     notifyParent(kCellOpened);
+    if (SSCELL cell = cellAt(display.current); cell.object)
+        openObject(table, cell);
+    else
+        select(display.current, TableScope::kRow);
 }
 
 void Grid::showPopupMenu(Point point) const {
@@ -180,8 +188,15 @@ std::optional<LRESULT> Grid::askSource(SourceRequest request, std::uint32_t valu
     return display.sourceCallback(table.sourceHandle, value, static_cast<std::uint16_t>(request));
 }
 
+bool Grid::showObject() const {
+    const SSEMBED* object = table.objectAt(display.current);
+    const std::string description = object ? describeObject(table, *object) : "";
+    if (!description.empty()) table.showStatus(kPositionText, description);
+    return !description.empty();
+}
+
 void Grid::showPosition() const {
-    if (!table.hasCells()) return;
+    if (!table.hasCells() || (!hasRangeSelected() && showObject())) return;
     const auto [first, last] = table.selection();
     const char* path = table.fileInfo->path;
     if (first == last || (table.hasViewFlag(kViewWholeRows) && first.row == last.row))

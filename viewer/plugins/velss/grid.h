@@ -16,8 +16,8 @@ public:
     const HWND window;
 
     Layout layout() const { return Layout(table); }
-    std::string textOf(CellAddress cell) const;
-    std::string headingOf(int column) const { return textOf({kHeadingRow, column}); }
+    SSCELL cellAt(CellAddress address) const;
+    std::string headingOf(int column) const;
 
     /// Brings the widths, the position and the scroll bars in line with the table and the window.
     void settle();
@@ -46,6 +46,8 @@ public:
     std::optional<LRESULT> askSource(SourceRequest request, std::uint32_t value = 0) const;
 
     void showPosition() const;
+    /// False unless the current cell has an object that can be described.
+    bool showObject() const;
     void showCount() const;
     void showQuery() const;
     void notifyParent(ParentNotice notice, LPARAM value = 0) const;

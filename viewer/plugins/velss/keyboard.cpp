@@ -71,7 +71,9 @@ void onControlKey(Grid& grid, int key) {
     case VK_INSERT:
     case 'C': return grid.copy();
     case VK_OEM_2: return grid.selectEverything();
-    case 'L': grid.display.showsColumnLetters = !grid.display.showsColumnLetters; return grid.refresh();
+    case 'L':
+        grid.display.showsColumnLetters = grid.table.isDatabase && !grid.display.showsColumnLetters;
+        return grid.refresh();
     case 'P': {
         const Layout layout = grid.layout();
         return grid.showPopupMenu(

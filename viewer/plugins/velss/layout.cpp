@@ -80,7 +80,7 @@ CellAddress Layout::cellAt(Point point) const {
 std::optional<int> Layout::edgeAt(Point point) const {
     if (point.y < topBarHeight || point.x < cells.left) return std::nullopt;
     for (int column = display_.topLeft.column; column < table_.columnCount; ++column)
-        if (2 * std::abs(point.x - leftOf(column + 1)) <= charWidth) return column;
+        if (std::abs(point.x - leftOf(column + 1)) < charWidth) return column;
     return std::nullopt;
 }
 

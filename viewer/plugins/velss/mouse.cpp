@@ -9,7 +9,7 @@ constexpr std::chrono::milliseconds kScrollInterval{50};
 
 void Mouse::onPress(Point point) {
     const Layout layout = grid_.layout();
-    const bool isIgnored = std::exchange(ignoresNextClick_, false);
+    const bool isIgnored = takeIgnoredClick();
     pressPoint_ = lastPoint_ = point;
     sizedColumn_ = layout.edgeAt(point);
     if (sizedColumn_)
@@ -81,8 +81,7 @@ void Mouse::endDrag() {
 
 void Mouse::onDoubleClick(Point point) {
     const Layout layout = grid_.layout();
-    if (std::exchange(ignoresNextClick_, false) || point.y < layout.topBarHeight || !grid_.table.hasCells())
-        return;
+    if (takeIgnoredClick() || point.y < layout.topBarHeight || !grid_.table.hasCells()) return;
     const bool inRowNumbers = point.x < layout.cells.left;
     if (point.y >= layout.cells.top) {
         if (!inRowNumbers) grid_.select(layout.cellAt(point));

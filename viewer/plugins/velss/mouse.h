@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "grid.h"
 
 namespace tamrel::velss {
@@ -14,6 +16,8 @@ public:
 
     /// So that the click which brings the focus leaves a selected range alone.
     void ignoreNextClick(bool ignore) { ignoresNextClick_ = ignore; }
+    /// Whether this click, on the cells or on a scroll bar, is that one.
+    bool takeIgnoredClick() { return std::exchange(ignoresNextClick_, false); }
 
     void onPress(Point point);
     void onMove(Point point);

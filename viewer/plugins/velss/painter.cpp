@@ -104,7 +104,7 @@ private:
              column < table_.columnCount && layout_.leftOf(column) < area_.right; ++column) {
             const bool isSortColumn = (table_.sort & ~kSortDescending) == static_cast<std::uint32_t>(column);
             paintBox(band(layout_.leftOf(column), layout_.leftOf(column + 1)), grid_.headingOf(column),
-                     CellAlignment::kLeft, isSortColumn);
+                     table_.isDatabase ? CellAlignment::kLeft : CellAlignment::kCentre, isSortColumn);
         }
     }
 
@@ -114,10 +114,11 @@ private:
         const int searchLeft = layout_.client.right - kSearchTextWidth * layout_.charWidth;
         const int scopeLeft = searchLeft - kScopeWidth * layout_.charWidth;
         const CellAddress current = display_.current;
-        const std::string reference = (display_.showsColumnLetters ? columnLetters(current.column) : "") +
-                                      std::to_string(current.row + 1);
+        const std::string reference =
+            (display_.showsColumnLetters || !table_.isDatabase ? columnLetters(current.column) : "") +
+            std::to_string(current.row + 1);
 
-        paintBox(band(textLeft, scopeLeft), grid_.textOf(current), CellAlignment::kLeft);
+        paintBox(band(textLeft, scopeLeft), grid_.cellAt(current).text, CellAlignment::kLeft);
         paintBox(band(scopeLeft, searchLeft), kScopeNames[static_cast<int>(display_.scope)],
                  CellAlignment::kCentre);
         paintBox(band(searchLeft, layout_.client.right), display_.searchText, CellAlignment::kLeft);
@@ -139,10 +140,30 @@ private:
 };
 
 Color textColorOf(const SSCELL& cell, const SSDISP& display) {
+    if (cell.isGrey) return GetSysColor(COLOR_GRAYTEXT);
     if (display.table->hasViewFlag(kViewWholeRows) && display.table->selection().contains(cell.address))
         return GetSysColor(COLOR_HIGHLIGHTTEXT);
     const auto index = static_cast<std::size_t>(cell.colorIndex);
     return display.colors[index < display.colors.size() ? index : 0].value_or(GetSysColor(COLOR_WINDOWTEXT));
+}
+
+std::string shownTextOf(const SSCELL& cell) {
+    const int width = cell.canvas->font().textWidth(cell.text);
+    std::string text = cell.text;
+    if (cell.repeatsText && width > 0)
+        for (int used = 2 * width; used <= cell.rect.width() - 2 * kCellPadding; used += width)
+            text += cell.text;
+    return text;
+}
+
+void drawObject(SSCELL& cell) {
+    Canvas& canvas = *cell.canvas;
+    if (cell.object->bitmap) {
+        canvas.draw(cell.rect, cell.object->bitmap);
+        return canvas.frame(cell.rect, Color{});
+    }
+    canvas.fill(cell.rect, GetSysColor(COLOR_WINDOW));
+    SSMETAFILEENUMPROC(&canvas, &cell);
 }
 
 }  // namespace
@@ -179,9 +200,20 @@ void print(const Grid& grid) {
 
 int SSDISPLAYCELL(HWND, SSCELL* cell, SSDISP* display) {
     if (!cell || !cell->canvas || !display) return 0;
+    if (cell->object) {
+        velss::drawObject(*cell);
+        return 0;
+    }
     cell->canvas->setTextColors(velss::textColorOf(*cell, *display));
-    velss::drawFitted(*cell->canvas, cell->rect, cell->text, cell->alignment);
+    velss::drawFitted(*cell->canvas, cell->rect, velss::shownTextOf(*cell), cell->alignment);
     return 0;
+}
+
+int SSMETAFILEENUMPROC(HDC canvas, SSCELL* cell) {
+    if (!cell || !cell->object) return 1;
+    measureMetafile(*cell->object);
+    if (canvas) canvas->play(cell->rect, cell->object->metafile, cell->object->size);
+    return 1;
 }
 
 }  // namespace tamrel

@@ -4,8 +4,10 @@
 
 namespace tamrel {
 
-/// Draws the text of a cell that the parser hands over. Answers 0.
+/// Draws the text or the object of a cell that the parser hands over. Answers 0.
 TAMREL_EXPORT int SSDISPLAYCELL(HWND viewer, SSCELL* cell, SSDISP* display);
+/// Measures the metafile of the cell's object and, given a canvas, plays it there. Answers 1.
+TAMREL_EXPORT int SSMETAFILEENUMPROC(HDC canvas, SSCELL* cell);
 
 namespace velss {
 

@@ -4,6 +4,7 @@
 #include "row_positions.h"
 #include "saved_state.h"
 #include "source.h"
+#include "tefdb/field_bytes.h"
 #include "tefdb/table.h"
 #include "viewer/schema_file.h"
 
@@ -51,9 +52,13 @@ public:
     void fetch(SSCELL& cell) override {
         if (!hold(cell.address.row)) return;
         const SCHMFLDINFO* field = columns_[cell.address.column].field;
+        const auto type = static_cast<TdbFieldType>(field->byDataType);
         char text[kLongestCell];
-        if (TDBCONVERTTOASCII(handle(), field, text, sizeof text) == kTdbOk) cell.text = text;
-        alignByType(cell, static_cast<TdbFieldType>(field->byDataType));
+        if (isBinary(type))
+            cell.text = binaryText(table_, asText(tefdb::currentBytesOf(*field)));
+        else if (TDBCONVERTTOASCII(handle(), field, text, sizeof text) == kTdbOk)
+            cell.text = text;
+        alignByType(cell, type);
     }
 
     void endPass() override { heldRow_.reset(); }

@@ -5,11 +5,13 @@
 #include "velkrnl/path.h"
 #include "viewer/ole.h"
 #include "viewer/plugin.h"
-#include "viewer_program.h"
+#include "viewer_frame/viewer_frame.h"
 #include "window/message_box.h"
 
 namespace tamrel::veltxt {
 namespace {
+
+using namespace viewer;
 
 // Names are OEM text, as the archive has them.
 struct Member {

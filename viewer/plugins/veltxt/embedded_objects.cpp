@@ -7,7 +7,7 @@
 #include "viewer/ole.h"
 #include "viewer/plugin.h"
 #include "viewer/report.h"
-#include "viewer_program.h"
+#include "viewer_frame/viewer_frame.h"
 
 namespace tamrel::veltxt {
 namespace {
@@ -37,13 +37,9 @@ struct Outcome {
     ViewerStatus status = kOk;
 };
 
-Outcome findLinkedFile(const VWRFILEINFO& document, const std::string& link) {
-    const std::string name = fileNameOf(link);
-    for (const std::string& path : {link, joinPath(directoryOf(document.path), name), name}) {
-        OFSTRUCT found;
-        if (VWRFILEOPEN(nullptr, path.c_str(), &found, OF_EXIST) != HFILE_ERROR) return {found.path};
-    }
-    return {link, kCannotOpenFile};
+Outcome followLink(const VWRFILEINFO& document, const std::string& link) {
+    const std::optional<std::string> found = findLinkedFile(document.path, link);
+    return found ? Outcome{*found} : Outcome{link, kCannotOpenFile};
 }
 
 struct Contents {
@@ -124,7 +120,7 @@ void openObject(TextView& view, ObjectIndex index) {
     if (linked ? object->linkedFile.empty() : !(object->kind & (kObjectEmbedded | kObjectInStorage))) return;
 
     VWRFILEINFO& document = *view.fileInfo();
-    const Outcome file = linked ? findLinkedFile(document, object->linkedFile) : extract(document, *object);
+    const Outcome file = linked ? followLink(document, object->linkedFile) : extract(document, *object);
     if (file.status != kOk) {
         report(view.window, file.status == kOutOfMemory ? file.status : asWarning(file.status), {file.path});
     } else if (const HWND frame = findViewerFrame()) {

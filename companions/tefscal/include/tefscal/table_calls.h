@@ -20,22 +20,30 @@ namespace tamrel {
 
 class ScaleTable;
 
-/// What a reader is told, each with one value.
+/// What a reader is told, each with a value and flags.
 enum class ReadProgress : std::uint16_t {
-    kStarted = 0,
+    kStarted = 0,      ///< Flags: kReadsInBackground, or 0 if the reader must wait.
+    kWaitOver = 2,     ///< Follows a start that made the reader wait.
     kEnded = 3,        ///< The number of rows. The reader answers with TScal_EndRead.
+    kFirstRows = 8,    ///< The last of the rows that fill the window.
     kSortColumn = 10,  ///< The sort value in force.
     kRowsWanted = 11,  ///< Points to a std::uint32_t, for the number of rows that fill the window.
     kViewReset = 12,   ///< The reader sets its query again.
     kCountKnown = 13,  ///< 0 while the number of rows says nothing: a sorted view gets them all at the end.
-    kRowsUpTo = 15,    ///< The last row so far.
+    kNewQuery = 14,    ///< Points to a VWRQUERY, whose conditions replace the reader's query.
+    kRowsUpTo = 15,    ///< The last row so far. Flags: not 0 to have those in sight shown.
+    kLastRow = 16,     ///< The last row, to be noted and not yet shown.
+    kRowCount = 18,    ///< The number of rows. Flags: not 0 to have them shown afresh.
+    kStatus = 19,      ///< The reader passes value and flags to TScal_StatusRequest.
     kMayDelete = 20,   ///< Not 0 if rows can be taken out of the view.
 };
+constexpr LPARAM kReadsInBackground = 1;
 /// Answers 0 to stop the reading.
-using ReadCallback = int (*)(ScaleTable* table, ReadProgress code, LPARAM value, void* context);
+using ReadCallback = int (*)(ScaleTable* table, ReadProgress code, LPARAM value, LPARAM flags, void* context);
 
 constexpr int kScaleFailed = 1;
 constexpr int kScaleNoFieldFile = 29;
+constexpr int kScaleNoSuchRows = 55;
 
 struct ScaleViewName {
     std::uint32_t number = 0;
@@ -69,7 +77,7 @@ private:
     };
 
     void readBatch();
-    bool tell(ReadProgress code, LPARAM value = 0);
+    bool tell(ReadProgress code, LPARAM value = 0, LPARAM flags = 0);
 
     std::string path_;
     std::vector<ScaleViewName> views_;
@@ -98,11 +106,14 @@ TAMREL_API void TScal_SetKey(ScaleTable* table, std::uint32_t sort);
 /// Returns at once: the rows arrive from the message loop.
 TAMREL_API void TScal_ReadRows(ScaleTable* table, ReadCallback callback, void* context);
 TAMREL_API void TScal_EndRead(ScaleTable* table);
+/// 0 if these rows are there or may yet come, else kScaleNoSuchRows.
+TAMREL_API int TScal_StatusRequest(const ScaleTable* table, std::uint32_t firstRow, std::uint32_t rows);
 
 TAMREL_API std::size_t TScal_GetRowCount(const ScaleTable* table);
 /// These two answer null beyond the last. A row is valid until the next is asked for.
 TAMREL_API const ScaleField* TScal_GetFieldInfo(const ScaleTable* table, std::size_t column);
 TAMREL_API const ScaleRow* TScal_AccessRow(ScaleTable* table, std::size_t row);
+/// Of a binary field, its bytes as they are stored.
 TAMREL_API std::string TScal_FieldToText(const ScaleRow& row, std::size_t column);
 
 /// The table display's SourceCallback. Deleting takes a row out of the view and leaves its record to the

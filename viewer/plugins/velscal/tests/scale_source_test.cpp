@@ -1,6 +1,8 @@
 #include "base/ini_file.h"
+#include "base/module.h"
 #include "base/site.h"
 #include "table_testing/table_test.h"
+#include "tefdb/table.h"
 #include "tefscal/dialogs.h"
 #include "tefscal/table_calls.h"
 
@@ -111,6 +113,78 @@ TEST_F(ScaleSourceTest, KeepsItsStateOnlyWhereTheConsoleSaysSo) {
         read();
         EXPECT_EQ(textAt(0, 0), *setting == '1' ? "Title 9" : "Title 1");
     }
+}
+
+TEST_F(ScaleSourceTest, FollowsEveryKindOfProgress) {
+    createBooks(kPath, 50);
+    read({.queryPath = "OLD.FLT"});
+    const auto callback =
+        Module::findLoaded("VELSCAL7.PRS").value().find<std::remove_pointer_t<ReadCallback>>("SSREADSTATUS");
+    const auto tell = [&](int code, LPARAM value, LPARAM flags = 0) {
+        return callback(nullptr, static_cast<ReadProgress>(code), value, flags, &table());
+    };
+    const struct {
+        int code;
+        LPARAM value, flags;
+        int answer, rows;
+        bool repaints;
+    } steps[] = {
+        {0, 0, 0, 1, 50, false},    {2, 0, 0, 1, 50, false},   {0, 0, 1, 1, 0, true},
+        {8, 4, 0, 1, 5, true},      {15, 2, 1, 1, 5, false},   {15, 6, 0, 1, 7, false},
+        {15, 39, 1, 1, 40, true},   {15, 44, 1, 1, 45, false}, {16, 46, 0, 1, 47, false},
+        {18, 30, 1, 1, 30, true},   {18, -1, 1, 0, 30, false}, {19, 40, 10, 1, 30, false},
+        {19, 40, 11, 0, 30, false}, {99, 0, 0, 1, 30, false},  {3, 20, 0, 1, 20, true},
+    };
+    bool wasPainted = false;
+    SubclassWindow(window, [&wasPainted](const MSG& message) -> std::optional<LRESULT> {
+        wasPainted |= message.message == WM_PAINT;
+        return {};
+    });
+    for (const auto& step : steps) {
+        SCOPED_TRACE(formatText("code %d, value %d", step.code, step.value));
+        wasPainted = false;
+        EXPECT_EQ(tell(step.code, step.value, step.flags), step.answer);
+        ui.settle();
+        EXPECT_EQ(send(SSM_GETROWCOUNT), step.rows);
+        EXPECT_EQ(wasPainted, step.repaints);
+    }
+
+    QUERYCOND seven = makeCondition({"Copies0", kBookTable}, kQueryEqual, "7");
+    const VWRQUERY query{nullptr, &seven, 1};
+    tell(14, toParam(&query));
+    send(SSM_RELOAD);
+    finishReading();
+    EXPECT_EQ(statusTexts[kQueryText], "Query: (Untitled)");
+    EXPECT_EQ(statusTexts[kCountText], "5 recs");
+    DestroyWindow(window);
+}
+
+TEST_F(ScaleSourceTest, BothParsersShowBinaryFieldsInHexadecimalOrAsOemText) {
+    struct Blob {
+        FixedText<9> id;
+        Le32 bytes;
+    };
+    static constexpr tdb::Index kIndexes[] = {tdb::unique(1)};
+    const tdb::TableDefinition<Blob> blobs{
+        {.number = 1, .name = "Blobs", .label = "Blobs", .indexes = kIndexes},
+        {tdb::field(&Blob::id, "Id").index(1).link(), tdb::field(&Blob::bytes, "Bytes").as(kFieldVarBinary)}};
+    {
+        tdb::Database database(kPath);
+        ASSERT_EQ(database.create({blobs}), kTdbOk);
+        Blob row{.bytes = 0x41000982};
+        row.id.assignCut("a");
+        ASSERT_EQ(tdb::Table(database, blobs).add(row), kTdbOk);
+    }
+    const auto expectBothForms = [&] {
+        EXPECT_EQ(textAt(0, 1), "82 09 00 41");
+        command(kViewerOemText);
+        EXPECT_EQ(textAt(0, 1), "\xE9.");
+        command(kViewerOemText);
+    };
+    read();
+    expectBothForms();
+    viewFirstTable();
+    expectBothForms();
 }
 
 TEST_F(ScaleSourceTest, RefusesAWrongObjectOrView) {

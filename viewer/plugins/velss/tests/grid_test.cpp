@@ -83,6 +83,17 @@ TEST_F(GridTest, ALineStepShowsWhatARepaintWould) {
     EXPECT_EQ(picture(), scrolled);
 }
 
+TEST_F(GridTest, TheClickOrScrollThatBringsTheFocusLeavesARangeAlone) {
+    user().drag(at(1, 0), at(2, 1));
+    send(WM_SETFOCUS);
+    user().clickAt(at(5, 0));
+    EXPECT_EQ(send(SSM_GETENDROW), 2);
+    send(WM_SETFOCUS);
+    send(WM_VSCROLL, SB_LINEDOWN);
+    send(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), 1);
+}
+
 TEST_F(GridTest, ADragBelowTheWindowKeepsScrolling) {
     user().mouseDown(at(0, 0));
     user().mouseMove({at(0, 0).x, 900});

@@ -1,12 +1,13 @@
-#include "viewer_program.h"
+#include "viewer_frame/viewer_frame.h"
 
 #include <algorithm>
 
+#include "base/path.h"
 #include "base/text.h"
 #include "viewer/plugin.h"
 #include "viewer/viewer_program.h"
 
-namespace tamrel::veltxt {
+namespace tamrel::viewer {
 namespace {
 
 template <class Test>
@@ -48,4 +49,13 @@ void bringForward(HWND document) {
     BringWindowToTop(document);
 }
 
-}  // namespace tamrel::veltxt
+std::optional<std::string> findLinkedFile(std::string_view document, const std::string& link) {
+    const std::string name = fileNameOf(link);
+    for (const std::string& path : {link, joinPath(directoryOf(document), name), name}) {
+        OFSTRUCT found;
+        if (VWRFILEOPEN(nullptr, path.c_str(), &found, OF_EXIST) != HFILE_ERROR) return found.path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tamrel::viewer

@@ -4,11 +4,13 @@
 // pointers, so only a frame of this very program will do.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "window/types.h"
 
-namespace tamrel::veltxt {
+namespace tamrel::viewer {
 
 /// 0 when there is none.
 HWND findViewerFrame();
@@ -19,4 +21,7 @@ void openInFrame(HWND frame, std::string_view path, std::uint32_t viewFlags, std
 /// Restores a document window and its frame, and raises both.
 void bringForward(HWND document);
 
-}  // namespace tamrel::veltxt
+/// A file that a document links to: as the link stands, else beside the document, else by its bare name.
+std::optional<std::string> findLinkedFile(std::string_view document, const std::string& link);
+
+}  // namespace tamrel::viewer
