@@ -1,5 +1,8 @@
 // The metering files of a new site, and sample licences with a week of use.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/module.h"
@@ -19,6 +22,8 @@ constexpr std::uint16_t kChecked = kLicenseEnforced | kLicenseLogged;
 constexpr std::string_view kProgramDirectory = "S:\\shares\\apps";
 constexpr std::string_view kUsers[] = {"ALICE", "BOB", "CAROL", "DAVE"};
 constexpr int kDaysOfUse = 7;
+constexpr int kBusiestHour = 11;
+constexpr std::uint8_t kLastHour = 23;
 
 struct Sample {
     std::string_view product;
@@ -131,15 +136,27 @@ bool logDay(PSP* log, const LICENSE_REC& license, int users, CalendarDate day) {
     return written;
 }
 
-bool summarizeDay(PSP* log, const LICENSE_REC& license, int users, CalendarDate day) {
+bool summarize(PSP* log, const LICENSE_REC& license, int users, Timestamp start, SummaryInterval interval) {
     LogSummaryRow row = rowAbout<LogSummaryRow>(license);
-    row.interval = SummaryInterval::kDaily;
+    row.interval = interval;
     row.peakInUse = static_cast<std::uint16_t>(users);
-    row.startDate = row.endDate = TDBDATE::from(day);
-    row.endTime = {23, 59, 59};
-    row.start = Timestamp::join(day, row.startTime);
-    row.end = Timestamp::join(day, row.endTime);
+    row.startDate = row.endDate = TDBDATE::from(start.date());
+    row.startTime = start.time();
+    row.endTime = {interval == SummaryInterval::kHourly ? start.hour : kLastHour, 59, 59};
+    row.start = start;
+    row.end = Timestamp::join(start.date(), row.endTime);
     return vellsl::assignNewId(log, row.id) && vellsl::RecordCursor(log, kLogSummaryTable).add(row);
+}
+
+/// Every hour that has begun, as a chart of summaries starts out with today's hours. The use rises from one
+/// user at night to all of them around noon.
+bool summarizeToday(PSP* log, const LICENSE_REC& license, int users) {
+    const Timestamp now = Timestamp::now();
+    bool written = true;
+    for (std::uint8_t hour = 0; hour <= now.hour; ++hour)
+        written &= summarize(log, license, std::max(1, users - std::abs(hour - kBusiestHour) / 2),
+                             Timestamp::join(now.date(), {hour, 0, 0}), SummaryInterval::kHourly);
+    return written;
 }
 
 Status addPastUse(PSP* log, std::span<const LICENSE_REC> licenses) {
@@ -152,9 +169,13 @@ Status addPastUse(PSP* log, std::span<const LICENSE_REC> licenses) {
             const int users = kSamples[number].dailyUsers - daysAgo % 2;
             if (users > 0)
                 written &= logDay(log, licenses[number], users, day) &&
-                           summarizeDay(log, licenses[number], users, day);
+                           summarize(log, licenses[number], users, Timestamp::join(day, {}),
+                                     SummaryInterval::kDaily);
         }
     }
+    for (std::size_t number = 0; number < licenses.size(); ++number)
+        if (const int users = kSamples[number].dailyUsers; users > 0)
+            written &= summarizeToday(log, licenses[number], users);
     return check(written && lock.release(), kUsageLogFile);
 }
 

@@ -1,6 +1,7 @@
 #include "config_sheet.h"
 
 #include "field_format.h"
+#include "license_entries.h"
 #include "module.h"
 #include "settings.h"
 #include "tautil/dates.h"
@@ -141,7 +142,7 @@ private:
     }
 
     bool onApply() override {
-        if (!config_.databasePath.assign(meteredName(text(kDatabaseEdit), false))) {
+        if (!config_.databasePath.assign(meteredName(typedPath(text(kDatabaseEdit)), false))) {
             refuse(kDatabaseEdit, "The path is too long.", kCaption);
             return false;
         }
@@ -213,7 +214,7 @@ private:
     void onClick(int id) override {
         if (id != kRefreshCacheButton) return;
         const std::string database = oemToAnsi(config_.databasePath);
-        if (!LsmFiles(database).isOpen()) return reportFailure(kCannotOpen);
+        if (!allLicenses(LsmFiles(database))) return reportFailureOn(database, kCannotOpen);
         if (rebuildLicenseCache(database))
             MessageBox(handle(), "Cache has been refreshed.", kCaption, MB_ICONINFORMATION);
     }

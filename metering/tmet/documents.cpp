@@ -9,14 +9,6 @@
 namespace tamrel::tmet {
 namespace {
 
-bool isLicenseDatabase(std::string_view path) {
-    return equalIgnoringCase(extensionOf(path), "LIC");
-}
-
-bool isUsageLog(std::string_view path) {
-    return equalIgnoringCase(extensionOf(path), "LOG");
-}
-
 bool makeRoomFor(const std::string& path) {
     if (!fileExists(path)) return true;
     if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))

@@ -176,7 +176,7 @@ private:
     }
 
     bool takeFileName() {
-        const std::string path(trim(text(kFileEdit)));
+        const std::string path = typedPath(text(kFileEdit));
         return Krnl_PathCheck(path) && license_.fileName.assign(inMeteredForm(normalizePath(path)));
     }
 
@@ -296,7 +296,7 @@ private:
         takeValues();
         printLicense(handle(), license_,
                      {.title = layout().title,
-                      .fileName = isSuite(license_) ? "" : inMeteredForm(text(kFileEdit)),
+                      .fileName = isSuite(license_) ? "" : inMeteredForm(typedPath(text(kFileEdit))),
                       .listLabel = std::string(traits().listLabel),
                       .offersAutobuild = isEnabled(kAutobuildBox),
                       .offersReservations = isEnabled(kReserveBox)});

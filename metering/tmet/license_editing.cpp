@@ -55,7 +55,7 @@ bool save(const std::string& database, LICENSE_REC& license) {
     const LsmFiles files(database);
     const bool isStored = (isNew ? LSMLICENSEADD : LSMLICENSEMODIFY)(files, &license) == kLsSuccess;
     if (!isStored || !saveEntries(files, license))
-        reportFailure(isNew ? "Unable to add record to database." : "Unable to update record.");
+        reportFailureOn(database, isNew ? "Unable to add record to database." : "Unable to update record.");
     return isStored;
 }
 

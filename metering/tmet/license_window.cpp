@@ -1,6 +1,5 @@
 // The list of licences, from which the other windows are reached.
 
-#include "base/path.h"
 #include "documents.h"
 #include "license_editing.h"
 #include "meter_window.h"
@@ -46,8 +45,6 @@ private:
     }
 
     void run(int command) override {
-        // The licences can be worked on only together with their log, which is converted separately.
-        if (needsConversion(logPath())) return;
         switch (command) {
         case kAdd: return add();
         case kDetail:
@@ -66,7 +63,7 @@ private:
         return MeterWindow::onMessage(message, wParam, lParam);
     }
 
-    std::string logPath() const { return joinPath(directoryOf(databasePath()), kUsageLogFile); }
+    std::string logPath() const { return partnerOf(databasePath()); }
 
     void add() {
         const std::optional<LicenseKind> kind = askLicenseKind(handle());

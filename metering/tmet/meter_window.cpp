@@ -62,6 +62,10 @@ constexpr std::string_view kConvertQuestion =
     "The database you are trying to open is in an old format, and cannot be opened as is.\r\r"
     "Do you wish to convert it to the new format and then open it?";
 
+bool needsBothFiles(int command) {
+    return command != kFields && command != kRefresh && command != kClearLog;
+}
+
 bool deleteWithin(int attempts, const std::string& path) {
     while (attempts-- > 0)
         if (deleteFile(path).ok()) return true;
@@ -133,7 +137,8 @@ void MeterWindow::open(std::unique_ptr<MeterWindow> owned, std::string_view subj
     const WindowKind& kind = window.kind_;
     const Result<HWND> opened =
         TableDocument::open(std::move(owned), kind.className, kind.title, std::move(view));
-    if (!opened) return reportFailure(formatText("%s\r%s", kCannotOpen, opened.status().message()));
+    if (!opened)
+        return reportFailureOn(database, formatText("%s\r%s", kCannotOpen, opened.status().message()));
     window.setSubject(subject);
     window.database_ = database;
     SetProp(*opened, kFileNameProperty, toParam(window.database_.c_str()));
@@ -153,6 +158,13 @@ LsmFiles MeterWindow::openFiles() const {
     return LsmFiles(handle(), kFileNameProperty);
 }
 
+bool MeterWindow::canOpenBothFiles() const {
+    if (openFiles().isOpen()) return true;
+    // Each of the two is converted by itself.
+    if (!needsConversion(partnerOf(database_))) reportFailureOn(database_, kCannotOpen);
+    return false;
+}
+
 std::vector<MeterWindow*> MeterWindow::windowsOn(const std::string& database) {
     std::vector<MeterWindow*> windows;
     for (const HWND view : TCon_GetViews())
@@ -168,6 +180,25 @@ void MeterWindow::letGoOf(const std::string& database) {
 
 void MeterWindow::reloadAllOn(const std::string& database) {
     for (const MeterWindow* const window : windowsOn(database)) window->table().reload();
+}
+
+void MeterWindow::deleteEachSelected(std::string_view failure,
+                                     const std::function<std::optional<LsStatus>(RecordAddress)>& remove) {
+    const WaitCursor wait;
+    bool succeeded = true;
+    std::vector<RecordAddress> unread;
+    for (const RecordAddress address : table().selectedRecords()) {
+        if (const std::optional<LsStatus> status = remove(address))
+            succeeded &= *status == kLsSuccess || *status == kLsNoMoreRecords;
+        else
+            unread.push_back(address);
+    }
+    table().reload();
+    // A read fails alike for a record that has gone and for one that is out of reach.
+    if (!unread.empty()) table().finishReading();
+    for (const RecordAddress address : unread) succeeded &= !table().view()->rowOf(address);
+    if (!succeeded) reportFailureOn(database_, failure);
+    SetFocus(table().handle());
 }
 
 void MeterWindow::clearLog(int attempts) {
@@ -210,7 +241,7 @@ bool MeterWindow::onCommand(int id, int code) {
     const bool isHandled = TableDocument::onCommand(id, code);
     if (id == kQuery) {
         if (auto view = TScal_GetViewState(handle(), *table().view())) openQueried(*std::move(view));
-    } else if (allows(id)) {
+    } else if (allows(id) && (!needsBothFiles(id) || canOpenBothFiles())) {
         run(id);
         updateButtons();
     }

@@ -1,6 +1,7 @@
 // What the module's four table windows have in common.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,23 +67,16 @@ protected:
     void setSubject(std::string_view subject);
     LsmFiles openFiles() const;
 
-    /// Reads and deletes each selected record, and says `failure` once if a deletion has answered anything
-    /// but success or kLsNoMoreRecords.
+    /// Reads and deletes each selected record, and says `failure` once if any could not be deleted. One that
+    /// has gone already is no failure.
     template <class Record, class Read, class Delete>
     void deleteSelected(Read read, Delete remove, std::string_view failure) {
-        const WaitCursor wait;
         const LsmFiles files = openFiles();
-        bool succeeded = true;
-        for (const RecordAddress address : table().selectedRecords()) {
+        deleteEachSelected(failure, [&](RecordAddress address) -> std::optional<LsStatus> {
             Record record;
-            // A record that cannot be read has no ID, so its deletion tells whether the file is at fault.
-            if (read(files, address, &record) != kLsSuccess) record = {};
-            const LsStatus status = remove(files, &record);
-            succeeded &= status == kLsSuccess || status == kLsNoMoreRecords;
-        }
-        table().reload();
-        if (!succeeded) reportFailure(failure);
-        SetFocus(table().handle());
+            if (read(files, address, &record) != kLsSuccess) return std::nullopt;
+            return remove(files, &record);
+        });
     }
 
     /// The records of all rows that can still be read.
@@ -103,10 +97,17 @@ protected:
 private:
     static std::vector<MeterWindow*> windowsOn(const std::string& database);
 
+    /// `remove` answers nothing for a record that it cannot read.
+    void deleteEachSelected(std::string_view failure,
+                            const std::function<std::optional<LsStatus>(RecordAddress)>& remove);
+
     void updateButtons() override;
     LRESULT state(WPARAM kind) const override;
     bool onCommand(int id, int code) override;
     void onDestroy() override;
+    /// A window shows one file, but its records can be worked on only with the partner open too. Says why
+    /// not.
+    bool canOpenBothFiles() const;
     LRESULT copyTitle(char* buffer) const;
 
     const WindowKind& kind_;

@@ -1,6 +1,10 @@
 #include "module.h"
 
+#include "base/drives.h"
+#include "base/format.h"
+#include "base/path.h"
 #include "tconapi/console.h"
+#include "vellsl/vellsl.h"
 #include "velutil/message.h"
 
 namespace tamrel::tmet {
@@ -45,11 +49,37 @@ constexpr TNL_HELPFILE kHelpFile{
                           kHelpLicensedUsers, kHelpLicensedMachines, kHelpLogWindow, kHelpUsersWindow,
                           kHelpOpenCommand, kHelpConfigureCommand, kHelpLicenseWindow, kHelpSuiteComponents>};
 
+std::optional<std::string> damagedFileOf(const std::string& path) {
+    const LsStart start((isUsageLog(path) ? partnerOf(path) : path).c_str());
+    return damagedMeterFile();
+}
+
 }  // namespace
 
 ModuleState& moduleState() {
     static ModuleState state;
     return state;
+}
+
+std::string typedPath(std::string_view text) {
+    const std::string path(trim(text));
+    if (!path.starts_with('/')) return path;
+    // The field has changed the path's case, which a drive's root must match. Looking it up restores that.
+    const std::string onAnyDrive = pathFromArgument(ansiToUtf8(path)).valueOr(path);
+    const Result<HostPath> asOnDisk = toHostPath(onAnyDrive);
+    return asOnDisk ? toDosPath(*asOnDisk).valueOr(onAnyDrive) : onAnyDrive;
+}
+
+bool isLicenseDatabase(std::string_view path) {
+    return equalIgnoringCase(extensionOf(path), "LIC");
+}
+
+bool isUsageLog(std::string_view path) {
+    return equalIgnoringCase(extensionOf(path), "LOG");
+}
+
+std::string partnerOf(const std::string& path) {
+    return joinPath(directoryOf(path), isUsageLog(path) ? kLicenseDatabaseFile : kUsageLogFile);
 }
 
 void fillMenu(Menu& menu) {
@@ -75,6 +105,12 @@ LRESULT answerMenuHelp(LPARAM instance) {
 void reportFailure(std::string_view text) {
     MessageBeep(MB_ICONEXCLAMATION);
     Util_MsgBoxFormat(TCon_GetMainWindow(), "%s", kCaption, MB_ICONEXCLAMATION, text);
+}
+
+void reportFailureOn(const std::string& database, std::string_view text) {
+    const std::optional<std::string> damaged = damagedFileOf(database);
+    if (!damaged) return reportFailure(text);
+    reportFailure(formatText("%s\r%s is damaged. Mend it with \"tamrel db rebuild\".", text, *damaged));
 }
 
 const TNL_HELPFILE& helpFile() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "tautil/busy_mark.h"
@@ -47,12 +48,21 @@ struct ModuleState {
 };
 ModuleState& moduleState();
 
+/// What the user has typed as a path. A host path, which no workstation would recognise, becomes a DOS path.
+std::string typedPath(std::string_view text);
+bool isLicenseDatabase(std::string_view path);
+bool isUsageLog(std::string_view path);
+/// The log that is opened together with a licence database, or the other way round.
+std::string partnerOf(const std::string& path);
+
 void fillMenu(Menu& menu);
 /// The answer to TNL_CMD_HELP and TNL_WM_GETMENUHELP.
 LRESULT answerMenuHelp(LPARAM instance);
 
 /// Beeps and says what has failed.
 void reportFailure(std::string_view text);
+/// For work on a licence database or a usage log. If either of the pair needs a rebuild, it says which.
+void reportFailureOn(const std::string& database, std::string_view text);
 
 enum HelpContext : std::uint16_t {
     kHelpProductLicense = 200,

@@ -1,5 +1,7 @@
 // The licence list with its dialogs, and the current users.
 
+#include "base/drives.h"
+#include "base/faults.h"
 #include "license_dialog.h"
 #include "license_editing.h"
 #include "module_fixture.h"
@@ -121,6 +123,82 @@ TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     document().click(kDelete);
     EXPECT_EQ(table().rowCount(), 0u);
     EXPECT_EQ(cachedLicenses(), 0u);
+}
+
+TEST_F(LicensesTest, AHostPathAndAnAccentedNameReachTheirUsers) {
+    ASSERT_OK(writeFile("C:\\TEMP\\paint", ""));
+    openList();
+    addProduct([](WindowDriver dialog) {
+        dialog.type(kProductEdit, "Caf\xE9");
+        dialog.type(kFileEdit, must(toHostPath("C:\\TEMP\\paint")).native);
+        dialog.type(kLimitSpin, "1");
+        dialog.click(IDOK);
+    });
+    EXPECT_EQ(run("PC2", "BOB", "C:\\TEMP\\paint"), kLsSuccess);
+    document().click(kUsersOfProduct);
+    EXPECT_EQ(column("User_Name3"), Texts{"BOB"});
+}
+
+TEST_F(LicensesTest, AFailedAddOrModifyIsReportedAndCanBeTriedAgain) {
+    const auto failOnce = [&](WindowDriver dialog, const char* message) {
+        ui.expectDialog(kProductTitle, [=, this](WindowDriver again) {
+            EXPECT_TRUE(clearFault());
+            EXPECT_EQ(ui.takeMessage().text, message);
+            again.click(IDOK);
+        });
+        injectFault(Fault::kDiskFull, 1);
+        dialog.click(IDOK);
+    };
+    openList();
+    addProduct([&](WindowDriver dialog) {
+        dialog.type(kProductEdit, "Caf\xE9");
+        dialog.type(kFileEdit, "cafe.exe");
+        failOnce(dialog, "Unable to add record to database.");
+    });
+    modify(0, [&](WindowDriver dialog) {
+        dialog.type(kLimitSpin, "4");
+        failOnce(dialog, "Unable to update record.");
+    });
+    EXPECT_EQ(column("License_Limit0"), Texts{"4"});
+    EXPECT_EQ(current().product.str(), "Caf\xE9");
+    EXPECT_EQ(authorized(current()), Texts{"EVERYONE"});
+}
+
+TEST_F(LicensesTest, AnAuthorizationThatCannotBeAddedIsReported) {
+    const LICENSE_REC editor = metered.add("Editor", 1, 0, LicensePolicy::kPerUser);
+    openList();
+    modify(0, [&](WindowDriver dialog) {
+        dialog.select(kPolicyCombo, "Site License");
+        metered.authorize(editor, kNetObjectGroup, "EVERYONE");
+        dialog.click(IDOK);
+    });
+    EXPECT_EQ(ui.takeMessage().text, "Unable to update record.");
+}
+
+TEST_F(LicensesTest, AReleaseAtAnyFailingWriteIsDoneOrReported) {
+    const LICENSE_REC editor = metered.add("Editor", 1, kChecked);
+    run("PC2", "BOB", "editor.exe");
+    const Bytes withBob = must(readFile(metered.databasePath()));
+    openList();
+    document().click(kUsersOfProduct);
+    int reports = 0;
+    bool hasStruck = true;
+    for (int nth = 1; hasStruck; ++nth) {
+        ASSERT_OK(writeFile(metered.databasePath(), withBob));
+        document().click(kRefresh);
+        table().select({0, 1});
+        ui.answer(IDYES);
+        injectFault(Fault::kFailOnce, nth);
+        document().click(kRelease);
+        hasStruck = clearFault();
+        if (std::ranges::any_of(ui.takeMessages(), [](const ShownMessage& message) {
+                return contains(message.text, "Unable to release license.");
+            }))
+            ++reports;
+        else
+            EXPECT_TRUE(metered.contexts(editor).empty() && metered.inUse(editor) == 0) << nth;
+    }
+    EXPECT_GT(reports, 0);
 }
 
 TEST_F(LicensesTest, APolicyBringsItsOwnList) {

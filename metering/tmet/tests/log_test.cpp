@@ -1,8 +1,10 @@
 // The usage log, its summaries and their charts.
 
+#include "base/drives.h"
 #include "log_options.h"
 #include "module_fixture.h"
 #include "tautil/dates.h"
+#include "testing/child_process.h"
 #include "vellsl/record_cursor.h"
 
 namespace tamrel::tmet {
@@ -174,6 +176,18 @@ TEST_F(LogTest, ShowsChartsDeletesAndClearsSummaries) {
     choose(kClearLog);
     EXPECT_EQ(table().rowCount(), 0u);
     EXPECT_TRUE(metered.log().empty());
+}
+
+TEST_F(LogTest, TheSampleSiteFillsTheChartOfToday) {
+    clock.set({2026, 12, 26, 2, 30, 0});
+    const HostPath root = site.folder() / "sample";
+    ASSERT_EQ(runProgram("tamrel", {"site", "create", root.native, "--id", "XYZ", "--sample"}).exitStatus, 0);
+    send(TNL_CMD_OPENDOCUMENT, 0, must(toDosPath(root / "data/TADMIN.LIC")).c_str());
+    table().select({1, 1});
+    document().click(kSummaryOfProduct);
+    ui.expectDialog("Log Summary Options", [](WindowDriver dialog) { dialog.click(IDOK); });
+    document().click(kChart);
+    EXPECT_EQ(barHeights().size(), 3u);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The console's commands, documents and the settings.
 
+#include "base/faults.h"
 #include "config_sheet.h"
 #include "module_fixture.h"
+#include "taconv_testing/samples.h"
+#include "testing/child_process.h"
 #include "tnl/replication.h"
+#include "vellsl/record_cursor.h"
 
 namespace tamrel::tmet {
 namespace {
@@ -87,6 +91,53 @@ TEST_F(ModuleTest, OffersToConvertTheOldLogBesideALicenseDatabase) {
     ui.answer(IDNO);
     frame().chooseMenu(kConsoleAdd);
     EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+}
+
+TEST_F(ModuleTest, AnOldDatabaseOpensOnceItIsConverted) {
+    release150::writeLicenses("C:\\OLD.LIC");
+    ui.answer(IDYES);
+    send(TNL_CMD_OPENDOCUMENT, 0, "C:\\OLD.LIC");
+    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+    ASSERT_TRUE(ui.waitUntil([] { return !TCon_GetViews().empty(); }));
+    EXPECT_THAT(column("Product_Name0"), ::testing::UnorderedElementsAre("Writer", "Sheet"));
+}
+
+TEST_F(ModuleTest, NamesTheFileThatNeedsARebuild) {
+    const LICENSE_REC editor = metered.add("Editor", 1, kChecked);
+    run("PC2", "BOB", "editor.exe");
+    // Another console dies at each write of a change in turn, until that leaves the file unusable.
+    const auto damage = [&](const std::string& path, const auto& change) {
+        const Bytes sound = must(readFile(path));
+        for (int nth = 1; metered.open().isOpen(); ++nth) {
+            ASSERT_OK(writeFile(path, sound));
+            const int exitStatus = runInChild([&] {
+                injectFault(Fault::kKill, nth);
+                return change();
+            });
+            ASSERT_EQ(exitStatus, kKilled);
+        }
+    };
+    const auto expectNamed = [&](const std::string& path) {
+        EXPECT_TRUE(
+            ui.takeMessage().text.ends_with(path + " is damaged. Mend it with \"tamrel db rebuild\"."));
+        EXPECT_EQ(runProgram("tamrel", {"db", "rebuild", path}).exitStatus, 0);
+    };
+
+    damage(metered.databasePath(), [&] { return LSMLICENSEDELETE(metered.open(), &editor); });
+    openList();
+    expectNamed(metered.databasePath());
+    damage(metered.logPath(), [&] {
+        const DbSession session;
+        Database log;
+        bool written = openUsageLog(log, session, metered.logPath());
+        const FileLock lock(log);
+        for (int row = 0; row < 20; ++row) written &= vellsl::appendLogRecord(log, {});
+        return written;
+    });
+    openList();
+    document().click(kAdd);
+    expectNamed(metered.logPath());
+    EXPECT_TRUE(metered.open().isOpen());
 }
 
 class SettingsTest : public ModuleTest {
