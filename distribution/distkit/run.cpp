@@ -31,6 +31,11 @@ std::optional<DL_CONTEXT> makeContext(HWND owner, TDQ_QUEUE queue, TransferFile*
                       .logsToFile = logFile != nullptr};
 }
 
+/// Records put the header into the station's cache, but a request or a failed job changes it after its last.
+void cacheHeader(const DL_CONTEXT& context) {
+    if (context.logsToFile) TDQDISTRIBCACHELOGHEADER(context.queue, context.header);
+}
+
 /// Whether there was any. Both are read first, because "Undo Complete" clears the header's whole State.
 bool serveRequests(DL_CONTEXT& context) {
     const bool undoes = DL_UNDOJOBCHECK(&context);
@@ -40,6 +45,7 @@ bool serveRequests(DL_CONTEXT& context) {
     // After a failed undo the backups are all that is left of the originals.
     if (cleansUp && !undoFailed) DL_CLEANUPJOB(&context);
     if (cleansUp) DL_CLEANUPJOBCLEAR(&context);
+    if (undoes || cleansUp) cacheHeader(context);
     return undoes || cleansUp;
 }
 
@@ -80,8 +86,7 @@ DlStatus finish(DL_CONTEXT& context) {
         DL_UNDOJOB(&context);
     }
     if (wasRestarted) log(context, kJobRestarted);
-    // An error record has put the header into the cache with the job still in progress.
-    if (failed && context.logsToFile) TDQDISTRIBCACHELOGHEADER(context.queue, context.header);
+    if (failed) cacheHeader(context);
     return failed ? kDlJobFailed : kDlOk;
 }
 

@@ -136,6 +136,7 @@ enum LogFlag : std::uint32_t {
     kLogUndone = 0x04,
     kLogMarkedForCleanup = 0x08,
     kLogMarkedForUndo = 0x10,
+    kLogFingerprint = 0xFFFF'FF00,  ///< The executor's digest of the file as the step left it, or 0.
 };
 
 struct TDQ_LOGRECORD {

@@ -1,4 +1,4 @@
-// The delete action. Only a backup that cannot be made fails the job.
+// The delete action. Only a backup that cannot be made or logged fails the job.
 #include "base/file_system.h"
 #include "distkit/steps.h"
 #include "files/backup.h"
@@ -13,8 +13,10 @@ using namespace distkit;
 /// Whether the file is still to be deleted afterwards.
 bool backUp(DL_CONTEXT& context, const std::string& file, BackupMethod method) {
     const std::optional<std::string> backup = makeBackup(context, file, method);
-    if (backup) logChange(context, LogType::kDelete, file, *backup);
-    return backup && method != BackupMethod::kMove;
+    if (!backup) return false;
+    if (logChange(context, LogType::kDelete, file, *backup)) return method != BackupMethod::kMove;
+    if (method == BackupMethod::kMove) renameFile(*backup, file).ignore();
+    return false;
 }
 
 void deleteEntry(DL_CONTEXT& context, std::string_view directory, const FileInfo& entry) {

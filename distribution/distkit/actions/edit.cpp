@@ -3,6 +3,7 @@
 #include "base/file_system.h"
 #include "distkit/steps.h"
 #include "files/backup.h"
+#include "files/fingerprint.h"
 #include "files/paths.h"
 #include "log/reporting.h"
 
@@ -30,12 +31,14 @@ void rewrite(DL_CONTEXT& context, const std::string& file) {
     if ((action.options & EditAction::kBackup) &&
         DL_ARCHIVECREATE(&context, 0, file.c_str(), &backup, nullptr) != kDlOk)
         return;
-    logChange(context, LogType::kEdit, file, backup);
 
     const std::optional<std::string> edited = applyEdit(action, *contents);
     context.set(kDlEditApplied, edited.has_value());
+    const bool isWritten = edited && draft->file().write(asBytes(*edited)).ok();
+    if (!logChange(context, LogType::kEdit, file, backup, fingerprintOf(draft->file()))) return;
+
     if (!edited) return warnOfNoChange(context, action.operation);
-    if (draft->file().write(asBytes(*edited)).ok() && draft->commit(ReadOnlyFile::kAllow).ok()) return;
+    if (isWritten && draft->commit(ReadOnlyFile::kAllow).ok()) return;
     fail(context, kEditFailed, file);
     if (!backup.empty()) log(context, kOriginalSaved, backup);
 }

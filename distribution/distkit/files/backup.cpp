@@ -34,6 +34,13 @@ std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& fi
     return backup;
 }
 
+std::optional<std::string> setAside(const std::string& file) {
+    std::string name = file + ".SAV";
+    for (int number = 2; fileInfo(name); ++number) name = formatText("%s.SAV%d", file, number);
+    if (!save(file, name, BackupMethod::kSecondName).ok()) return std::nullopt;
+    return name;
+}
+
 }  // namespace distkit
 
 using namespace distkit;

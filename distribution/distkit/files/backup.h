@@ -19,6 +19,9 @@ enum class BackupMethod {
 /// the file is as it was.
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method);
 
+/// Gives the file the further name FILE.SAV, or FILE.SAV2 and so on, which no record's backup can have.
+std::optional<std::string> setAside(const std::string& file);
+
 inline bool keepsBackups(const DL_CONTEXT& context) {
     return context.job && context.job->has(kJobKeepBackups);
 }

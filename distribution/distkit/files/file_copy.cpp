@@ -6,6 +6,7 @@
 #include "base/file_system.h"
 #include "distkit/packing.h"
 #include "files/backup.h"
+#include "files/fingerprint.h"
 #include "files/paths.h"
 #include "log/reporting.h"
 #include "packing/file_time.h"
@@ -74,7 +75,7 @@ public:
             if (!writeAndCommit(*source) && !context_.hasFailed())
                 fail(context_, kCannotCreate, destination_);
         }
-        if (!isLogged_) logChange(context_, undoMayDelete() ? LogType::kCopy : LogType::kReplace, logged_);
+        if (!isLogged_) logWithoutBackup();
         if (context_.has(kDlCancelled)) log(context_, kCopyCancelled, sourcePath);
     }
 
@@ -112,6 +113,7 @@ private:
 
         const FileInfo& dated = modelFor(CopyAction::kKeepTime, source);
         file.setModifiedTime(dated.modified, dated.modifiedNanoseconds);
+        fingerprint_ = fingerprintOf(file);
         if (!old_) return draft->commitAsNew().ok();
         file.setReadOnly(modelFor(CopyAction::kKeepAttributes, source).isReadOnly());
         return backUp() && draft->commit(ReadOnlyFile::kAllow).ok();
@@ -132,18 +134,22 @@ private:
         const bool byCopying = hasCopyOption(context_, CopyAction::kLocal);
         const auto backup =
             makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName);
-        if (backup) logChange(context_, LogType::kCopy, logged_, *backup);
         isLogged_ = true;
-        return backup.has_value();
+        return backup && logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_);
     }
 
     /// An undo deletes the file of a Copy record without a backup, so that must be none but the job's own.
-    bool undoMayDelete() const { return !old_ && (!context_.hasFailed() || !fileInfo(destination_)); }
+    void logWithoutBackup() {
+        const bool madeNothing = !old_ && context_.hasFailed();
+        logChange(context_, old_ ? LogType::kReplace : LogType::kCopy, logged_, {},
+                  madeNothing ? kLogUndone : fingerprint_);
+    }
 
     DL_CONTEXT& context_;
     const std::string& destination_;
     const Result<FileInfo> old_;
     std::string logged_;
+    std::uint32_t fingerprint_ = 0;
     bool isLogged_ = false;
 };
 

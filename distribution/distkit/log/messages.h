@@ -38,6 +38,7 @@ constexpr Message kNotEnoughSpace = error("Not enough space on %c: drive (%lu)k"
 constexpr Message kCannotReadQueue = error("Unable to read the job from the queue (%d)");
 constexpr Message kDamagedAction = error("Action %lu is damaged");
 constexpr Message kPackageCycle = error("Package %s includes itself");
+constexpr Message kCannotLog = error("Unable to log the backup of %s");
 constexpr Message kCannotMap = error("Unable to map drive to path %s");
 constexpr Message kCannotUnmap = warning("Unable to un-map drive from path %s");
 
@@ -84,6 +85,7 @@ constexpr Message kNotExecuted = warning(kRequiredNotExecuted.format);
 // Undo and cleanup.
 constexpr Message kUndoFailed = error("Error Occured During Undo Process");
 constexpr Message kCannotRestore = error("Original File Destroyed during Undo %s");
+constexpr Message kChangedFileSaved = warning("File changed since the job saved as %s");
 constexpr Message kUndoCompleted = step(LogType::kUndoComplete);
 constexpr Message kNothingToUndo = warning("Nothing Found to Undo");
 constexpr Message kCleanupFailed = error("Error Occured During Cleanup Process");

@@ -26,8 +26,8 @@ void giveFeedback(const DL_CONTEXT& context, const TDQ_LOGRECORD& record) {
     if (request->feedback) request->feedback(request, record.Text.chars, 0, 0, 0);
 }
 
-TDQ_LOGRECORD addRecord(DL_CONTEXT& context, LogType type, LogSeverity severity, std::string_view text,
-                        std::string_view backup) {
+TDQ_LOGRECORD makeRecord(const DL_CONTEXT& context, LogType type, LogSeverity severity, std::string_view text,
+                         std::string_view backup) {
     auto record = keyOf<TDQ_LOGRECORD>(context);
     record.Type = type;
     record.Status = severity;
@@ -36,8 +36,12 @@ TDQ_LOGRECORD addRecord(DL_CONTEXT& context, LogType type, LogSeverity severity,
         record.BackupName.assignCut(backup.size() <= kExtensionLength ? backup : extensionOf(backup));
         record.Comment = kLogHasBackup;
     }
-    if (OKTOADDFEEDBACK(&record) && !context.has(kDlNoLog)) DL_LOGRECORDADD(&context, &record);
     return record;
+}
+
+/// A record that the host does not want counts as added.
+bool add(DL_CONTEXT& context, TDQ_LOGRECORD& record) {
+    return !OKTOADDFEEDBACK(&record) || context.has(kDlNoLog) || DL_LOGRECORDADD(&context, &record) == kDlOk;
 }
 
 std::string formatted(const char* format, std::va_list arguments) {
@@ -50,9 +54,19 @@ std::string formatted(const char* format, std::va_list arguments) {
 
 TDQ_LOGRECORD logText(DL_CONTEXT& context, LogType type, LogSeverity severity, std::string_view text,
                       std::string_view backup) {
-    const TDQ_LOGRECORD record = addRecord(context, type, severity, text, backup);
+    TDQ_LOGRECORD record = makeRecord(context, type, severity, text, backup);
+    add(context, record);
     if (context.has(kDlPacking)) giveFeedback(context, record);
     return record;
+}
+
+bool logChange(DL_CONTEXT& context, LogType type, std::string_view path, std::string_view backup,
+               std::uint32_t comment) {
+    TDQ_LOGRECORD record = makeRecord(context, type, LogSeverity::kNormal, path, backup);
+    record.Comment |= comment;
+    if (add(context, record) || backup.empty()) return true;
+    fail(context, kCannotLog, path);
+    return false;
 }
 
 DlStatus readHeader(DL_CONTEXT& context) {
@@ -102,9 +116,10 @@ void _DL_ADDLOGRECORDEX(DL_CONTEXT* context, TDQ_LOGRECORD* copy, LogType type, 
                         int hasBackup, const char* backup, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    const TDQ_LOGRECORD record = addRecord(*context, type, severity, formatted(format, arguments),
+    TDQ_LOGRECORD record = makeRecord(*context, type, severity, formatted(format, arguments),
                                            textOf(hasBackup ? backup : nullptr));
     va_end(arguments);
+    add(*context, record);
     if (copy) *copy = record;
 }
 

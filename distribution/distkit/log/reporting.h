@@ -35,11 +35,13 @@ void fail(DL_CONTEXT& context, const Message& message, const Arguments&... argum
     context.set(kDlError);
 }
 
-/// A record that an undo acts on. The path is one that loggablePath gave.
-inline void logChange(DL_CONTEXT& context, LogType type, std::string_view path,
-                      std::string_view backup = {}) {
-    logText(context, type, LogSeverity::kNormal, path, backup);
-}
+/// A record that an undo acts on. The path is one that loggablePath gave; `comment` is the file's fingerprint
+/// or further flags.
+///
+/// Nothing but its record tells whose a backup is. So if one with a backup cannot be written, the job fails,
+/// the answer is false, and the caller must leave the file as it was.
+bool logChange(DL_CONTEXT& context, LogType type, std::string_view path, std::string_view backup = {},
+               std::uint32_t comment = 0);
 
 /// Refreshes the context's header, which stays as it is on failure.
 DlStatus readHeader(DL_CONTEXT& context);

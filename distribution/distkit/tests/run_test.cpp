@@ -60,7 +60,7 @@ TEST_P(RunTest, AJobIsLoggedAndUndone) {
     EXPECT_EQ(treeOf("C:\\W", true), before);
     EXPECT_EQ(job.log().size(), kStandardLog.size() + 1);
     EXPECT_EQ(job.log().back(), "4 ");
-    EXPECT_EQ(job.records()[1].Comment, kLogHasBackup | kLogUndone);
+    EXPECT_EQ(job.records()[1].Comment & ~kLogFingerprint, kLogHasBackup | kLogUndone);
     EXPECT_EQ(job.header().State, 0);
 
     // By now these are somebody else's files, whatever the old records say.
@@ -75,6 +75,60 @@ TEST_P(RunTest, AJobIsLoggedAndUndone) {
     EXPECT_EQ(Texts(log.end() - 2, log.end()),
               (Texts{"7 Nothing Found to Undo", "7 Nothing Found to Cleanup"}));
     EXPECT_EQ(job.header().State, 0);
+}
+
+TEST_P(RunTest, AnUndoSetsAsideWhatTheJobDidNotWrite) {
+    addStandardActions();
+    put("C:\\W\\GONE.TXT", "gone");
+    put("C:\\W\\A.TXT.SAV", "earlier");
+    job.add(deletion("C:\\W\\GONE.TXT"));
+    job.copy("C:\\SRC\\B.TXT", copyTo("C:\\W"));
+    job.add(replacement("C:\\W\\B.TXT", "b", "edited by the job, without a backup", 0));
+    job.copy("C:\\SRC\\B.TXT", copyTo("C:\\W\\CANCELLED"));
+    job.onNotify = [](DlNotification code, std::uint16_t, LPARAM, LPARAM p2) {
+        return code != kDlFileStarts || !contains(fromParam<const char>(p2), "CANCELLED");
+    };
+    Tree expected = treeOf("C:\\W");
+    ASSERT_EQ(run(), 270);
+    for (const char* name : {"A.TXT", "APP\\B.TXT", "AUTOEXEC.BAT", "GONE.TXT", "CANCELLED\\B.TXT"})
+        put(joinPath("C:\\W", name), "the user's");
+
+    job.request(kStateUndoRequested);
+    EXPECT_EQ(run(), -1);
+    expected["APP"] = expected["CANCELLED"] = "<dir>";
+    for (const char* name :
+         {"A.TXT.SAV2", "APP\\B.TXT.SAV", "AUTOEXEC.BAT.SAV", "GONE.TXT.SAV", "CANCELLED\\B.TXT"})
+        expected[name] = "the user's";
+    EXPECT_EQ(treeOf("C:\\W"), expected);
+    const Texts log = job.log();
+    EXPECT_EQ(Texts(log.end() - 2, log.end()),
+              (Texts{"7 File changed since the job saved as C:\\W\\A.TXT.SAV2", "4 "}));
+}
+
+TEST_F(JobTest, AnUndoWhoseLogHasNotReachedTheQueueDoesNoHarmTheNextTime) {
+    put("C:\\SRC\\A.TXT", "a reinstalled file has the size and time of its original");
+    must(createDirectories("C:\\W"));
+    must(copyFile("C:\\SRC\\A.TXT", "C:\\W\\A.TXT"));
+    const Tree before = treeOf("C:\\W", true);
+    job.add(deletion("C:\\W\\A.TXT"));
+    job.copy("C:\\SRC\\A.TXT", copyTo("C:\\w"));
+    ASSERT_EQ(job.run(), 0);
+    job.request(kStateUndoRequested);
+    ASSERT_EQ(TDQSETDISTRIBDATDIR(queue, "C:\\TEMP"), 0);
+    TransferFile file;
+    ASSERT_EQ(file.create("C:\\TEMP\\LOG.TRF", "LOG"), kTFileOk);
+
+    // A host that does not consult the station's cache.
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(job.run(&file), -1);
+        EXPECT_EQ(treeOf("C:\\W", true), before);
+    }
+
+    // With the cached header the request counts as served, and the job runs, as it may when it recurs.
+    TDQ_LOGHEADER header{.Job_ID = job.job.JobID, .Nic = job.station};
+    ASSERT_EQ(TDQDISTRIBCACHEGETNEWESTHEADER(queue, &header), 0);
+    EXPECT_EQ(header.State, 0);
+    EXPECT_EQ(DL_PROCESSACTIONS(0, queue, &file, &job.job, &job.station, nullptr, &header, nullptr, nullptr), 0);
 }
 
 TEST_P(RunTest, AnErrorUndoesThisRunOnly) {
@@ -104,7 +158,7 @@ TEST_P(RunTest, ACleanupDeletesTheBackups) {
     EXPECT_FALSE(fileExists("C:\\W\\A.001") || fileExists("C:\\W\\AUTOEXEC.001"));
     EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "new");
     EXPECT_EQ(job.log().back(), "13 ");
-    EXPECT_EQ(job.records()[1].Comment, kLogHasBackup | kLogBackupGone);
+    EXPECT_EQ(job.records()[1].Comment & ~kLogFingerprint, kLogHasBackup | kLogBackupGone);
     EXPECT_EQ(job.header().State, 0);
 }
 

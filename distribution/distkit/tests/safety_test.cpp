@@ -3,6 +3,7 @@
 
 #include "base/faults.h"
 #include "job_fixture.h"
+#include "teftfile/transfer_file.h"
 #include "testing/child_process.h"
 
 namespace tamrel {
@@ -86,6 +87,20 @@ TEST_F(JobTest, RandomJobsAreUndoneByteForByte) {
     }
     EXPECT_GT(completed, kJobs / 3);
     EXPECT_GT(changed, kJobs / 2);
+}
+
+TEST_F(JobTest, AFileStaysWhenItsBackupCannotBeLogged) {
+    put("C:\\SRC\\A.TXT", "new");
+    put("C:\\W\\A.TXT", "old");
+    TestJob copies(queue), deletes(queue), edits(queue);
+    copies.copy("C:\\SRC\\A.TXT", copyTo("C:\\W"));
+    deletes.add(deletion("C:\\W\\A.TXT"));
+    edits.add(replacement("C:\\W\\A.TXT", "old", "new"));
+    for (TestJob* one : {&copies, &deletes, &edits}) {
+        TransferFile neverOpened;
+        EXPECT_EQ(one->run(&neverOpened), 270);
+        EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+    }
 }
 
 /// Breaks the Nth write of a job, or of its undo, for every N.
