@@ -27,13 +27,14 @@ HostPath directoryNamed(const std::string& value, const HostPath& settingsDirect
 /// Works from the end, because nearly always it is only the last name that is new or in another case.
 HostPath spelled(const HostPath& root, std::span<const std::string> names) {
     if (names.empty()) return root;
-    if (HostPath exact = root / join(names, "/"); exists(exact)) return exact;
-
-    const std::span<const std::string> parents = names.first(names.size() - 1);
-    const HostPath directory = spelled(root, parents);
+    const HostPath exact = root / join(names, "/");
+    if (exists(exact)) return exact;
     const std::string& name = names.back();
-    const bool wasRespelled = !parents.empty() && directory != root / join(parents, "/");
-    if (wasRespelled && exists(directory / name)) return directory / name;
+    const HostPath parent = parentOf(exact);
+    if (const std::optional<std::string> spelling = findSpelling(parent, name)) return parent / *spelling;
+
+    const HostPath directory = spelled(root, names.first(names.size() - 1));
+    if (exists(directory / name)) return directory / name;
     return directory / findSpelling(directory, name).value_or(name);
 }
 

@@ -44,10 +44,14 @@ Status transferError(std::string_view subject, Error fault) {
 }  // namespace
 
 Result<File> File::open(std::string_view path, OpenMode mode) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    return openAt(hostPath, path, mode);
+}
+
+Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenMode mode) {
     File file;
     file.writable_ = mode.access != Access::kRead;
     TAMREL_ASSIGN(file.path_, fullPath(path));
-    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(file.path_));
     file.descriptor_ = openOnHost(hostPath, mode);
     if (!file.isOpen()) return base::lastPathError(path, hostPath);
 
@@ -69,13 +73,21 @@ Result<File> File::open(std::string_view path, OpenMode mode) {
 
 Result<File> File::createUnique(std::string_view directory, std::string_view prefix,
                                 std::string_view extension, bool ownerOnly) {
+    TAMREL_ASSIGN(const HostPath hostDirectory, toHostPath(directory));
+    return createUniqueIn(hostDirectory, directory, prefix, extension, ownerOnly);
+}
+
+Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
+                                  std::string_view prefix, std::string_view extension, bool ownerOnly) {
     constexpr std::size_t kStemLength = 8;
     constexpr std::size_t kLongestPrefix = 4;
     constexpr int kAttempts = 100;
     for (int attempt = 1;; ++attempt) {
         const std::string stem = formatText("%s%08lX", prefix.substr(0, kLongestPrefix), randomNumber());
         const std::string name = withExtension(stem.substr(0, kStemLength), extension);
-        Result<File> file = open(joinPath(directory, name),
+        const std::optional<std::string> hostName = base::toHostName(name);
+        if (!hostName) return Status::about(name, Error::kInvalidName);
+        Result<File> file = openAt(hostDirectory / *hostName, joinPath(directory, name),
                                  {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
         if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
     }

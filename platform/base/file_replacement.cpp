@@ -13,28 +13,35 @@ namespace {
 
 struct Target {
     std::string path;
+    HostPath directory;
     std::optional<struct stat> old;
 };
 
 /// A link is written through, as it would be by a program that opens the file.
 Result<Target> findTarget(std::string_view path) {
-    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
+    TAMREL_ASSIGN(HostPath hostPath, toHostPath(path));
     struct stat status;
     bool exists = lstat(hostPath.c_str(), &status) == 0;
     const bool isLink = exists && S_ISLNK(status.st_mode);
-    if (isLink) exists = stat(hostPath.c_str(), &status) == 0;
-    TAMREL_ASSIGN(std::string full, isLink ? toDosPath(base::canonical(hostPath)) : fullPath(path));
-    return Target{std::move(full), exists ? std::optional(status) : std::nullopt};
+    if (isLink) {
+        exists = stat(hostPath.c_str(), &status) == 0;
+        hostPath = base::canonical(hostPath);
+    }
+    TAMREL_ASSIGN(std::string full, isLink ? toDosPath(hostPath) : fullPath(path));
+    // Beside a drive's root is outside the drive.
+    if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
+    return Target{std::move(full), base::parentOf(hostPath), exists ? std::optional(status) : std::nullopt};
 }
 
 }  // namespace
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(Target target, findTarget(path));
-    Result<File> file = File::createUnique(directoryOf(target.path), "~");
+    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false);
     if (!file) return Status::about(path, file.error());
     if (target.old) base::copyOwnerAndMode(*target.old, *file);
-    return around(std::move(target.path), *std::move(file));
+    HostPath hostDraft = target.directory / fileNameOf(file->path());
+    return FileReplacement(std::move(target.path), *std::move(file), std::move(hostDraft.native));
 }
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path, std::string_view draftExtension) {
@@ -43,12 +50,8 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path, std::strin
     if (!isSameFile(draft, target.path)) deleteFile(draft).ignore();
     TAMREL_ASSIGN(File file, File::open(draft, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
     if (target.old) base::copyOwnerAndMode(*target.old, file);
-    return around(std::move(target.path), std::move(file));
-}
-
-Result<FileReplacement> FileReplacement::around(std::string target, File draft) {
-    TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft.path()));
-    return FileReplacement(std::move(target), std::move(draft), std::move(hostDraft.native));
+    TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft));
+    return FileReplacement(std::move(target.path), std::move(file), std::move(hostDraft.native));
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept

@@ -157,7 +157,7 @@ std::optional<std::string> findSpelling(const HostPath& directory, std::string_v
     if (all.byDirectory.size() > Indexes::kMostDirectories) all.byDirectory.clear();
     DirectoryIndex& index = all.byDirectory[directory.native];
     if (!index.isCurrent(*stamp)) index.rebuild(directory, *stamp);
-    return index.find(hostName);
+    return index.find(hostName).value_or(std::string(hostName));
 }
 
 DirectoryChange::DirectoryChange(const HostPath& path)

@@ -15,7 +15,8 @@ std::string toDosName(std::string_view hostName);
 /// The reverse. Nothing if the text is no file name.
 std::optional<std::string> toHostName(std::string_view dosName);
 
-/// How a directory spells a name that it does not hold exactly, if it holds it in another case.
+/// How a directory spells a name that it does not hold exactly: in another case if it holds that, else as
+/// given. Nothing if there is no such directory.
 std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName);
 
 /// Changes to a directory that this process makes itself. Telling of them keeps the directory's index

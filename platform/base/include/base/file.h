@@ -108,6 +108,13 @@ public:
     Result<std::optional<ByteRange>> findLockInTheWay(ByteRange range, LockKind kind) const;
 
 private:
+    friend class FileReplacement;
+
+    /// These two are for a caller that has looked up the path already.
+    static Result<File> openAt(const HostPath& hostPath, std::string_view path, OpenMode mode);
+    static Result<File> createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
+                                       std::string_view prefix, std::string_view extension, bool ownerOnly);
+
     Descriptor descriptor_;
     std::string path_;
     FileId id_;
@@ -139,7 +146,6 @@ public:
 private:
     FileReplacement(std::string target, File file, std::string hostFile)
         : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
-    static Result<FileReplacement> around(std::string target, File draft);
     Status sync();
     Status publish(const HostPath& target, bool replace);
 
