@@ -24,7 +24,8 @@ bool claimsBackup(const TDQ_LOGRECORD& record) {
 }
 
 std::optional<std::string> backupOf(const TDQ_LOGRECORD& record) {
-    if (!claimsBackup(record) || !isFullPath(record.Text) || !isValidFileName(record.BackupName)) return std::nullopt;
+    if (!claimsBackup(record) || !isFullPath(record.Text) || !isValidFileName(record.BackupName))
+        return std::nullopt;
     std::string backup = withExtension(record.Text, record.BackupName);
     const Result<FileInfo> info = fileInfo(backup);
     if (!info || info->isDirectory() || equalIgnoringCase(backup, record.Text)) return std::nullopt;
@@ -58,7 +59,8 @@ public:
         DlStatus status = DL_LOGRECORDFINDLAST(&context_, &record);
         if (status != kDlOk) return false;
         for (; status == kDlOk; status = DL_LOGRECORDFINDPREV(&context_, &record)) {
-            if (record.has(kLogFingerprint)) written_.emplace(fileOf(record), record.Comment & kLogFingerprint);
+            if (record.has(kLogFingerprint))
+                written_.emplace(fileOf(record), record.Comment & kLogFingerprint);
             if (record.has(kLogMarkedForUndo) && claimsBackup(record))
                 firstRestore_[fileOf(record)] = record.Entry_ID;
         }
@@ -157,7 +159,8 @@ private:
     DL_CONTEXT& context_;
     std::set<std::pair<std::string, std::uint32_t>> written_;  ///< Each file with each of its fingerprints.
     std::map<std::string, std::uint32_t> firstRestore_;        ///< By file, the Entry_ID.
-    std::vector<std::string> setAside_;  ///< Logged at the end, since adding moves a transfer file's position.
+    std::vector<std::string>
+        setAside_;  ///< Logged at the end, since adding moves a transfer file's position.
 };
 
 bool deleteBackup(DL_CONTEXT& context, TDQ_LOGRECORD& record) {

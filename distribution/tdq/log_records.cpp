@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "dbengine/status.h"
 #include "operations.h"
 #include "velnet/drives.h"
 #include "velnet/network.h"
@@ -68,6 +69,20 @@ void putIntoRow(Queue& queue, TDQ_LOGRECORD record) {
     queue.logRecords.row().dateTime = {record.updated()};
 }
 
+/// A writer that died may have left a record, or only its key, without counting it in the header. Its
+/// Entry_ID is passed over, or the log would never take another record.
+TdqStatus storeAsLast(Queue& queue, TDQ_LOGRECORD& record, TDQ_LOGHEADER& header) {
+    constexpr int kMostAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        const TdqStatus status = storeLogRecord(queue, record);
+        if (status == kTdqOk || queue.logRecords.engineError() != kDbKeyExists || attempt == kMostAttempts)
+            return status;
+        header.Last_ID += 1;
+        record.Entry_ID = header.Last_ID;
+        record.LogKey.assignCut(keyOf(record));
+    }
+}
+
 /// Makes what `find` finds in the record's log the current record, and hands it back.
 template <class Find>
 TdqStatus findRecord(TDQ_QUEUE handle, TDQ_LOGRECORD* record, Find find) {
@@ -103,7 +118,7 @@ TdqStatus TDQLOGRECORDADD(TDQ_QUEUE handle, TDQ_LOGRECORD* record) {
         TDQ_LOGHEADER header{.Job_ID = record->Job_ID, .Nic = record->Nic};
         TDQ_TRY(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
         enter(queue, *record, header);
-        TDQ_TRY(storeLogRecord(queue, *record));
+        TDQ_TRY(storeAsLast(queue, *record, header));
         return storeHeader(queue, header);
     }));
 }

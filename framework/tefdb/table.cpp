@@ -18,6 +18,17 @@ bool meansAbsent(int engineCode) {
     return engineCode == kDbNotFound || engineCode == kDbRecordDeleted || engineCode == kDbKeyTooLong;
 }
 
+/// A writer that died may have left a key without its record. Taken for the end, it would hide all beyond it.
+TdbStatus passDanglingKeys(CLTEFDB& object, TdbStatus moved, std::uint32_t index, bool forwards) {
+    const auto isDangling = [psp = object.psp()] {
+        return psp->status == kDbNotFound && psp->currentRecord != kDbNoRecord;
+    };
+    TdbStatus status = moved;
+    while ((status == kTdbNotFound || status == kTdbNoMoreRecords) && isDangling())
+        status = object.skipLive(index, forwards ? kDbNext : kDbPrevious);
+    return status == kTdbNoMoreRecords ? moved : status;
+}
+
 }  // namespace
 
 Database::Database(std::string_view path, std::uint32_t openFlags)
@@ -117,12 +128,17 @@ TdbStatus Cursor::moveAndRead(std::uint32_t index, Move move) {
 
 TdbStatus Cursor::search(std::uint32_t index, const Key& key, std::uint16_t mode) {
     return moveAndRead(index, [&](CLTEFDB& object) {
-        return object.find(index, paddedKey(key).c_str(), mode, keyLength(key));
+        const TdbStatus found = object.find(index, paddedKey(key).c_str(), mode, keyLength(key));
+        if (mode == kDbEqual) return found;
+        return passDanglingKeys(object, found, index, mode == kDbGreater || mode == kDbGreaterOrEqual);
     });
 }
 
 TdbStatus Cursor::step(std::uint32_t index, std::uint16_t direction) {
-    return moveAndRead(index, [&](CLTEFDB& object) { return object.skipLive(index, direction); });
+    return moveAndRead(index, [&](CLTEFDB& object) {
+        return passDanglingKeys(object, object.skipLive(index, direction), index,
+                                direction == kDbFirst || direction == kDbNext);
+    });
 }
 
 TdbStatus Cursor::readAt(std::int32_t position) {

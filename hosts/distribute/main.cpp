@@ -90,9 +90,12 @@ private:
         const auto has = [&](LogType type) {
             return std::ranges::count(log, type, &TDQ_LOGRECORD::Type) > 0;
         };
-        if (result == kDlRequestServed) return !has(LogType::kError);
-        if (result == kDlOk && !has(LogType::kJobComplete)) printErrorLine("  Its log could not be written.");
-        return result == kDlOk && has(LogType::kJobComplete);
+        const bool tellsOutcome = result == kDlRequestServed
+                                      ? !log.empty()
+                                      : (result == kDlOk ? has(LogType::kJobComplete)
+                                                         : has(LogType::kError) || has(LogType::kRefused));
+        if (!tellsOutcome) printErrorLine(formatText("  Its log could not be written. %s", job::kRepairHint));
+        return tellsOutcome && (result == kDlRequestServed ? !has(LogType::kError) : result == kDlOk);
     }
 
     static std::string_view wordFor(LogType type) {

@@ -88,7 +88,7 @@ Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_vie
         const std::optional<std::string> hostName = base::toHostName(name);
         if (!hostName) return Status::about(name, Error::kInvalidName);
         Result<File> file = openAt(hostDirectory / *hostName, joinPath(directory, name),
-                                 {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
+                                   {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
         if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
     }
 }

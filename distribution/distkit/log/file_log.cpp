@@ -18,8 +18,8 @@ DlStatus FileLog::begin(TDQ_LOGHEADER& header) {
         queued = own;
     else if (status != kDlOk)
         return status;
-    // Either may be ahead: the host's header knows of logs that have not reached the queue yet. Then the queue
-    // still shows the requests which those have served, and the records as they were before.
+    // Either may be ahead: the host's header knows of logs that have not reached the queue yet. Then the
+    // queue still shows the requests which those have served, and the records as they were before.
     if (own.Last_ID > queued.Last_ID)
         queued.State &= own.State | ~(kStateUndoRequested | kStateCleanupRequested);
     own.Last_ID = queued.Last_ID = std::max<std::uint32_t>(own.Last_ID, queued.Last_ID);

@@ -117,7 +117,7 @@ void _DL_ADDLOGRECORDEX(DL_CONTEXT* context, TDQ_LOGRECORD* copy, LogType type, 
     std::va_list arguments;
     va_start(arguments, format);
     TDQ_LOGRECORD record = makeRecord(*context, type, severity, formatted(format, arguments),
-                                           textOf(hasBackup ? backup : nullptr));
+                                      textOf(hasBackup ? backup : nullptr));
     va_end(arguments);
     add(*context, record);
     if (copy) *copy = record;

@@ -128,7 +128,8 @@ TEST_F(JobTest, AnUndoWhoseLogHasNotReachedTheQueueDoesNoHarmTheNextTime) {
     TDQ_LOGHEADER header{.Job_ID = job.job.JobID, .Nic = job.station};
     ASSERT_EQ(TDQDISTRIBCACHEGETNEWESTHEADER(queue, &header), 0);
     EXPECT_EQ(header.State, 0);
-    EXPECT_EQ(DL_PROCESSACTIONS(0, queue, &file, &job.job, &job.station, nullptr, &header, nullptr, nullptr), 0);
+    EXPECT_EQ(DL_PROCESSACTIONS(0, queue, &file, &job.job, &job.station, nullptr, &header, nullptr, nullptr),
+              0);
 }
 
 TEST_P(RunTest, AnErrorUndoesThisRunOnly) {

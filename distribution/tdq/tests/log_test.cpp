@@ -84,6 +84,36 @@ TEST_F(LogTest, AnAddThatIsNotStoredSaysSo) {
     EXPECT_TRUE(clearFault());
 }
 
+TEST_F(LogTest, ALogGoesOnAfterItsWriterHasDied) {
+    const TDQ_JOB job = addJob("T");
+    log(job, LogType::kCopy, "first");
+    char path[kMaxPathLength];
+    TDQGETQUEUENAME(queue, path, sizeof path);
+    TDQCLOSEQUEUE(queue);
+    must(copyFile(path, "C:\\FRESH.TDQ"));
+
+    int survived = 0;
+    for (int nth = 1, outcome = kKilled; outcome == kKilled; ++nth) {
+        SCOPED_TRACE(nth);
+        must(copyFile("C:\\FRESH.TDQ", path));
+        TDQ_LOGRECORD record = recordOf(job, LogType::kCopy);
+        outcome = runInChild([&] {
+            TDQOPENQUEUE(path, &queue);
+            injectFault(Fault::kKill, nth);
+            return TDQLOGRECORDADD(queue, &record);
+        });
+        if (TDQOPENQUEUE(path, &queue) != 0) continue;  // The engine asks for a rebuild.
+        ++survived;
+        log(job, LogType::kCopy, "last");
+        EXPECT_EQ(logOf(job).back(), "last");
+        for (TdqStatus at = TDQLOGRECORDFINDLAST(queue, &record); at == 0;)
+            at = TDQLOGRECORDFINDPREV(queue, &record);
+        EXPECT_EQ(record.Text, "first");
+        TDQCLOSEQUEUE(queue);
+    }
+    EXPECT_GT(survived, 4);
+}
+
 class TransferTest : public QueueTest {
 protected:
     void SetUp() override {

@@ -23,7 +23,9 @@ Status check(TdqStatus code) {
     if (code == kTdqForeignFormat)
         storeTextCut(text, "Not a job queue, or one that has to be converted first");
     TDQGETERRORSTRING(code, text, sizeof text);
-    return {Error::kGeneralFailure, formatText("%s: %s (%d)", siteQueuePath(), text, code)};
+    std::string message = formatText("%s: %s (%d)", siteQueuePath(), text, code);
+    if (code == kTdqCannotAccess) message += formatText(". %s", kRepairHint);
+    return {Error::kGeneralFailure, message};
 }
 
 SiteQueue::SiteQueue() : networkIsSound_(Net_Init() == kNetOk) {

@@ -9,6 +9,8 @@
 
 namespace tamrel::job {
 
+constexpr std::string_view kRepairHint = "If the queue is damaged, 'tamrel db rebuild' mends it.";
+
 /// A code of the queue as an error for the user.
 Status check(TdqStatus code);
 
