@@ -23,6 +23,7 @@ public:
     InventoryCopier(Conversion& conversion, PSP* target) : conversion_(conversion), store_(target) {}
 
     bool copyAll(InfoRecord info) {
+        if (!old_.keysMatchRecords() && !conversion_.mayPassOverError()) return false;
         const bool walked = old_.forEach(kWorkstationByKey, {}, [this] {
             const bool isWhole = copyWorkstation();
             return !diskFailed_ && (isWhole || conversion_.mayPassOverError()) && conversion_.advance();

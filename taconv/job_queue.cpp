@@ -124,7 +124,7 @@ public:
         const auto copyMachine = [this](TDQ_MACHINE& machine) {
             return stored(TDQMACHINEUPDATE(queue_, &machine));
         };
-        return forEach<TDQ_JOB>(kJobByOrder, {}, [this](TDQ_JOB& job) { return copyJob(job); }) &&
+        return conversion_.old.keysMatchRecords() && forEach<TDQ_JOB>(kJobByOrder, {}, [this](TDQ_JOB& job) { return copyJob(job); }) &&
                stored(TDQSUMMARYDUPLICATE(queue_, &summary_)) &&
                forEach<TDQ_MACHINE>(kMachineByKey, {}, copyMachine);
     }
@@ -146,7 +146,7 @@ private:
         const KeyRange ofJob = ownedBy(job.JobID);
         std::uint16_t sequence = 0;
         summary_.TotalJobs += 1;
-        return stored(TDQJOBADD(queue_, &job)) &&
+        return job.JobKey == ofJob.owner && stored(TDQJOBADD(queue_, &job)) &&
                forEach<TDQ_RECIP>(kRecipientByJob, ofJob,
                                   [&](TDQ_RECIP& each) { return copyRecipient(job, each); }) &&
                forEach<TDQ_ACTION>(kActionByKey, ofJob,

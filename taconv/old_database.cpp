@@ -7,6 +7,7 @@ namespace tamrel::taconv {
 namespace {
 
 constexpr std::uint16_t kOldVersion = 0x0150;
+constexpr int kRecordIndex = 29;  ///< Where the engine keeps the records themselves.
 constexpr std::uint16_t kLongestRecord = 0xFFFF;
 /// One more than any field can hold. The engine leaves the length of an empty field as it was given.
 constexpr std::uint16_t kBlobRoom = 0x7A01;
@@ -43,6 +44,20 @@ bool OldDatabase::forEach(int index, const KeyRange& range, const std::function<
         if (!visit()) return false;
     }
     return status == kDbNotFound;
+}
+
+bool OldDatabase::keysMatchRecords() {
+    PSP* const psp = database_;
+    Bytes record(kBlobRoom);
+    const auto holdsKey = [&] {
+        const std::string key(ByteReader(psp->key).text(sizeof psp->key));
+        // A key without a record is left to whoever reads it.
+        return CFIND(psp, kRecordIndex, "", psp->recordPointer, record.data(), kBlobRoom) != kDbOk ||
+               asText(record).substr(0, psp->returnedLength).find(key) != std::string_view::npos;
+    };
+    for (int index = 1; index <= kDbLastUserIndex; ++index)
+        if (!forEach(index, {}, holdsKey)) return false;
+    return true;
 }
 
 bool OldDatabase::passIdCounterTo(PSP* target) {

@@ -80,6 +80,10 @@ public:
     /// kind or release, and for one whose trees are damaged.
     [[nodiscard]] bool open(const std::string& path, std::string_view banner, std::uint32_t tag);
 
+    /// Whether each key stands in the record that it leads to. Records are found through their owners' keys,
+    /// so a damaged one would lose them unnoticed, and the engine's checksums cover only a record's end.
+    [[nodiscard]] bool keysMatchRecords();
+
     /// Makes each record of the range current and calls `visit`, which may walk other indexes. False as soon
     /// as a visit answers false or the index cannot be read.
     [[nodiscard]] bool forEach(int index, const KeyRange& range, const std::function<bool()>& visit);

@@ -99,6 +99,25 @@ TEST_F(ProgramTest, AFileThatIsNoSoundOldOneOfItsKindIsLeftAlone) {
     EXPECT_TRUE(contains(refusalOf(path), "Unable to delete old database."));
 }
 
+TEST_F(ProgramTest, ADamagedKeyDoesNotLoseTheRecordsThatHangOnIt) {
+    const auto spoil = [](const std::string& path, const std::string& keyAndWhatFollows, std::size_t place) {
+        std::string contents = must(readTextFile(path));
+        const std::size_t start = contents.find(keyAndWhatFollows);
+        EXPECT_NE(start, contents.npos) << path;
+        contents.at(start + place) = 'X';
+        must(writeFile(path, contents));
+        return path;
+    };
+    using namespace std::string_literals;
+    writeLicenses(data("A.LIC"));
+    EXPECT_TRUE(contains(refusalOf(spoil(data("A.LIC"), "00000001\0\1\0Acme"s, 7)), "Error enumerating"));
+    writeJobQueue(data("A.DST"));
+    EXPECT_TRUE(contains(refusalOf(spoil(data("A.DST"), ")\0\0\0\3\0\x08"s, 0)), "Error enumerating"));
+    writeInventory(data("A.INV"));
+    ui.expectDialog("Database Conversion Error", [](WindowDriver box) { box.click(IDCANCEL); });
+    EXPECT_TRUE(contains(refusalOf(spoil(data("A.INV"), workstationKey(2) + "\0\1\0\x10"s, 19)), "cancelled"));
+}
+
 TEST_F(ProgramTest, WithoutAKnownExtensionOrASiteIdThereIsNoBox) {
     writeUsageLog(data("A.TXT"));
     EXPECT_EQ(refusalOf(data("A.TXT")), "");
@@ -106,6 +125,23 @@ TEST_F(ProgramTest, WithoutAKnownExtensionOrASiteIdThereIsNoBox) {
     must(writeFile(Site::consoleSettingsPath(), "[Console]\r\nSiteID=AB\r\n"));
     EXPECT_EQ(refusalOf(data("A.LOG")), "");
     EXPECT_TRUE(contains(runProgram("taconv", {data("A.LOG")}).errors, "SiteID"));
+}
+
+TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
+    const std::string path = data("APPLICAT.DAT");
+    writeApplications(path);
+    const Options options{.path = path, .tellsConsole = false};
+    std::string texts;
+    for (int nth = 1; !contains(texts, "Unable to rename"); ++nth) {
+        injectFault(Fault::kFailOnce, nth);
+        const bool converted = convertDatabase(options);
+        clearFault();
+        ASSERT_FALSE(converted) << texts;
+        for (const ShownMessage& message : ui.takeMessages()) texts += message.text + "\n";
+    }
+    EXPECT_TRUE(contains(texts, "Unable to create new database.\nError enumerating database records.\n")) << texts;
+    EXPECT_TRUE(texts.ends_with("Your converted database or log is named " + data("TD0.NEW") + ".\n")) << texts;
+    EXPECT_THAT(leftovers(), ElementsAre("TD0.NEW"));
 }
 
 /// Needs no driver, so that it can fork.
