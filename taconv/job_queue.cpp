@@ -124,7 +124,8 @@ public:
         const auto copyMachine = [this](TDQ_MACHINE& machine) {
             return stored(TDQMACHINEUPDATE(queue_, &machine));
         };
-        return conversion_.old.keysMatchRecords() && forEach<TDQ_JOB>(kJobByOrder, {}, [this](TDQ_JOB& job) { return copyJob(job); }) &&
+        return conversion_.old.keysMatchRecords() &&
+               forEach<TDQ_JOB>(kJobByOrder, {}, [this](TDQ_JOB& job) { return copyJob(job); }) &&
                stored(TDQSUMMARYDUPLICATE(queue_, &summary_)) &&
                forEach<TDQ_MACHINE>(kMachineByKey, {}, copyMachine);
     }

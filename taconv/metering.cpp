@@ -72,7 +72,8 @@ public:
     LicenseCopier(Conversion& conversion, PSP* target) : conversion_(conversion), target_(target) {}
 
     bool copyAll() {
-        return old_.keysMatchRecords() && old_.forEach(kLicenseByFileName, {}, [this] { return copyLicense(); }) && copyInfo();
+        return old_.keysMatchRecords() &&
+               old_.forEach(kLicenseByFileName, {}, [this] { return copyLicense(); }) && copyInfo();
     }
 
 private:

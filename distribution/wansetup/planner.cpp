@@ -29,12 +29,15 @@ void Planner::attach(std::string_view dataDirectory) {
     choices.enteredTime.clear();
 }
 
-Status Planner::beginJob() {
+Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
+    std::vector<JobSite> sites = choices.pendingSites;
+    sites.insert(sites.end(), moreSites.begin(), moreSites.end());
     TAMREL_TRY(file_.write({.time = choices.mode == StartMode::kScheduled ? choices.scheduledTime : "",
                             .product = choices.product,
                             .logFile = logFile_,
-                            .sites = choices.pendingSites}));
-    siteCount_ = std::exchange(choices.pendingSites, {}).size();
+                            .sites = sites}));
+    siteCount_ = sites.size();
+    choices.pendingSites.clear();
     return {};
 }
 
@@ -42,11 +45,6 @@ Status Planner::addSiteId(std::string_view id) {
     TAMREL_TRY(file_.writeSiteId(siteCount_ + 1, id));
     ++siteCount_;
     return {};
-}
-
-Status Planner::addSite(const JobSite& site) {
-    TAMREL_TRY(addSiteId(site.id));
-    return addSiteName(site.name);
 }
 
 Status Planner::addNewSite(const JobSite& site) {
@@ -59,7 +57,8 @@ Status Planner::addNewSite(const JobSite& site) {
         TAMREL_TRY(beginJob());
     }
     isCollectingNewSites_ = true;
-    return addSite(site);
+    TAMREL_TRY(addSiteId(site.id));
+    return addSiteName(site.name);
 }
 
 Status Planner::finishNewSites() {

@@ -33,11 +33,11 @@ public:
     const std::string& siteDatabase() const { return siteDatabase_; }
 
     /// Replaces the file by one that has the time, the product and the pending sites, and forgets those.
-    Status beginJob();
+    /// It does so in one step, so that no console starts half a job.
+    Status beginJob(const std::vector<JobSite>& moreSites = {});
     Status writeProduct() const { return file_.writeGeneral(choices.product, logFile_); }
     Status addSiteId(std::string_view id);
     Status addSiteName(std::string_view name) const { return file_.writeSiteName(siteCount_, name); }
-    Status addSite(const JobSite& site);
 
     /// The site manager's new sites go into one job, until that is finished with the chosen product.
     Status addNewSite(const JobSite& site);

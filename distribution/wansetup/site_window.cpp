@@ -77,9 +77,7 @@ private:
             TAMREL_ASSIGN(site.id, view->text(row, siteField("Site_ID")));
             TAMREL_ASSIGN(site.name, view->text(row, siteField("Site_Name")));
         }
-        TAMREL_TRY(planner().beginJob());
-        for (const JobSite& site : sites) TAMREL_TRY(planner().addSite(site));
-        return {};
+        return planner().beginJob(sites);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/ini_file.h"
+#include "base/module.h"
 #include "base/path.h"
 #include "base/process.h"
 #include "base/scope_exit.h"
@@ -12,6 +13,10 @@
 
 namespace tamrel::batchins {
 namespace {
+
+std::string settingsPathOf(const WizardState& state) {
+    return joinPath(state.consoleDirectory, fileNameOf(Site::consoleSettingsPath()));
+}
 
 Status copyProduct(std::string_view code, std::string_view target) {
     const std::string source = joinPath(wanjob::disksDirectory(), code);
@@ -36,6 +41,41 @@ Status passOnShares(std::string_view siteDirectory) {
     });
 }
 
+/// A site's directory is the one above its data path, so two paths that are neighbours lead to the same.
+Status checkIsNoOtherSite(const WizardState& state, std::string_view id) {
+    const std::string settings = settingsPathOf(state);
+    if (isSameFile(settings, Site::consoleSettingsPath()))
+        return {Error::kAlreadyExists, "Its data path lies in the directory of this site."};
+    const std::string present = readSetting(settings, "Console", "SiteID");
+    if (present.empty() || equalIgnoringCase(present, id)) return {};
+    return {Error::kAlreadyExists, formatText("Its data path lies in the directory of site %s.", present)};
+}
+
+/// Without this, a directory that happens to be called "data" would be taken for the site's.
+Status recordDataDirectory(const WizardState& state) {
+    return IniFile::update(settingsPathOf(state), [&](IniFile& settings) {
+        if (!settings.get("Data", "DefDataDir").empty()) return Status();
+        return settings.set("Data", "DefDataDir",
+                            formatText("%c:\\%s", Site::kDrive, fileNameOf(state.dataDirectory)));
+    });
+}
+
+/// Has "tamrel site complete" make the other settings and databases. A process works in one site only.
+Status completeSite(const WizardState& state) {
+    TAMREL_ASSIGN(const HostPath program, findInstalledProgram("tamrel-site"));
+    TAMREL_ASSIGN(const HostPath root, toHostPath(directoryOf(state.consoleDirectory)));
+    const std::string errorsPath = joinPath(state.controlDirectory, "errors.txt");
+    TAMREL_ASSIGN(const File errors,
+                  File::open(errorsPath, {Access::kWrite, Deny::kNone, Creation::kCreateNew}));
+    TAMREL_ASSIGN(Process process, Process::start({.program = program,
+                                                   .arguments = {"complete"},
+                                                   .environment = {"TAMREL_SITE=" + root.native},
+                                                   .errorOutput = errors.descriptor()}));
+    if (process.wait() == 0) return {};
+    const std::string reason = utf8ToAnsi(trim(readTextFile(errorsPath).valueOr("")));
+    return {Error::kGeneralFailure, "Its files could not be created. " + reason};
+}
+
 }  // namespace
 
 Wizard::Wizard(const wanjob::Job& job) : job_(job) {
@@ -53,7 +93,7 @@ Status Wizard::install(std::size_t place) {
     state.controlDirectory.assignCut(directory);
     mayContinue_ = false;
     Net_Init();  // Without a network, a site on a drive can still be reached.
-    const Status status = runSteps(state);
+    const Status status = runSteps(state, job_.sites[place].id);
     state.hasSucceeded = status.ok();
     REMSILENTEXITHOOKPROC(handle(), 0, 0, &state);
     PumpMessages();
@@ -74,15 +114,16 @@ Status Wizard::writeControlFile(const std::string& path, std::size_t place) cons
     return control.save(path);
 }
 
-Status Wizard::runSteps(WizardState& state) const {
+Status Wizard::runSteps(WizardState& state, std::string_view siteId) const {
     TAMREL_TRY(call(REMREADWANSETUPALLFILE, state));
-    if (isSameFile(joinPath(state.consoleDirectory, "TADMIN.CFG"), Site::consoleSettingsPath()))
-        return {Error::kAlreadyExists, "Its data path lies in the directory of this site."};
+    TAMREL_TRY(checkIsNoOtherSite(state, siteId));
     TAMREL_TRY(call(REMDISPLAYINSTALLSTATUS, state));
     TAMREL_TRY(copyProduct(job_.product.code, state.consoleDirectory));
     TAMREL_TRY(passOnShares(directoryOf(state.consoleDirectory)));
     TAMREL_TRY(call(REMCOPYSITEDB, state));
     TAMREL_TRY(call(REMMODIFYTADMINCFG, state));
+    TAMREL_TRY(recordDataDirectory(state));
+    TAMREL_TRY(completeSite(state));
     return call(REMSILENTFINDLOGINSCRIPT, state);
 }
 

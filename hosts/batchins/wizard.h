@@ -6,7 +6,8 @@
 
 namespace tamrel::batchins {
 
-/// Stands in for the install wizard: takes RINSTALL through its steps, and copies the product in between.
+/// Stands in for the install wizard: takes RINSTALL through its steps, copies the product in between, and
+/// gives the site the rest of a new site's files.
 class Wizard : private Window {
 public:
     explicit Wizard(const wanjob::Job& job);
@@ -16,7 +17,7 @@ public:
 
 private:
     Status writeControlFile(const std::string& path, std::size_t place) const;
-    Status runSteps(WizardState& state) const;
+    Status runSteps(WizardState& state, std::string_view siteId) const;
     Status call(WizardHook* hook, WizardState& state) const;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

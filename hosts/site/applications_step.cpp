@@ -1,3 +1,5 @@
+#include "base/path.h"
+#include "base/site.h"
 #include "steps.h"
 #include "swinv/swinv.h"
 
@@ -106,7 +108,8 @@ Status writeFailure() {
 }  // namespace
 
 Status createApplicationDatabase() {
-    return SwinvOpen() ? Status() : writeFailure();
+    return createIfMissing(joinPath(Site::dataDirectory(), kFileName),
+                           [] { return SwinvOpen() ? Status() : writeFailure(); });
 }
 
 Status addSampleApplications() {

@@ -32,7 +32,7 @@ Options=Print
 }  // namespace
 
 Status createJobQueue() {
-    return job::SiteQueue().create();
+    return createIfMissing(siteQueuePath(), [] { return job::SiteQueue().create(); });
 }
 
 Status addSampleJob() {

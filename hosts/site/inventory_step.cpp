@@ -32,8 +32,10 @@ std::vector<invdb::SampleApplication> installableApplications() {
 }  // namespace
 
 Status createInventoryDatabase() {
-    return invdb::createInventory(inventoryPath()) ? Status()
-                                                   : Status::about(inventoryPath(), Error::kWriteFault);
+    const std::string path = inventoryPath();
+    return createIfMissing(path, [&] {
+        return invdb::createInventory(path) ? Status() : Status::about(path, Error::kWriteFault);
+    });
 }
 
 Status addSampleInventory() {

@@ -26,6 +26,10 @@ Status runSteps(Status (*Step::*action)(), std::string_view failure) {
     return {};
 }
 
+Status createMissingFiles() {
+    return runSteps(&Step::create, "Cannot create the %s: %s");
+}
+
 /// Removes what has appeared in the site's directory, so that a failed attempt can be repeated.
 void removeAllBut(const std::vector<FileInfo>& kept) {
     const std::string root(rootOf(Site::programDirectory()));
@@ -45,13 +49,18 @@ Status createSite(const Options& options) {
     const Status created = Site::create(options.id);
     if (created.error() == Error::kAlreadyExists) undo.dismiss();
     TAMREL_TRY(created);
-    TAMREL_TRY(runSteps(&Step::create, "Cannot create the %s: %s"));
+    TAMREL_TRY(createMissingFiles());
     if (options.withSamples) TAMREL_TRY(runSteps(&Step::addSamples, "Cannot add the sample %s: %s"));
     undo.dismiss();
 
     printLine(formatText("Created site %s.", Site::id()));
     std::printf("To work in it: export TAMREL_SITE='%s'\n", replaceAll(root.native, "'", "'\\''").c_str());
     return {};
+}
+
+Status completeSite() {
+    TAMREL_TRY(Site::check());
+    return createMissingFiles();
 }
 
 }  // namespace
@@ -66,5 +75,8 @@ int main(int argc, char** argv) {
     create->add_option("DIR", options.directory, "The site's directory")->required();
     create->add_option("--id", options.id, "The site ID: three letters or digits")->required();
     create->add_flag("--sample", options.withSamples, "Add sample data to try the suite with");
-    return tamrel::runHost(app, argc, argv, [&] { return tamrel::site::createSite(options); });
+    app.add_subcommand("complete", "Give the current site the files of a new one that it lacks");
+    return tamrel::runHost(app, argc, argv, [&] {
+        return create->parsed() ? tamrel::site::createSite(options) : tamrel::site::completeSite();
+    });
 }

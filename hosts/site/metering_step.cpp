@@ -198,10 +198,13 @@ Status addCurrentUsers(LICENSE_REC license) {
 Status createMeteringFiles() {
     TAMREL_ASSIGN(const std::string templates, toDosPath(installationRoot() / "share"));
     for (const std::string_view file : {kUsageLogTemplateFile, kUsageLogFile})
-        TAMREL_TRY(copyFile(joinPath(templates, kUsageLogTemplateFile), dataFile(file)));
+        TAMREL_TRY(createIfMissing(dataFile(file), [&] {
+            return copyFile(joinPath(templates, kUsageLogTemplateFile), dataFile(file));
+        }));
     LSSITEIDSET(Site::id().c_str());
-    TAMREL_TRY(check(LSMCREATE(dataFile(kLicenseDatabaseFile).c_str()) == kLsSuccess));
-    return saveConfiguration({});
+    const std::string licenses = dataFile(kLicenseDatabaseFile);
+    TAMREL_TRY(createIfMissing(licenses, [&] { return check(LSMCREATE(licenses.c_str()) == kLsSuccess); }));
+    return createIfMissing(dataFile(kMeterConfigFile), [] { return saveConfiguration({}); });
 }
 
 Status addSampleLicenses() {

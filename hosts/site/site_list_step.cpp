@@ -38,15 +38,19 @@ Status addSite(TCSITELIST& sites, SITE_STRUCT site, std::string_view id, std::st
     return check(TASITE_INITDEFAULTFTL(0, site));
 }
 
-}  // namespace
-
-Status createSiteList() {
+Status createListOfThisSite() {
     TCSITELIST sites;
     TAMREL_TRY(check(sites.CREATE(Site::dataDirectory())));
     TCSITE central;
     central.SETSITENAME("Central Site");
     TAMREL_TRY(addSite(sites, central.GET(), Site::id(), "", Site::dataDirectory()));
     return check(sites.SETSITEMGR(Site::id()));
+}
+
+}  // namespace
+
+Status createSiteList() {
+    return createIfMissing(joinPath(Site::dataDirectory(), kSiteDatabaseName), createListOfThisSite);
 }
 
 Status addSampleSites() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "base/status.h"
@@ -7,11 +9,15 @@
 namespace tamrel::site {
 
 /// What one part of the suite adds to a new site, which is the current one when the step runs.
+/// `create` also completes a site that is in use, so it makes only what is missing.
 struct Step {
     std::string_view what;
     Status (*create)();      ///< Null if the part needs no file.
     Status (*addSamples)();  ///< Null if it has none.
 };
+
+/// Leaves a file that is there alone. After a failure none is left that could later pass for a whole one.
+Status createIfMissing(const std::string& path, const std::function<Status()>& create);
 
 Status createConsoleSettings();
 Status addSampleNetwork();

@@ -36,8 +36,8 @@ WordDocument=.doc
 }  // namespace
 
 Status createViewerSettings() {
-    return writeFile(joinPath(Site::programDirectory(), "VELVWR7.INI"),
-                     replaceAll(kViewerSettings, "\n", "\r\n"));
+    const std::string path = joinPath(Site::programDirectory(), "VELVWR7.INI");
+    return createIfMissing(path, [&] { return writeFile(path, replaceAll(kViewerSettings, "\n", "\r\n")); });
 }
 
 }  // namespace tamrel::site

@@ -115,7 +115,8 @@ TEST_F(ProgramTest, ADamagedKeyDoesNotLoseTheRecordsThatHangOnIt) {
     EXPECT_TRUE(contains(refusalOf(spoil(data("A.DST"), ")\0\0\0\3\0\x08"s, 0)), "Error enumerating"));
     writeInventory(data("A.INV"));
     ui.expectDialog("Database Conversion Error", [](WindowDriver box) { box.click(IDCANCEL); });
-    EXPECT_TRUE(contains(refusalOf(spoil(data("A.INV"), workstationKey(2) + "\0\1\0\x10"s, 19)), "cancelled"));
+    EXPECT_TRUE(
+        contains(refusalOf(spoil(data("A.INV"), workstationKey(2) + "\0\1\0\x10"s, 19)), "cancelled"));
 }
 
 TEST_F(ProgramTest, WithoutAKnownExtensionOrASiteIdThereIsNoBox) {
@@ -139,8 +140,10 @@ TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
         ASSERT_FALSE(converted) << texts;
         for (const ShownMessage& message : ui.takeMessages()) texts += message.text + "\n";
     }
-    EXPECT_TRUE(contains(texts, "Unable to create new database.\nError enumerating database records.\n")) << texts;
-    EXPECT_TRUE(texts.ends_with("Your converted database or log is named " + data("TD0.NEW") + ".\n")) << texts;
+    EXPECT_TRUE(contains(texts, "Unable to create new database.\nError enumerating database records.\n"))
+        << texts;
+    EXPECT_TRUE(texts.ends_with("Your converted database or log is named " + data("TD0.NEW") + ".\n"))
+        << texts;
     EXPECT_THAT(leftovers(), ElementsAre("TD0.NEW"));
 }
 

@@ -1,4 +1,6 @@
 #include "base/file_system.h"
+#include "base/ini_file.h"
+#include "base/path.h"
 #include "base/site.h"
 #include "tefsite/tefsite.h"
 #include "testing/child_process.h"
@@ -39,7 +41,7 @@ protected:
 };
 
 TEST_F(BatchInstallTest, EachInstalledSiteHasItsOwnIdAndTheTree) {
-    must(createDirectory("\\\\BRANCH\\VOL\\ADMIN"));
+    must(createDirectories("\\\\BRANCH\\VOL\\ADMIN\\data"));  // Not the site's.
     addSite("NYC", "\\\\BRANCH\\VOL\\ADMIN\\SITEDATA");
     const ProgramRun run = install({{"LON", "London"}, {"NYC", "New York"}});
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
@@ -56,16 +58,43 @@ TEST_F(BatchInstallTest, EachInstalledSiteHasItsOwnIdAndTheTree) {
         ASSERT_EQ(list.GETSITERECORD(id, &own), kSiteOk);
         EXPECT_EQ(own.parentId(), "HQ1");
         EXPECT_TRUE(isSameFile(own.dataPath(), Site::dataDirectory()));
+        EXPECT_EQ(runProgram("tamrel-job", {"list"}).exitStatus, 0);
+        EXPECT_TRUE(fileExists("S:\\console\\VELVWR7.INI"));
+        EXPECT_EQ(readSetting(Site::consoleSettingsPath(), "Journal", "JrnlFldPath"),
+                  joinPath(directoryOf(own.dataPath()), "console\\journal.fld"));
     }
 }
 
-TEST_F(BatchInstallTest, SitesThatFailStayInTheJobAndThisSiteKeepsItsId) {
+TEST_F(BatchInstallTest, InstallingAgainKeepsWhatTheSiteHasAndReportsWhatItCannotMake) {
+    ASSERT_EQ(install({{"LON", "London"}}).exitStatus, 0);
+    const std::string london = "S:\\branches\\london\\";
+    const char* const kept[] = {"console\\VELVWR7.INI", "data\\TADMIN.TDQ",  "data\\APPLICAT.DAT",
+                                "data\\TADMIN.INV",     "data\\LICENSE.LOG", "data\\TADMIN.LIC",
+                                "data\\TAMETER.CFG"};
+    for (const char* name : kept) {
+        ASSERT_TRUE(fileExists(london + name)) << name;
+        must(writeFile(london + name, "in use"));
+    }
+    must(writeSetting(london + "console\\TADMIN.CFG", "Console", "Color0", "7"));
+    ASSERT_EQ(install({{"LON", "London"}}).exitStatus, 0);
+    for (const char* name : kept) EXPECT_EQ(must(readTextFile(london + name)), "in use") << name;
+    EXPECT_EQ(readSetting(london + "console\\TADMIN.CFG", "Console", "Color0"), "7");
+
+    must(deleteFile(london + "data\\TADMIN.TDQ"));
+    must(createDirectory(london + "data\\TADMIN.TDQ"));
+    EXPECT_EQ(install({{"LON", "London"}}).exitStatus, 1);
+    EXPECT_TRUE(contains(must(readTextFile("S:\\data\\REMOTE.LOG")), "Cannot create the job queue"));
+}
+
+TEST_F(BatchInstallTest, SitesThatFailStayInTheJobAndNoSiteTakesAnothersDirectory) {
     addSite("FAR", "\\\\GONE\\VOL\\DATA");
     addSite("OWN", "S:\\other");
-    const ProgramRun run = install({{"FAR", "Far"}, {"CHI", "Chicago"}, {"OWN", "Next door"}});
+    addSite("TWO", "S:\\branches\\chicago\\second");
+    const ProgramRun run =
+        install({{"FAR", "Far"}, {"CHI", "Chicago"}, {"OWN", "Next door"}, {"TWO", "Second"}});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.errors, "Chicago (CHI): installed."));
-    EXPECT_EQ(must(file.read()).sites, (Sites{{"FAR", "Far"}, {"OWN", "Next door"}}));
+    EXPECT_EQ(must(file.read()).sites, (Sites{{"FAR", "Far"}, {"OWN", "Next door"}, {"TWO", "Second"}}));
     EXPECT_EQ(must(file.read()).time, "");
     EXPECT_EQ(Site::id(), "HQ1");
 }
