@@ -32,6 +32,9 @@ test: all
 test-sanitize: packages
 	$(call build,build/sanitize,-DTAMREL_SANITIZE=address$(comma)undefined)
 	$(CTEST) build/sanitize
+	@# The run agent is the one program with threads.
+	$(call build,build/threads,-DTAMREL_SANITIZE=thread,tarun_tests)
+	$(CTEST) build/threads -L '^tarun$$' -E FuzzSeeds
 
 bench: packages
 	$(call build,build,,product benchmarks)

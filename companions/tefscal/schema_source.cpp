@@ -134,7 +134,7 @@ private:
              SCHMGETQUERYINFO(handle(), name, entry, &info, SCHMQUERYINFO::kSize) == kTdbOk; ++entry) {
             field.operators = info.operators;
             if (entry >= info.entryCount || entry == UINT16_MAX) return;
-            field.values.push_back(oemToAnsi(info.text));
+            field.values.emplace_back(info.text);
         }
     }
 

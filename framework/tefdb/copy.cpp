@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "base/file_system.h"
 #include "base/scope_exit.h"
 #include "field_value.h"
 #include "table_object.h"
@@ -137,6 +138,8 @@ TdbStatus TDBCOPYINIT(TDBCOPYDATA* copy) {
         *source = TDBINIT(nullptr, request.sourcePath, kDbReadOnly, request.sourceKind);
         if (!*source || (*source)->status != kTdbOk) return kTdbBadCopySource;
     }
+    // A copy onto itself would stamp every record as sent.
+    if (isSameFile(request.sourcePath, request.targetPath)) return kTdbBadCopyTarget;
     copy->target = TDBINIT(nullptr, request.targetPath, 0, request.targetKind);
     if (!copy->target) return kTdbBadCopyTarget;
 

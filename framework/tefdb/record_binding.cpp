@@ -123,7 +123,7 @@ DATALIST* RecordBinding::describeForReading() {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         DATALIST& entry = description_[i];
         Staging& staging = staging_[i];
-        if (!isBinary(fields_[i])) {
+        if (entry.type != kDbFieldBinary) {
             pointAt(entry, fields_[i], staging.number);
             continue;
         }
@@ -142,9 +142,10 @@ void RecordBinding::finishReading() {
         SCHMFLDINFO& field = fields_[i];
         const DATALIST& entry = description_[i];
         const Staging& staging = staging_[i];
-        if (isBinary(field)) {
+        if (entry.type == kDbFieldBinary) {
             const std::size_t stored = entry.length < kLongerThanAnyValue ? entry.length : 0;
-            field.dwCurrentLen = fill(field, {staging.binary.get(), stored});
+            const std::uint32_t length = fill(field, {staging.binary.get(), stored});
+            field.dwCurrentLen = isBinary(field) ? length : field.dwMaxBufSize;
         } else if (entry.type == kDbFieldSegmentedKey) {
             field.dwCurrentLen = 0;
         } else {

@@ -37,6 +37,8 @@ TAMREL_EXPORT int QUERYEVALUATE(QueryTest test, std::uint16_t count, const QUERY
 TAMREL_EXPORT int QUERYEDIT(HWND owner, const Module* catalog, QueryConditions* conditions, char* name,
                             std::uint32_t catalogTag, std::uint16_t catalogVersion,
                             std::uint16_t helpContext);
+/// The procedure of that dialog.
+TAMREL_EXPORT LRESULT QUERYDISPLAYPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /// This library.
 TAMREL_EXPORT const Module* QUERYLIBINSTANCE();

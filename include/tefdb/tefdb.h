@@ -126,7 +126,7 @@ TAMREL_EXPORT TdbStatus SCHMGETFIELDINFOEX(TEFDB* handle, std::uint16_t number, 
                                            std::uint16_t size, std::uint16_t includeHidden);
 TAMREL_EXPORT std::uint32_t SCHMGETUSERDATALEN(TEFDB* handle, const SCHMFLDINFO* field);
 
-/// Stores a value list; `texts` holds `count` zero-terminated texts in textLength bytes.
+/// Stores a value list; `texts` holds `count` zero-terminated ANSI texts in textLength bytes.
 TAMREL_EXPORT TdbStatus SCHMADDQUERYINFO(TEFDB* handle, const char* name, std::uint32_t operators,
                                          std::uint32_t count, const std::uint32_t* values,
                                          std::uint32_t textLength, const char* texts);
@@ -187,10 +187,17 @@ TAMREL_EXPORT std::uint32_t SCHMVERIFYIDXIDEXISTS(const SCHMIDX* indexes, std::u
 /// Lets the user choose a table. Answers 1 with the choice in the handle's lpszInternalTblName and dwPrimIdx,
 /// not yet selected, or 0.
 TAMREL_EXPORT int SCHMTABLESELECT(HWND owner, TEFDB* handle);
+/// The same with a field for a file name, which is left in the handle's lpszDBFile and offered next time. The
+/// tables are those of the open database whatever the name, and none while it is empty.
+TAMREL_API bool chooseNameAndTable(HWND owner, TEFDB* handle);
 /// The enumeration callbacks of both dialogs. Each adds the table to its list in the dialog `window`.
 TAMREL_EXPORT int SCHMENUMTBLPROC(HWND window, TEFDB* handle, void* userData);
 TAMREL_EXPORT int SCHMCOMBOTBLPROC(HWND window, TEFDB* handle, void* userData);
 /// Asks for a database and shows its records one at a time.
 TAMREL_EXPORT TdbStatus SCHMFORMVIEW(HWND owner);
+/// The procedures of the table chooser, the question for a database and the record browser.
+TAMREL_EXPORT LRESULT SCHMTABLEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+TAMREL_EXPORT LRESULT SCHMOPENFILEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+TAMREL_EXPORT LRESULT SCHMFORMPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace tamrel

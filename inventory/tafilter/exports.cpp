@@ -27,6 +27,10 @@ int QUERYEDIT(HWND owner, const Module* catalog, QueryConditions* conditions, ch
     return 0;
 }
 
+LRESULT QUERYDISPLAYPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ProcedureDialog::dispatch<tafilter::FilterEditor>(dialog, message, wParam, lParam);
+}
+
 const Module* QUERYLIBINSTANCE() {
     static const std::optional<Module> self = Module::findLoaded("TAFILTER");
     return self ? &*self : nullptr;

@@ -52,7 +52,10 @@ FileChooser filterChooser(std::string title) {
 }  // namespace
 
 FilterEditor::FilterEditor(const FieldCatalog& catalog, Filter filter, std::uint16_t helpContext)
-    : Dialog(kEditorDialog), catalog_(catalog), filter_(std::move(filter)), helpContext_(helpContext) {
+    : ProcedureDialog(kEditorDialog, QUERYDISPLAYPROC),
+      catalog_(catalog),
+      filter_(std::move(filter)),
+      helpContext_(helpContext) {
     for (QUERYCOND& condition : filter_.conditions) condition = withTerminatedTexts(condition);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tafilter/filter.h"
-#include "window/dialog.h"
+#include "window/procedure_dialog.h"
 
 namespace tamrel::tafilter {
 
@@ -37,7 +37,7 @@ struct Filter {
 };
 
 /// The "Filter Definition" dialog. It works on a copy of the filter.
-class FilterEditor : public Dialog {
+class FilterEditor : public ProcedureDialog {
 public:
     FilterEditor(const FieldCatalog& catalog, Filter filter, std::uint16_t helpContext);
 

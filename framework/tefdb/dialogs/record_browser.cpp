@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "base/ini_file.h"
-#include "base/site.h"
-#include "diagnostics.h"
 #include "dialogs/table_list.h"
 #include "field_value.h"
 #include "tefdb/table.h"
 #include "velgui/browse_edit.h"
 #include "window/choosers.h"
-#include "window/dialog.h"
+#include "window/procedure_dialog.h"
 
 namespace tamrel {
 namespace {
@@ -45,23 +42,16 @@ const DialogTemplate kBrowserDialog{"Edit TefDB Database", Row{
             Help{}}}};
 // clang-format on
 
-constexpr std::string_view kLastFileSection = "DataTypes";
-constexpr std::string_view kLastFileKey = "LastFile";
+constexpr tefdb::LastFile kLastFile{"DataTypes", "TDBFile.dat"};
 
-std::string settingsPath() {
-    return joinPath(Workstation::windowsDirectory(), withExtension(tefdb::kModuleName, "ini"));
-}
-
-class OpenDatabaseDialog : public Dialog {
+class OpenDatabaseDialog : public ProcedureDialog {
 public:
-    OpenDatabaseDialog() : Dialog(kOpenDialog) {}
+    OpenDatabaseDialog() : ProcedureDialog(kOpenDialog, SCHMOPENFILEPROC) {}
 
     const std::string& path() const { return path_; }
 
 private:
-    void onInit() override {
-        setText(kFileEdit, readSetting(settingsPath(), kLastFileSection, kLastFileKey, "TDBFile.dat"));
-    }
+    void onInit() override { setText(kFileEdit, kLastFile.recall()); }
 
     void onClick(int id) override {
         if (id != kFileEdit) return;
@@ -74,7 +64,7 @@ private:
 
     void onOk() override {
         path_ = text(kFileEdit);
-        writeSetting(settingsPath(), kLastFileSection, kLastFileKey, path_).ignore();  // Only a convenience.
+        kLastFile.keep(path_);
         end(IDOK);
     }
 
@@ -91,10 +81,10 @@ std::string plainText(const SCHMFLDINFO& field) {
     }
 }
 
-class RecordBrowser : public Dialog {
+class RecordBrowser : public ProcedureDialog {
 public:
     explicit RecordBrowser(const std::string& path)
-        : Dialog(kBrowserDialog), title_(tefdb::tablesTitle(path)), database_(path) {}
+        : ProcedureDialog(kBrowserDialog, SCHMFORMPROC), title_(tefdb::tablesTitle(path)), database_(path) {}
 
 private:
     void onInit() override {
@@ -150,6 +140,14 @@ private:
 };
 
 }  // namespace
+
+LRESULT SCHMOPENFILEPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ProcedureDialog::dispatch<OpenDatabaseDialog>(dialog, message, wParam, lParam);
+}
+
+LRESULT SCHMFORMPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ProcedureDialog::dispatch<RecordBrowser>(dialog, message, wParam, lParam);
+}
 
 int SCHMCOMBOTBLPROC(HWND window, TEFDB* handle, void*) {
     return tefdb::addTableTo(window, kTableCombo, handle);

@@ -78,6 +78,7 @@ TEST_F(CopyTest, SaysWhatIsWrongWithARequest) {
         {{.sourcePath = kPath}, kTdbBadCopyRequest},
         {{.sourcePath = "C:\\NONE.DAT", .targetPath = kCopyPath}, kTdbBadCopySource},
         {{.sourcePath = kPath, .targetPath = "C:\\NOWHERE\\COPY.DAT"}, kTdbBadCopyTarget},
+        {{.sourcePath = kPath, .targetPath = "c:\\books.dat"}, kTdbBadCopyTarget},
     };
     for (auto [bad, expected] : cases) EXPECT_EQ(TDBCOPYDATABASE(&bad), expected);
     EXPECT_FALSE(fileExists(kCopyPath));

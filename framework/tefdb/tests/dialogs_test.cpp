@@ -8,6 +8,7 @@ namespace {
 using Texts = std::vector<std::string>;
 enum : int {
     kTableList = 3001,
+    kNameEdit = 4001,
     kFileEdit = 5001,
     kTableCombo = 6001,
     kNext,
@@ -45,6 +46,24 @@ TEST_F(DialogsTest, TheChooserHasNoOkWithoutTables) {
         dialog.click(IDCANCEL);
     });
     EXPECT_EQ(SCHMTABLESELECT(0, tdb::Database("C:\\NONE.DAT").handle()), 0);
+}
+
+TEST_F(DialogsTest, TheChooserWithANameFieldNeedsANameAndRemembersIt) {
+    for (const char* offered : {"c:\\veldb\\veldb.dat", "C:\\NEXT.DAT"}) {
+        ui.expectDialog("Tables in BOOKS.DAT", [&](WindowDriver dialog) {
+            EXPECT_EQ(dialog.text(kNameEdit), offered);
+            dialog.type(kNameEdit, "");
+            EXPECT_FALSE(dialog.isEnabled(IDOK));
+            dialog.type(kNameEdit, "C:\\NEXT.DAT");
+            EXPECT_EQ(dialog.items(kTableList), (Texts{"Book_Table", "Loan_Table"}));
+            dialog.screenshot("table-chooser-with-name");
+            EXPECT_EQ(SCHMFORMPROC(dialog.handle(), WM_COMMAND, IDCANCEL, 0), 0) << "not its dialog";
+            SCHMTABLEPROC(dialog.handle(), WM_COMMAND, IDOK, 0);
+        });
+        tdb::Database opened(kPath);
+        EXPECT_TRUE(chooseNameAndTable(0, opened.handle()));
+        EXPECT_STREQ(opened.handle()->lpszDBFile, "C:\\NEXT.DAT");
+    }
 }
 
 TEST_F(DialogsTest, TheBrowserStepsThroughTheRecordsOfTheChosenFile) {

@@ -194,6 +194,18 @@ TEST_F(SchemaTest, APlainSkipReachesADeletedRecordAndTheReadSaysSo) {
     }
 }
 
+TEST_F(SchemaTest, AValueStoredShortOrNotAtAllTakesNothingFromTheRecordBefore) {
+    SCHMFLDINFO& price = *detailsOf(books.handle(), 3).field;
+    for (const auto& [stored, expected] : {std::pair{0U, 0U}, {1U, 0x44U}}) {
+        ASSERT_EQ(books.find(kBookById, "B1"), kTdbOk);
+        books.row().priceInCents = 0x11223344;
+        price.dwCurrentLen = stored;
+        ASSERT_EQ(TDBRECORDUPDATE(books.handle()), kTdbOk);
+        ASSERT_EQ(TDBRECORDREAD(books.handle()), kTdbOk);
+        EXPECT_EQ(books.row().priceInCents.value(), expected);
+    }
+}
+
 TEST_F(SchemaTest, RecordLocksAndSemaphoresShowToOtherHandles) {
     tdb::Database other(kPath);
     tdb::Table otherBooks(other, kBooks);

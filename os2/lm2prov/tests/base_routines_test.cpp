@@ -4,7 +4,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/clock.h"
 #include "testing/test.h"
+#include "testing/test_clock.h"
 
 namespace tamrel::lm2prov {
 namespace {
@@ -41,6 +43,30 @@ TEST(MemoryHandlesTest, ResizingKeepsTheContentsAndZeroesWhatIsNew) {
     EXPECT_EQ(MEMREALLOC(handle, 0x10004, 0), 0);
     EXPECT_EQ(MEMREALLOC(handle, 100, kZeroGrownPart), handle);
     EXPECT_EQ(blockOf(handle, MemHandleSize(handle)), "xxxx" + std::string(96, '\0'));
+}
+
+TEST(MemoryHandlesTest, TheSecondFormsWorkOnTheSameTable) {
+    ASSERT_TRUE(MemHandleTableInit(1));
+    const MemHandle handle = MemHandleAlloc(7, 8, 4);
+    EXPECT_EQ(MemHandleSize(MemHandleRealloc(7, 8, handle, 9)), 9);
+    EXPECT_EQ(MemHandleFromPointer(7, 8, MemHandleLock(7, 8, handle)), 1);
+    MemHandleFree(7, 8, handle);
+    EXPECT_EQ(MemHandleLock(handle), nullptr);
+}
+
+TEST(MemoryHandlesTest, PlainBlocksAreZeroedAndHaveTheSameLimit) {
+    EXPECT_EQ(MemBlockAlloc(65503), nullptr);
+    void* block = MemBlockAlloc(65502);
+    EXPECT_EQ(std::string_view(static_cast<char*>(block), 65502), std::string(65502, '\0'));
+    MemBlockFreeAt(&block);
+    EXPECT_EQ(block, nullptr);
+}
+
+TEST(BaseRoutinesTest, CountsTimerTicks) {
+    const TestClock clock;
+    const std::uint32_t before = TickCount();
+    Clock::sleep(5500);
+    EXPECT_EQ(TickCount() - before, 100U);
 }
 
 TEST(BaseRoutinesTest, MovesAndSearchesMemory) {
