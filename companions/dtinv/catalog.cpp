@@ -8,6 +8,8 @@ namespace {
 
 using namespace invdb;
 
+constexpr std::uint16_t kPcPlatforms = kInvDos | kInvWindows | kInvOs2;
+
 /// Collects the fields of one kind of item. A getter is a member of the item or a function of it.
 template <class Item>
 class FieldsOf {
@@ -44,6 +46,12 @@ public:
             return item.*member < names.size() ? names[item.*member] : std::to_string(item.*member);
         });
         fields_.back().choices = std::move(names);
+        return *this;
+    }
+
+    /// Says which platforms have the field that was added last.
+    FieldsOf& onlyOn(std::uint16_t platforms) {
+        fields_.back().platforms = platforms;
         return *this;
     }
 
@@ -98,14 +106,19 @@ void addHardware(std::vector<Field>& fields) {
         .text("Model Name", &SystemItem::model)
         .text("Serial Number", &SystemItem::serialNumber)
         .text("BIOS", &SystemItem::bios)
-        .moment("BIOS Date", &SystemItem::biosDate);
+        .onlyOn(kPcPlatforms)
+        .moment("BIOS Date", &SystemItem::biosDate)
+        .onlyOn(kPcPlatforms);
     FieldsOf<MemoryItem>(fields, kSystem)
         .number("Conventional Memory", &MemoryItem::conventional, " KB", "640")
+        .onlyOn(kInvDos | kInvWindows)
         .number("Extended Memory", &MemoryItem::extended, " KB", "7168")
+        .onlyOn(kInvDos | kInvWindows)
         .number("Total Memory", &MemoryItem::total, " KB", "8192");
     FieldsOf<PortsItem>(fields, kSystem)
         .number("Serial Ports", &PortsItem::serialCount)
-        .number("Parallel Ports", &PortsItem::parallelCount);
+        .number("Parallel Ports", &PortsItem::parallelCount)
+        .onlyOn(kPcPlatforms);
     FieldsOf<DriveItem>(fields, kSystem, true)
         .text("Drive", &DriveItem::name, "C:")
         .number("Drive Size", &DriveItem::megabytes, " MB", "540")
@@ -127,9 +140,11 @@ void addSoftware(std::vector<Field>& fields) {
     FieldsOf<OperatingSystemItem>(fields, kOperatingSystem)
         .text("Operating System", &OperatingSystemItem::name, "MS-DOS 6.22")
         .text("Windows Version", &OperatingSystemItem::windowsVersion, "3.11")
+        .onlyOn(kInvWindows)
         .number("System Files", &OperatingSystemItem::systemFileCount);
     FieldsOf<EnvironmentItem>(fields, kOperatingSystem, true)
-        .text("Environment", &EnvironmentItem::variable, "TEMP=C:\\TEMP");
+        .text("Environment", &EnvironmentItem::variable, "TEMP=C:\\TEMP")
+        .onlyOn(kPcPlatforms);
     FieldsOf<SoftwareItem>(fields, kSoftware)
         .moment("Last Scan", &SoftwareItem::lastScan)
         .number("Applications Found", &SoftwareItem::applicationCount)

@@ -42,6 +42,7 @@ struct Field {
     std::string example;
     bool repeats = false;  ///< Each index of the tag is one more value.
     std::vector<std::string> choices = {};
+    std::uint16_t platforms = kInvAllPlatforms;  ///< Those that have it.
 
     /// One, or with `repeats` any number; none if the item is missing.
     std::vector<Value> valuesIn(const ItemList& items) const;
@@ -52,6 +53,8 @@ struct Field {
     bool meets(const QUERYCOND& condition, const ItemList& items) const;
     /// The name, or the site's own for a custom field or property tag.
     std::string label() const;
+    /// Whether one of the site's platforms has it.
+    bool isOffered() const;
 };
 
 /// Ordered by category.

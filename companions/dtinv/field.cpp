@@ -13,6 +13,7 @@ namespace {
 
 /// By the fields' names.
 std::map<std::string, std::string> siteLabels;
+std::uint16_t sitePlatforms = kInvAllPlatforms;
 
 void setLabels(std::span<const FixedText<31>> labels, std::string (*nameOf)(std::size_t)) {
     for (std::size_t number = 0; number < labels.size(); ++number)
@@ -100,6 +101,10 @@ std::string Field::label() const {
     return own == siteLabels.end() || own->second.empty() ? name : own->second;
 }
 
+bool Field::isOffered() const {
+    return (platforms & sitePlatforms) != 0;
+}
+
 const Field* findField(const FieldName& name) {
     const auto found = std::ranges::find_if(catalog(), [&](const Field& field) {
         return isSameName(field.name, name.field) &&
@@ -141,7 +146,8 @@ std::vector<std::string> DtInv_EnumCategories() {
 std::vector<std::string> DtInv_EnumFields(std::string_view category) {
     std::vector<std::string> names;
     for (const Field& field : catalog())
-        if (isSameName(kCategoryNames[field.category], category)) names.push_back(field.name);
+        if (field.isOffered() && isSameName(kCategoryNames[field.category], category))
+            names.push_back(field.name);
     return names;
 }
 
@@ -163,7 +169,12 @@ void DtInv_SetPropertyTagLabels(std::span<const FixedText<31>, invdb::kPropertyT
     setLabels(labels, propertyTagName);
 }
 
+void DtInv_SetPlatforms(std::uint16_t platforms) {
+    sitePlatforms = platforms;
+}
+
 void DtInv_Release() {
+    sitePlatforms = kInvAllPlatforms;
     siteLabels.clear();
 }
 

@@ -18,6 +18,7 @@ std::vector<ScaleField> describeCatalog() {
                           .category = replaceAll(category, " ", "_"),
                           .categoryLabel = category,
                           .type = field.kind == Field::kNumber ? kFieldInteger : kFieldVarChar,
+                          .isHidden = !field.isOffered(),
                           .operators = field.operators(),
                           .values = field.choices,
                           .example = field.example});
@@ -35,10 +36,7 @@ public:
     }
     void close() override { database_.close(); }
 
-    const std::vector<ScaleField>& fields() const override {
-        static const std::vector<ScaleField> described = describeCatalog();
-        return described;
-    }
+    const std::vector<ScaleField>& fields() const override { return fields_; }
 
     Result<bool> scan(bool fromStart, std::size_t most,
                       const std::function<void(RecordAddress)>& visit) override {
@@ -81,6 +79,7 @@ private:
     }
 
     std::string path_;
+    const std::vector<ScaleField> fields_ = describeCatalog();
     DbSession session_;
     Database database_;
     invdb::Store store_{database_};

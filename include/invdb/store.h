@@ -67,7 +67,8 @@ public:
 
     /// False if the workstation is missing, or any of its records cannot be read.
     [[nodiscard]] bool read(std::string_view key, WorkstationRecords& records);
-    /// Replaces what the file holds under the same key. Tracked files get new identifiers.
+    /// Replaces what the file holds under the same key, at the same position. Tracked files get new
+    /// identifiers.
     [[nodiscard]] bool write(const WorkstationRecords& records);
     [[nodiscard]] bool removeWorkstation(std::string_view key);
     [[nodiscard]] bool removeSoftware(std::string_view key);
@@ -97,8 +98,10 @@ private:
 
     bool underLock(const std::function<bool(CountChange&)>& change);
     bool erase(std::string_view key, CountChange& counts);
+    bool eraseDependants(std::string_view key, CountChange& counts);
     bool eraseChanges(std::string_view key, CountChange& counts);
-    bool insert(const WorkstationRecords& records, CountChange& counts);
+    bool writeMainRow(const WorkstationRow& row, CountChange& counts);
+    bool insertDependants(const WorkstationRecords& records, CountChange& counts);
     bool insert(const WorkstationRecords::File& file);
     std::uint32_t countOf(std::uint32_t index);
 

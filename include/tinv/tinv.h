@@ -132,8 +132,7 @@ TAMREL_EXPORT bool INV_DELETETRACKEDFILE(HWND window, const invdb::TrackedFile* 
 TAMREL_EXPORT void INVGETCUSTOMLABELS(char* labels);
 TAMREL_EXPORT void INVGETPROPERTYTAGLABELS(char* labels);
 
-/// The platforms whose categories and fields the console is to list; all of them when none was chosen.
-enum InvPlatformBit : std::uint16_t { kInvDos = 1, kInvOs2 = 2, kInvMacintosh = 4, kInvWindows = 8 };
+/// The InvPlatformBit of each platform whose fields the console is to list; all of them when none was chosen.
 TAMREL_EXPORT std::uint16_t INV_GETPLATFORMS();
 
 // ---- Copying ----

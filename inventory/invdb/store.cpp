@@ -98,8 +98,10 @@ bool Store::read(std::string_view key, WorkstationRecords& records) {
 }
 
 bool Store::write(const WorkstationRecords& records) {
-    return underLock(
-        [&](CountChange& counts) { return erase(records.main.key, counts) && insert(records, counts); });
+    return underLock([&](CountChange& counts) {
+        return writeMainRow(records.main, counts) && eraseDependants(records.main.key, counts) &&
+               insertDependants(records, counts);
+    });
 }
 
 bool Store::removeWorkstation(std::string_view key) {
@@ -144,6 +146,10 @@ bool Store::erase(std::string_view key, CountChange& counts) {
     const bool isThere = workstations.find(key);
     if (isThere ? !workstations.remove() : !workstations.ranOut()) return false;
     counts.workstations -= isThere;
+    return eraseDependants(key, counts);
+}
+
+bool Store::eraseDependants(std::string_view key, CountChange& counts) {
     const auto removeFile = [this](const TrackedFile& file) {
         return trackedFiles.remove() && contents.removeAllOf(hexKey(file.id));
     };
@@ -163,9 +169,18 @@ bool Store::eraseChanges(std::string_view key, CountChange& counts) {
     });
 }
 
-bool Store::insert(const WorkstationRecords& records, CountChange& counts) {
-    if (!workstations.add(records.main)) return false;
+/// In place, since the windows of every console know a workstation by the position of this row.
+bool Store::writeMainRow(const WorkstationRow& row, CountChange& counts) {
+    if (workstations.find(row.key)) {
+        workstations.row = row;
+        return workstations.update();
+    }
+    if (!workstations.ranOut() || !workstations.add(row)) return false;
     ++counts.workstations;
+    return true;
+}
+
+bool Store::insertDependants(const WorkstationRecords& records, CountChange& counts) {
     if ((records.second && !secondParts.add(*records.second)) ||
         (records.third && !thirdParts.add(*records.third)) || !addAll(appsFound, records.appsFound) ||
         !addAll(links, records.links))

@@ -1,7 +1,6 @@
 #include "application_editor.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/drives.h"
 #include "field_text.h"
@@ -80,13 +79,6 @@ constexpr RuleField kRuleFields[] = {
 bool isOffered(AppMatchKind kind, std::uint8_t platform) {
     if (kind == kTypeAndCreator) return platform == appdb::kMacintosh;
     return kind != kVersion || hasVersions(platform);
-}
-
-std::uint32_t leadingHexNumber(std::string_view text) {
-    text = trim(text);
-    std::uint32_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number, 16);
-    return number;
 }
 
 void searchPublishers(HWND control, const char* text) {
@@ -224,7 +216,7 @@ void ApplicationEditor::takeRule() {
     rule.lastDate = parseRuleDate(text(kLastDateEdit)).value_or(rule.lastDate);
     rule.firstTime = TaUtil_ParseTime(text(kFirstTimeEdit)).value_or(rule.firstTime);
     rule.lastTime = TaUtil_ParseTime(text(kLastTimeEdit)).value_or(rule.lastTime);
-    rule.checksum = leadingHexNumber(text(kChecksumEdit));
+    rule.checksum = static_cast<std::uint32_t>(parseInteger(text(kChecksumEdit), 16).value_or(0));
     rule.fileType.assignCut(text(kTypeEdit));
     rule.fileCreator.assignCut(text(kCreatorEdit));
     if (rule.matchKind == kVersion) rule.version = parseVersion(text(kVersionEdit), platform()).value_or(0);

@@ -30,8 +30,11 @@ bool editWorkstation(Store& store, const std::string& key, const ListEdit& edit,
     return true;
 }
 
-void reportUnsaved() {
-    TaUtil_ShowMessage(kCaption, "Unable to save the change in the LAN Inventory Database");
+/// A workstation that somebody has deleted needs no change. One that is locked or damaged is a failure.
+bool changeIfThere(Store& store, RecordAddress record,
+                   const std::function<bool(const std::string& key)>& change) {
+    Records<WorkstationRow>& rows = store.workstations;
+    return rows.readAt(record) ? change(rows.row.key.str()) : rows.ranOut();
 }
 
 void editAndShow(HWND window, const std::string& key, const ListEdit& edit, Removal removal = nullptr) {
@@ -56,9 +59,9 @@ void clearAllChangeLogs(HWND page) {
     {
         ProgressBox progress(page, {kCaption, "Clearing Configuration Change Log...", std::ssize(records)});
         for (std::int64_t done = 0; done < std::ssize(records) && progress.update(done); ++done)
-            if (inventory->workstations.readAt(records[done]))
-                savedAll &= editWorkstation(*inventory, inventory->workstations.row.key.str(),
-                                            restartChangeLog, &Store::removeChanges);
+            savedAll &= changeIfThere(*inventory, records[done], [&](const std::string& key) {
+                return editWorkstation(*inventory, key, restartChangeLog, &Store::removeChanges);
+            });
     }
     if (!savedAll) reportUnsaved();
     INV_REFRESH(page, 0);
@@ -85,8 +88,8 @@ bool deleteWorkstations(HWND window, Store& store, const std::vector<RecordAddre
     bool deletedAll = true;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         if (progress && !progress->update(record - records.rbegin())) break;
-        if (store.workstations.readAt(*record))
-            deletedAll &= store.removeWorkstation(store.workstations.row.key.str());
+        deletedAll &= changeIfThere(store, *record,
+                                    [&](const std::string& key) { return store.removeWorkstation(key); });
     }
     return deletedAll;
 }
@@ -94,7 +97,7 @@ bool deleteWorkstations(HWND window, Store& store, const std::vector<RecordAddre
 /// A workstation whose items are damaged has not, and can still be deleted.
 bool hasGone(HWND window, RecordAddress record) {
     const OpenInventory inventory(databaseOf(window));
-    return !inventory || !inventory->workstations.readAt(record);
+    return !inventory || (!inventory->workstations.readAt(record) && inventory->workstations.ranOut());
 }
 
 std::optional<ItemList> currentWorkstation(HWND window) {

@@ -54,7 +54,8 @@ bool MergeInventoryFile(Merge& merge, const std::string& path) {
     const DbSession session;
     Database database;
     const auto source = std::make_unique<Store>(database);
-    const bool opened = database.open(session, path, kSharedOpenFlags & ~kDbTestLocks, kInventoryFile);
+    constexpr std::uint16_t kSourceFlags = (kSharedOpenFlags & ~kDbTestLocks) | kDbReadOnly;
+    const bool opened = database.open(session, path, kSourceFlags, kInventoryFile);
     const auto candidates = opened ? candidatesOf(*source) : std::nullopt;
     if (!candidates) {
         TaUtil_ShowMessage(kCaption, "Unable to open %s. The file was not merged.", path);

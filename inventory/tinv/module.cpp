@@ -158,6 +158,7 @@ int INVPROCESSLOADCOMMAND(HWND) {
     if (loadCount++ == 0) {
         loadDocumentMenu();
         INV_CREATEEXTERNALFILES();
+        DtInv_SetPlatforms(INV_GETPLATFORMS());
     }
     return 1;
 }

@@ -111,6 +111,10 @@ std::string defaultDatabasePath() {
     return joinPath(dataDirectory(), invdb::kDefaultFileName);
 }
 
+void reportUnsaved() {
+    TaUtil_ShowMessage(kCaption, "Unable to save the change in the LAN Inventory Database");
+}
+
 bool isOldFormat(int engineStatus) {
     return engineStatus == kDbBadHeader || engineStatus == kDbWrongSignature || engineStatus == kDbOldFormat;
 }

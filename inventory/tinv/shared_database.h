@@ -46,6 +46,9 @@ private:
 std::string dataDirectory();
 std::string defaultDatabasePath();
 
+/// Tells the user that a change has not reached the database.
+void reportUnsaved();
+
 bool isOldFormat(int engineStatus);
 /// Starts the converter, after asking unless quiet, and does not wait for it.
 void offerConversion(std::string_view path, bool quiet);

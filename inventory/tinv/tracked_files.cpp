@@ -162,7 +162,9 @@ bool INV_DELETETRACKEDFILE(HWND window, const TrackedFile* file) {
     if (!file || !TaUtil_AskYesNo(kCaption, "Delete this tracked file from the database?")) return false;
     const WaitCursor wait;
     const OpenInventory inventory(databaseOf(window));
-    return inventory && inventory->removeTrackedFile(*file);
+    const bool removed = inventory && inventory->removeTrackedFile(*file);
+    if (inventory && !removed) reportUnsaved();
+    return removed;
 }
 
 }  // namespace tamrel

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::string_view kSection = "LAN Inventory";
 constexpr std::string_view kKey = "Categories";
-constexpr std::uint16_t kAllPlatforms = kInvDos | kInvOs2 | kInvMacintosh | kInvWindows;
 
 std::uint16_t chosenPlatforms = 0;  // 0 until it has been read
 
@@ -15,13 +14,14 @@ std::uint16_t chosenPlatforms = 0;  // 0 until it has been read
 
 std::uint16_t INV_GETPLATFORMS() {
     if (chosenPlatforms == 0)
-        chosenPlatforms = static_cast<std::uint16_t>(TCon_GetProfileInt(kSection, kKey, kAllPlatforms));
-    if (chosenPlatforms == 0) chosenPlatforms = kAllPlatforms;
+        chosenPlatforms = static_cast<std::uint16_t>(TCon_GetProfileInt(kSection, kKey, kInvAllPlatforms));
+    if (chosenPlatforms == 0) chosenPlatforms = kInvAllPlatforms;
     return chosenPlatforms;
 }
 
 Status tinv::choosePlatforms(std::uint16_t bits) {
-    chosenPlatforms = bits;
+    chosenPlatforms = bits != 0 ? bits : kInvAllPlatforms;
+    DtInv_SetPlatforms(chosenPlatforms);
     return TCon_WriteProfileInt(kSection, kKey, bits);
 }
 

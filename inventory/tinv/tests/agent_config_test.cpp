@@ -178,6 +178,15 @@ TEST_F(AgentConfigTest, TheGeneralAndSoftwarePagesStoreTheirControls) {
     EXPECT_EQ(text(555), "EXE DLL");
 }
 
+TEST_F(AgentConfigTest, OnlyTheFieldsOfTheChosenPlatformsAreOffered) {
+    for (const bool withWindows : {false, true}) {
+        configure("General", [=](WindowDriver sheet) { sheet.check(5018, withWindows); });
+        EXPECT_EQ(std::ranges::count(DtInv_EnumFields("Operating System"), "Windows Version"), withWindows);
+        const std::unique_ptr<RowSource> source = DtInv_RowSource("C:\\ANY.INV");
+        EXPECT_EQ(std::ranges::count(source->fields(), true, &ScaleField::isHidden), !withWindows);
+    }
+}
+
 TEST_F(AgentConfigTest, TrackedFilesStaySortedAndStopAtFifty) {
     constexpr int kAdd = 7000, kModify = 7001, kDelete = 7002, kList = 7003;
     configure("General", {});

@@ -1,3 +1,6 @@
+#include <QGuiApplication>
+#include <QWindow>
+
 #include "base/format.h"
 #include "inventory_test.h"
 
@@ -18,14 +21,15 @@ protected:
         return merged;
     }
 
-    /// Cancels the first progress box that handles its messages.
+    /// Cancels each progress box as it gets the focus.
     void cancelProgress() {
-        SubclassWindow(console.handle(), [](const MSG& message) -> std::optional<LRESULT> {
-            if (message.message != WM_USER) return std::nullopt;
-            return SendMessage(FindWindow("", "LAN Inventory"), WM_COMMAND, IDCANCEL);
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &connections_, [] {
+            if (const HWND box = FindWindow("", "LAN Inventory")) SendMessage(box, WM_COMMAND, IDCANCEL);
         });
-        PostMessage(console.handle(), WM_USER);
     }
+
+private:
+    QObject connections_;
 };
 
 TEST_F(CopyingTest, MergingTwiceLeavesOneCopyOfEverything) {
@@ -59,6 +63,7 @@ TEST_F(CopyingTest, OnlyLaterInventoriesReplaceOlderOnes) {
     must(addSampleWorkstations(kOther, 3, "XYZ"));
     ASSERT_OK(sampleWorkstation(1, "XYZ").takenAt(Timestamp::now()).addTo(Inspected(kOther).asStore()));
     openWithSamples(2);
+    must(setReadOnly(kOther, true));
     EXPECT_TRUE(merge({kOther}, true));
     std::string sites;
     for (int sample = 0; sample < 3; ++sample) sites += Inspected().recordsOf(sample).main.siteId.str();
@@ -116,6 +121,7 @@ TEST_F(CopyingTest, SaveAsWritesTheRowsShownAndNeverOverItsOwnDatabase) {
     ui.settle();
     ASSERT_EQ(table().rowCount(), 3U);
     ASSERT_TRUE(Inspected().store.removeWorkstation(sampleKey(1)));
+    ASSERT_OK(sampleWorkstation(4, "XYZ").addTo(Inspected().asStore()));
     ui.chooseFile(kOther);
     frame().chooseMenu(kConsoleSaveAs);
     EXPECT_THAT(ui.takeMessages(), IsEmpty());
@@ -128,6 +134,15 @@ TEST_F(CopyingTest, ACancelIsNoSuccess) {
     cancelProgress();
     EXPECT_FALSE(INV_SAVEASFILE(window(), kOther));
     EXPECT_LT(Inspected(kOther).workstationCount(), 5U);
+}
+
+TEST_F(CopyingTest, ACancelledMergeDoesNotGoOnToTheNextFile) {
+    addSamples(kOther, 5);
+    openWithSamples(0);
+    cancelProgress();
+    EXPECT_FALSE(merge({kOther, "C:\\MISSING.INV"}, false));
+    EXPECT_THAT(ui.takeMessages(), IsEmpty());
+    EXPECT_EQ(Inspected().workstationCount(), 0U);
 }
 
 }  // namespace

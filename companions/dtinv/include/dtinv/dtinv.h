@@ -31,7 +31,14 @@ TAMREL_API int DtInv_CompareRecords(const ItemList& a, const ItemList& b, std::s
 /// What the detail pages call the custom fields and the property tags (OEM).
 TAMREL_API void DtInv_SetConfig(std::span<const FixedText<31>, invdb::kCustomFieldCount> customLabels);
 TAMREL_API void DtInv_SetPropertyTagLabels(std::span<const FixedText<31>, invdb::kPropertyTagCount> labels);
-/// Forgets those labels.
+
+enum InvPlatformBit : std::uint16_t { kInvDos = 1, kInvOs2 = 2, kInvMacintosh = 4, kInvWindows = 8 };
+constexpr std::uint16_t kInvAllPlatforms = kInvDos | kInvOs2 | kInvMacintosh | kInvWindows;
+/// From now on a field that none of these platforms has is not offered for columns and filters. Those that
+/// name it already go on working, and the detail pages show all that a workstation has.
+TAMREL_API void DtInv_SetPlatforms(std::uint16_t platforms);
+
+/// Forgets the labels and the platforms.
 TAMREL_API void DtInv_Release();
 
 // ---- Table windows ----
