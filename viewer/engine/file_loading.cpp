@@ -95,7 +95,7 @@ LRESULT viewFile(HWND viewer, WPARAM wParam, LPARAM lParam) {
 
     PluginLoader loader(viewer, *state);
     if (const ViewerStatus status =
-            loader.loadChain(GlobalGetAtomName(request.parser), type ? type.text() : state->extension))
+            loader.loadParserChain(GlobalGetAtomName(request.parser), type ? type.text() : state->extension))
         return failLoad(viewer, status);
     showLoading(viewer, *state);
     return startDisplay(viewer, *state);

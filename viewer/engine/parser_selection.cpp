@@ -76,7 +76,7 @@ void applyChoice(HWND dialog, VWRPARSERSEL& selection) {
 
     GlobalDeleteAtom(std::exchange(selection.chosen, GlobalAddAtom(parser)));
     if (selection.kind == VWRPARSERSEL::kDefault)
-        registry.setDefaultParser(dialog, parser);
+        registry.writeDefaultViewer(dialog, parser);
     else if (IsWindow(selection.viewer))
         SendMessage(selection.viewer, VWM_SETPARSER, GlobalAddAtom(parser));
 }

@@ -28,15 +28,15 @@ VERREC versionOf(const Result<Module>& module) {
 
 }  // namespace
 
-ViewerStatus PluginLoader::loadChain(std::string_view forcedParser, std::string_view type) {
+ViewerStatus PluginLoader::loadParserChain(std::string_view forcedParser, std::string_view type) {
     const ViewerStatus status = chooseParser(forcedParser, type);
-    return status == kOk ? loadDisplay() : status;
+    return status == kOk ? loadDisplayPlugin() : status;
 }
 
 ViewerStatus PluginLoader::loadChosen(std::string_view parser) {
-    if (const ViewerStatus status = loadParser(parser)) return status;
+    if (const ViewerStatus status = loadParserPlugin(parser)) return status;
     askParser();
-    if (state_.displayName[0] != '\0') return loadDisplay();
+    if (state_.displayName[0] != '\0') return loadDisplayPlugin();
     unloadPlugins(viewer_, Notify::kNo);
     return kCannotLoadLibrary;
 }
@@ -54,13 +54,13 @@ ViewerStatus PluginLoader::chooseParser(std::string_view forcedParser, std::stri
 }
 
 ViewerStatus PluginLoader::tryParser(std::string_view fileName) {
-    if (const ViewerStatus status = loadParser(fileName)) return status;
+    if (const ViewerStatus status = loadParserPlugin(fileName)) return status;
     const ViewerStatus status = askParser();
     if (status != kOk) unloadPlugins(viewer_, Notify::kNo);
     return status;
 }
 
-ViewerStatus PluginLoader::loadParser(std::string_view fileName) {
+ViewerStatus PluginLoader::loadParserPlugin(std::string_view fileName) {
     if (GetWindowLong(viewer_, kParserLoadedSlot)) return kParserAlreadyLoaded;
     const Result<Module> module = Module::load(fileName);
     const auto fileProc = entryPoint<WNDPROC>(module, "VwrPrsFileProc");
@@ -89,7 +89,7 @@ ViewerStatus PluginLoader::askParser() {
     return status;
 }
 
-ViewerStatus PluginLoader::loadDisplay() {
+ViewerStatus PluginLoader::loadDisplayPlugin() {
     if (hasDisplay(viewer_)) return kDisplayAlreadyLoaded;
     const std::string parserName = state_.parserName;
     const std::string displayName = state_.displayName;

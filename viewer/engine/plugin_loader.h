@@ -16,16 +16,16 @@ public:
 
     /// The forced parser if there is one, else the first of the type's parsers that accepts the window's
     /// file, else the default parser; and the display that it names.
-    ViewerStatus loadChain(std::string_view forcedParser, std::string_view type);
+    ViewerStatus loadParserChain(std::string_view forcedParser, std::string_view type);
     /// This parser, whatever it thinks of the file, and its display.
     ViewerStatus loadChosen(std::string_view parser);
 
 private:
     ViewerStatus chooseParser(std::string_view forcedParser, std::string_view type);
     ViewerStatus tryParser(std::string_view fileName);
-    ViewerStatus loadParser(std::string_view fileName);
+    ViewerStatus loadParserPlugin(std::string_view fileName);
     ViewerStatus askParser();
-    ViewerStatus loadDisplay();
+    ViewerStatus loadDisplayPlugin();
 
     HWND viewer_;
     WindowState& state_;

@@ -86,7 +86,7 @@ std::vector<std::string> ParserRegistry::parsersFor(std::string_view type) const
     return parsers;
 }
 
-ViewerStatus ParserRegistry::setDefaultParser(HWND owner, std::string_view fileName) {
+ViewerStatus ParserRegistry::writeDefaultViewer(HWND owner, std::string_view fileName) {
     const auto path = findViewerIni();
     if (!path) return kOk;
     if (!writeSetting(*path, kDefaultsSection, kDefaultViewerKey, fileName).ok())

@@ -36,7 +36,7 @@ public:
     const std::string& defaultParser() const { return defaultParser_; }
 
     /// Does nothing when there is no INI file.
-    ViewerStatus setDefaultParser(HWND owner, std::string_view fileName);
+    ViewerStatus writeDefaultViewer(HWND owner, std::string_view fileName);
 
 private:
     struct Association {
