@@ -312,10 +312,19 @@ DbStatus _CGETCUR(PSP* psp) {
 }
 
 DbStatus CNEXTREP(PSP* psp, int index, void* buffer, int size, bool (*visit)(PSP*, int, void*, int)) {
-    return whileReading(psp, [&](Connection&) {
-        if (!visit) return kDbBadParameter;
-        do DB_TRY(CNEXT(psp, index, buffer, size));
-        while (visit(psp, index, buffer, psp->dataLength));
+    return _CNEXTREP(given(psp, {.index = index, .buffer = buffer, .size = size, .visit = visit}));
+}
+
+DbStatus _CNEXTREP(PSP* psp) {
+    return whileReading(psp, [&](Connection& connection) {
+        // A copy, because the callback may run other operations on the handle.
+        const CursorParameters walk = connection.parameters;
+        if (!walk.visit) return kDbBadParameter;
+        for (bool more = true; more;) {
+            DB_TRY(_CNEXT(psp));
+            more = walk.visit(psp, walk.index, walk.buffer, psp->dataLength);
+            given(psp, walk);
+        }
         return kDbOk;
     });
 }

@@ -22,6 +22,7 @@ struct CursorParameters {
     int addKind = 0;
     void* buffer = nullptr;
     int size = 0;
+    bool (*visit)(PSP* psp, int index, void* buffer, int length) = nullptr;
 };
 
 /// What the engine keeps for one open handle.

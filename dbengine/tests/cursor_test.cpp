@@ -97,6 +97,13 @@ TEST_F(CursorTest, RepeatedNextStopsWhenTheCallerSaysSo) {
     EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, untilB), -1);
 
     ASSERT_EQ(CFIRST(db, 1, nullptr, 0), 0);
+    const auto once = [](PSP* psp, int, void*, int) { return CGETCUR(psp, 1, nullptr, 0) != kDbOk; };
+    EXPECT_EQ(_CNEXTREP(db), -2) << "the last operation had no callback";
+    EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, once), 0);
+    EXPECT_EQ(_CNEXTREP(db), 0);
+    EXPECT_EQ(buffer_[0], 'c');
+
+    ASSERT_EQ(CFIRST(db, 1, nullptr, 0), 0);
     const auto close = [](PSP* psp, int, void*, int) { return MCLOSE(psp) == kDbOk; };
     EXPECT_EQ(CNEXTREP(db, 1, buffer_, sizeof buffer_, close), -3);
     EXPECT_EQ(CHECKPSP(db), 'C');
