@@ -10,12 +10,16 @@
 
 #include "apprec/application_database.h"
 #include "base/export.h"
+#include "base/module.h"
 #include "window/types.h"
 
 namespace tamrel {
 
 constexpr std::uint16_t kSwinvOk = 0;
 constexpr std::uint16_t kSwinvFailed = 0xFFFF;
+
+/// This library.
+TAMREL_EXPORT const Module* SWINVLIBINSTANCE();
 
 // ---- The database ----
 
