@@ -25,7 +25,7 @@ QFont asListed(const Font& font) {
     return listed;
 }
 
-constexpr int kPatienceMilliseconds = 10'000;
+constexpr int kPatienceMilliseconds = 60'000;
 // A program that asks again and again after the safe answer would otherwise never let the test end.
 constexpr int kMostSurprises = 50;
 

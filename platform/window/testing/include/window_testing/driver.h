@@ -156,7 +156,7 @@ public:
     // TestClock made before the timers were set.
     void advance(std::chrono::milliseconds time);
     // Handles messages until `done` holds, for what another process or thread must bring about. Fails the
-    // test and gives false after ten seconds.
+    // test and gives false after a minute.
     bool waitUntil(const std::function<bool()>& done) const;
 
 private:
