@@ -248,9 +248,6 @@ TdbStatus CLTEFDB::SCHMVALIDATEINDEX() {
         findings.errorIf(index.byDataType < kIndexString || index.byDataType > kIndexSegmented,
                          "A lpsidx table member's lpsidx->byDataType is Invalid ");
         if (!index.lpSegFlds) continue;
-        findings.errorIf(index.wNumSegFlds == 0,
-                         "A lpsidx table member's lpsidx->lpSegFlds has been specified, but its "
-                         "lpsidx->wNumSegFlds was 0 ");
         const bool isOurs =
             table_ && std::ranges::count(table_->fields(), index.dwIndex, &SCHMFLDINFO::dwIndex) != 0;
         if (const TdbStatus status =
