@@ -37,9 +37,10 @@ std::string_view meaningOf(int engineStatus) {
     case -1: return "The database could not be opened, or the record was not found";
     case -4:
     case -6:
-    case -7:
-    case -9: return "The disk could not be read or written";
+    case -7: return "The disk could not be read or written";
+    case -9: return "The file is no database, is cut short, or could not be read";
     case -5:
+    case -20:
     case -31:
     case -501: return "The file is not a database of this kind";
     case -8: return "There is no more disk space";

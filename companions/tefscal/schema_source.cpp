@@ -6,6 +6,7 @@
 #include "base/file_system.h"
 #include "base/format.h"
 #include "dbengine/types.h"
+#include "tautil/text.h"
 #include "tefdb/field_bytes.h"
 #include "tefdb/table.h"
 
@@ -86,8 +87,11 @@ private:
 
     Status check(TdbStatus status) const {
         if (status == kTdbOk) return {};
-        return {Error::kReadFault, formatText("%s: The table cannot be read (status %d, engine error %d)",
-                                              path_, status, handle()->engineError)};
+        const int cause = handle()->engineError;
+        return {Error::kReadFault,
+                formatText("%s: %s", path_,
+                           cause != 0 ? TaUtil_FormatDbError(cause)
+                                      : formatText("The table cannot be read (status %d).", status))};
     }
 
     Status selectTable() {

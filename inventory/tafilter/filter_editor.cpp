@@ -76,7 +76,8 @@ void FilterEditor::onActivate() {
 }
 
 void FilterEditor::onHelp() {
-    if (helpContext_ != 0) Util_HelpShowTopic(handle(), helpContext_);
+    if (helpContext_ == 0) return Dialog::onHelp();
+    Util_HelpShowTopic(handle(), helpContext_);
 }
 
 void FilterEditor::onClick(int id) {

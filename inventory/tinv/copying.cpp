@@ -69,7 +69,7 @@ bool saveAs(HWND window, const std::string& path) {
         return false;
     };
     if (CreateInventoryTables(path) != 0) {
-        TaUtil_ShowMessage(kCaption, "Unable to create the LAN Inventory Database");
+        reportNotCreated(path);
         return false;
     }
     if (!database.open(session, path, kSharedOpenFlags | kDbExclusive, kInventoryFile)) return fail();

@@ -153,6 +153,14 @@ HWND enclosingDocument(HWND window) {
     return window;
 }
 
+/// The databases that have a schema all bear one signature, so only their tables tell them apart.
+bool holdsOtherTables(const char* path) {
+    tdb::Database file(path);
+    if (!file) return false;
+    const TdbStatus status = tdb::Table(file, invdb::kWorkstations).status();
+    return status == kTdbNotFound || status == kTdbInvalidFields;
+}
+
 }  // namespace
 
 void loadDocumentMenu() {
@@ -210,6 +218,10 @@ HWND INV_MDIEXECUTE(HWND, const char* path, bool forOtherProgram, UINT completio
     }
     if (!TScal_ResolveTableView(path) && isOldFormat(tdb::Database(path).engineError())) {
         offerConversion(path, false);
+        return 0;
+    }
+    if (holdsOtherTables(path)) {
+        TaUtil_ShowMessage(kCaption, "%s is a database of another kind, not a LAN Inventory Database.", path);
         return 0;
     }
     const HWND window = InventoryWindow::open({.database = path,

@@ -56,8 +56,7 @@ void openDocument(HWND console, const char* path) {
 
 void createDocument(HWND console, const char* path) {
     if (!makeRoomFor(textOf(path))) return;
-    if (!invdb::createInventory(textOf(path)))
-        return TaUtil_ShowMessage(kCaption, "Unable to create the LAN Inventory Database");
+    if (!invdb::createInventory(textOf(path))) return reportNotCreated(path);
     openDocument(console, path);
 }
 

@@ -129,6 +129,13 @@ void offerConversion(std::string_view path, bool quiet) {
     if (!converter && !quiet) TaUtil_ShowMessage(kCaption, "%s", converter.status().message());
 }
 
+void reportNotCreated(std::string_view path) {
+    TaUtil_ShowMessage(kCaption,
+                       "Unable to create the LAN Inventory Database\r\r%s: Make sure that the directory "
+                       "exists, has room and may be written to.",
+                       path);
+}
+
 bool makeRoomFor(std::string_view path) {
     if (!fileExists(path)) return true;
     if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))

@@ -54,5 +54,6 @@ bool isOldFormat(int engineStatus);
 void offerConversion(std::string_view path, bool quiet);
 /// Deletes a file that is in the way of a new one, after asking. False if it is still there.
 bool makeRoomFor(std::string_view path);
+void reportNotCreated(std::string_view path);
 
 }  // namespace tamrel::tinv

@@ -1,5 +1,6 @@
 #include "../workstation_databases.h"
 #include "inventory_test.h"
+#include "tefdb/table.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -56,7 +57,15 @@ TEST_F(InventoryTest, ANewDatabaseReplacesAFileOnlyWhenAllowed) {
     EXPECT_EQ(GetWindowText(window()), "LAN Inventory - OTHER.INV");
     ui.takeMessages();
     command(TNL_CMD_CREATEDOCUMENT, 0, toParam("C:\\NOWHERE\\X.INV"));
-    EXPECT_EQ(ui.takeMessage().text, "Unable to create the LAN Inventory Database");
+    EXPECT_TRUE(
+        contains(ui.takeMessage().text, "Unable to create the LAN Inventory Database\r\rC:\\NOWHERE"));
+}
+
+TEST_F(InventoryTest, ADatabaseOfAnotherKindGetsNoWindow) {
+    ASSERT_EQ(tdb::Database(kOther).create({kAppsFound}), kTdbOk);
+    command(TNL_CMD_OPENDOCUMENT, 0, toParam(kOther));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "of another kind"));
+    EXPECT_EQ(window(), 0);
 }
 
 TEST_F(InventoryTest, OpensAreCountedUntilAnotherPathIsOpened) {
