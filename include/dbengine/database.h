@@ -125,4 +125,9 @@ private:
 using FileLock = DbLock<DBFILELOCK, DBFILEUNLOCK>;
 using ReadLock = DbLock<DBREADLOCK, DBREADUNLOCK>;
 
+/// Whether an open that failed with this status met a file for the converter: one of another format or kind.
+constexpr bool isOldOrForeignFile(int status) {
+    return status == kDbBadHeader || status == kDbWrongSignature || status == kDbOldFormat;
+}
+
 }  // namespace tamrel

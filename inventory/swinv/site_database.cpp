@@ -17,17 +17,13 @@ constexpr std::string_view kConvertQuestion =
     "Your Application Database is in an old format, and cannot be opened as is.\r\r"
     "Do you wish to convert it to the new format?";
 
-bool isOldOrForeign(DbStatus status) {
-    return status == kDbBadHeader || status == kDbWrongSignature || status == kDbOldFormat;
-}
-
 struct SiteDatabase {
     bool open(bool quiet) {
         const std::string path = swinv::siteDatabasePath();
         const auto openExisting = [&] { return file.open(session, path, appdb::kOpenFlags, appdb::kKind); };
         if (!session) return false;
         if (openExisting()) return true;
-        if (isOldOrForeign(file.status())) {
+        if (isOldOrForeignFile(file.status())) {
             if (!quiet && !TaUtil_AskYesNo("Software Inventory", kConvertQuestion)) return false;
             Result<Process> converter = TaUtil_StartConverter(path);
             return converter && converter->wait() == 0 && openExisting();

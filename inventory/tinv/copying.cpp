@@ -14,6 +14,7 @@
 #include "tautil/text.h"
 #include "velutil/help.h"
 #include "window/choosers.h"
+#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -60,7 +61,7 @@ bool saveAs(HWND window, const std::string& path) {
         return false;
     }
     const OpenInventory source(databaseOf(window));
-    if (!source || !makeRoomFor(path)) return false;
+    if (!source || !TaUtil_MakeRoomFor(kCaption, path)) return false;
 
     const DbSession session;
     Database database;

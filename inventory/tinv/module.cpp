@@ -15,6 +15,7 @@
 #include "tefmod/module_database.h"
 #include "tinvrep/replication.h"
 #include "window/icon.h"
+#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -55,7 +56,7 @@ void openDocument(HWND console, const char* path) {
 }
 
 void createDocument(HWND console, const char* path) {
-    if (!makeRoomFor(textOf(path))) return;
+    if (!TaUtil_MakeRoomFor(kCaption, textOf(path))) return;
     if (!invdb::createInventory(textOf(path))) return reportNotCreated(path);
     openDocument(console, path);
 }

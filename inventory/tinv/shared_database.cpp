@@ -7,6 +7,7 @@
 #include "tautil/programs.h"
 #include "tconapi/console.h"
 #include "velnet/drives.h"
+#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -52,7 +53,7 @@ private:
             store_.loadInfo();
             return true;
         }
-        if (isOldFormat(database_.status()))
+        if (isOldOrForeignFile(database_.status()))
             offerConversion(path, quiet);
         else if (!quiet)
             TaUtil_ShowMessage(kCaption,
@@ -115,16 +116,8 @@ void reportUnsaved() {
     TaUtil_ShowMessage(kCaption, "Unable to save the change in the LAN Inventory Database");
 }
 
-bool isOldFormat(int engineStatus) {
-    return engineStatus == kDbBadHeader || engineStatus == kDbWrongSignature || engineStatus == kDbOldFormat;
-}
-
 void offerConversion(std::string_view path, bool quiet) {
-    if (!quiet &&
-        !TaUtil_AskYesNo(kCaption,
-                         "The database you are trying to open is in an old format, and cannot be opened "
-                         "as is.\r\rDo you wish to convert it to the new format and then open it?"))
-        return;
+    if (!quiet && !TaUtil_AskToConvert(kCaption)) return;
     const Result<Process> converter = TaUtil_StartConverter(path);
     if (!converter && !quiet) TaUtil_ShowMessage(kCaption, "%s", converter.status().message());
 }
@@ -134,15 +127,6 @@ void reportNotCreated(std::string_view path) {
                        "Unable to create the LAN Inventory Database\r\r%s: Make sure that the directory "
                        "exists, has room and may be written to.",
                        path);
-}
-
-bool makeRoomFor(std::string_view path) {
-    if (!fileExists(path)) return true;
-    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))
-        return false;
-    if (deleteFile(path).ok()) return true;
-    TaUtil_ShowMessage(kCaption, "Unable to delete %s", path);
-    return false;
 }
 
 }  // namespace tamrel::tinv

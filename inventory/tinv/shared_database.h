@@ -49,11 +49,8 @@ std::string defaultDatabasePath();
 /// Tells the user that a change has not reached the database.
 void reportUnsaved();
 
-bool isOldFormat(int engineStatus);
 /// Starts the converter, after asking unless quiet, and does not wait for it.
 void offerConversion(std::string_view path, bool quiet);
-/// Deletes a file that is in the way of a new one, after asking. False if it is still there.
-bool makeRoomFor(std::string_view path);
 void reportNotCreated(std::string_view path);
 
 }  // namespace tamrel::tinv

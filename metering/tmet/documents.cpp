@@ -5,21 +5,9 @@
 #include "meter_window.h"
 #include "settings.h"
 #include "tautil/message.h"
+#include "tautil/file_questions.h"
 
 namespace tamrel::tmet {
-namespace {
-
-bool makeRoomFor(const std::string& path) {
-    if (!fileExists(path)) return true;
-    if (!TaUtil_AskYesNo(kCaption, "The file %s already exists.\rDo you wish to replace it?", path))
-        return false;
-    MeterWindow::letGoOf(path);
-    if (deleteFile(path).ok()) return true;
-    TaUtil_ShowMessage(kCaption, "Unable to delete %s", path);
-    return false;
-}
-
-}  // namespace
 
 void openDefaultDocument() {
     const std::string path = joinPath(TCon_GetDataDir(), kLicenseDatabaseFile);
@@ -29,7 +17,7 @@ void openDefaultDocument() {
 void createDocument(const std::string& path) {
     // Nothing could take the place of a file of another kind.
     if (!isLicenseDatabase(path) && !isUsageLog(path)) return reportFailure(kCannotCreate);
-    if (!makeRoomFor(path)) return;
+    if (!TaUtil_MakeRoomFor(kCaption, path, [&] { MeterWindow::letGoOf(path); })) return;
     const WaitCursor wait;
     if (LSMCREATE(path.c_str()) != kLsSuccess) return reportFailure(kCannotCreate);
     MeterWindow::reloadAllOn(path);

@@ -7,6 +7,8 @@
 #include "tautil/programs.h"
 #include "tefdb/table.h"
 #include "tefscal/dialogs.h"
+#include "tautil/file_questions.h"
+#include "dbengine/database.h"
 
 namespace tamrel::tmet {
 
@@ -58,10 +60,6 @@ constexpr const WindowKind* kWindowKinds[] = {&kLicenseWindow, &kLogWindow, &kUs
 constexpr const char* kFileNameProperty = "MET_FileNameProperty";
 constexpr std::string_view kTitleJoint = " - ";
 
-constexpr std::string_view kConvertQuestion =
-    "The database you are trying to open is in an old format, and cannot be opened as is.\r\r"
-    "Do you wish to convert it to the new format and then open it?";
-
 bool needsBothFiles(int command) {
     return command != kFields && command != kRefresh && command != kClearLog;
 }
@@ -112,9 +110,8 @@ std::string databaseOf(const std::string& path) {
 }
 
 bool needsConversion(const std::string& path) {
-    const int error = tdb::Database(path).engineError();
-    if (error != kDbBadHeader && error != kDbWrongSignature && error != kDbOldFormat) return false;
-    if (TaUtil_AskYesNo(kCaption, kConvertQuestion))
+    if (!isOldOrForeignFile(tdb::Database(path).engineError())) return false;
+    if (TaUtil_AskToConvert(kCaption))
         if (const Result<Process> converter = TaUtil_StartConverter(path); !converter)
             reportFailure(converter.status().message());
     return true;
