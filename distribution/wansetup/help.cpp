@@ -1,7 +1,7 @@
 #include "help.h"
 
 #include "texts.h"
-#include "tnl/module.h"
+#include "tnl/answers.h"
 
 namespace tamrel::wansetup {
 namespace {
@@ -21,8 +21,7 @@ const HelpData& setHelpContext(HWND window, std::uint16_t context) {
 
 LRESULT answerMenuHelp(HWND window, HelpContext context, LPARAM instance) {
     setHelpContext(window, context);
-    if (instance) *fromParam<TnlInstance>(instance) = &kStrings;
-    return toParam(kMenuHints);
+    return answerMenuHelpWith(instance, kMenuHints, kStrings);
 }
 
 LRESULT answerHelpFile(HWND window, HelpContext context, LPARAM helpFile) {

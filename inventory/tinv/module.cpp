@@ -16,6 +16,7 @@
 #include "tinvrep/replication.h"
 #include "window/icon.h"
 #include "tautil/file_questions.h"
+#include "tnl/answers.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -69,18 +70,6 @@ void runMenuCommand(HWND console, WPARAM command) {
     if (command == kTnlConfigureCommand) editAgentConfig(console);
 }
 
-void giveText(LPARAM buffer, std::size_t size, std::string_view text) {
-    if (buffer) (void)storeText({fromParam<char>(buffer), size}, text);
-}
-
-void describe(TNL_BUTTON* button) {
-    if (button) *button = {kTnlOpenCommand, TNL_BUTTON::kUsualKind, Icon::Inventory, {"Inventory"}};
-}
-
-void describe(TNL_FILETYPE* type) {
-    if (type) *type = {TNL_FILETYPE::kUsualKind, {"LAN Inventory (*.inv)"}, {"*.inv"}};
-}
-
 void describe(TNL_SIGNATURE* signature) {
     if (signature)
         *signature = {signature->extension, invdb::kInventoryFile.tag, invdb::kInventoryFile.version};
@@ -94,8 +83,7 @@ bool isForReplication(std::uint16_t command) {
 }  // namespace
 
 LRESULT answerMenuHelp(LPARAM instance) {
-    if (instance) *fromParam<TnlInstance>(instance) = INV_LIBINSTANCE();
-    return toParam(kMenuHelp);
+    return answerMenuHelpWith(instance, kMenuHelp, *INV_LIBINSTANCE());
 }
 
 LRESULT answerHelpFile(LPARAM record) {
@@ -124,14 +112,13 @@ LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARAM wParam, LPAR
     case TNL_CMD_GETMENUCOUNT:
     case TNL_CMD_GETFILETYPECOUNT:
     case TNL_CMD_GETCONFIGMENUCOUNT: return 1;
-    case TNL_CMD_GETBUTTON: describe(fromParam<TNL_BUTTON>(lParam)); return 1;
-    case TNL_CMD_GETFILETYPE: describe(fromParam<TNL_FILETYPE>(lParam)); return 1;
+    case TNL_CMD_GETBUTTON: return answerButton(lParam, Icon::Inventory, "Inventory");
+    case TNL_CMD_GETFILETYPE: return answerFileType(lParam, "LAN Inventory (*.inv)", "*.inv");
     case TNL_CMD_GETSIGNATURE: describe(fromParam<TNL_SIGNATURE>(lParam)); return 1;
-    case TNL_CMD_GETMDICLASS: giveText(lParam, kTnlClassNameSize, kInventoryWindowClass); return 1;
-    case TNL_CMD_GETMENUTEXT: giveText(lParam, kTnlMenuTextSize, kMenuText); return kTnlOpenCommand;
+    case TNL_CMD_GETMDICLASS: if (lParam) storeTextCut({fromParam<char>(lParam), kTnlClassNameSize}, kInventoryWindowClass); return 1;
+    case TNL_CMD_GETMENUTEXT: return answerMenuText(lParam, kMenuText, kTnlOpenCommand);
     case TNL_CMD_GETCONFIGMENUTEXT:
-        giveText(lParam, kTnlMenuTextSize, formatText("%s...", kMenuText));
-        return kTnlConfigureCommand;
+        return answerMenuText(lParam, formatText("%s...", kMenuText), kTnlConfigureCommand);
     case TNL_CMD_GETHELPFILE: answerHelpFile(lParam); return 0;
     case TNL_CMD_HELP:
         if (wParam == kTnlHelpMenu) TCon_SetHelpContext(kHelpFile, kMenuContext);

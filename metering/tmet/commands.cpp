@@ -13,6 +13,8 @@
 #include "tefmod/module_database.h"
 #include "vellsm/vellsm.h"
 #include "velnet/network.h"
+#include "tnl/answers.h"
+#include "tefdb/types.h"
 
 namespace tamrel {
 namespace {
@@ -22,8 +24,6 @@ using namespace tmet;
 constexpr std::string_view kMenuText = "License &Metering";
 constexpr LRESULT kRefused = 0xFFFF;
 constexpr std::uint16_t kTagBufferSize = 256;
-constexpr std::uint32_t kSchemaTag = 0x4D484353;  // "SCHM"
-constexpr std::uint16_t kSchemaVersion = 0x0100;
 
 LRESULT load() {
     ModuleState& state = moduleState();
@@ -68,22 +68,6 @@ LRESULT runMenuCommand(HWND owner, WPARAM command) {
     return 1;
 }
 
-LRESULT answerMenuText(char* buffer, std::string_view text, std::uint16_t command) {
-    if (buffer) storeTextCut({buffer, kTnlMenuTextSize}, text);
-    return command;
-}
-
-void describeButton(TNL_BUTTON& button) {
-    button = {kTnlOpenCommand, TNL_BUTTON::kUsualKind, Icon::Metering};
-    button.label.assignCut("Meter");
-}
-
-void describeFileType(TNL_FILETYPE& type, bool isLog) {
-    type.kind = TNL_FILETYPE::kUsualKind;
-    type.description.assignCut(isLog ? "License Metering Log (*.log)" : "License Metering (*.lic)");
-    type.pattern.assignCut(isLog ? "*.log" : "*.lic");
-}
-
 void describeSignature(TNL_SIGNATURE& signature) {
     if (!equalIgnoringCase(signature.extension, "LIC") && !equalIgnoringCase(signature.extension, "LOG"))
         return;
@@ -112,10 +96,8 @@ LRESULT prepareDatabase(const TCON_REPTABLE* table) {
 }
 
 /// The commands that work on what `lParam` points to, which is not null.
-void runOnArgument(std::uint16_t command, WPARAM wParam, LPARAM lParam) {
+void runOnArgument(std::uint16_t command, LPARAM lParam) {
     switch (command) {
-    case TNL_CMD_GETBUTTON: return describeButton(*fromParam<TNL_BUTTON>(lParam));
-    case TNL_CMD_GETFILETYPE: return describeFileType(*fromParam<TNL_FILETYPE>(lParam), wParam != 0);
     case TNL_CMD_CREATEDOCUMENT: return createDocument(fromParam<const char>(lParam));
     case TNL_CMD_OPENDOCUMENT: return openDocument(fromParam<const char>(lParam));
     case TNL_CMD_GETSIGNATURE: return describeSignature(*fromParam<TNL_SIGNATURE>(lParam));
@@ -145,16 +127,18 @@ TAMREL_EXPORT LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARA
     case TNL_CMD_CHECKEXTENSION: return 1;
     case TNL_CMD_GETFILETYPECOUNT:
     case TNL_CMD_GETREPTABLECOUNT: return 2;
-    case TNL_CMD_GETMENUTEXT: return answerMenuText(fromParam<char>(lParam), kMenuText, kTnlOpenCommand);
+    case TNL_CMD_GETMENUTEXT: return answerMenuText(lParam, kMenuText, kTnlOpenCommand);
     case TNL_CMD_GETCONFIGMENUTEXT:
-        return answerMenuText(fromParam<char>(lParam), std::string(kMenuText) + "...", kTnlConfigureCommand);
-
-    case TNL_CMD_GETBUTTON:
+        return answerMenuText(lParam, std::string(kMenuText) + "...", kTnlConfigureCommand);
+    case TNL_CMD_GETBUTTON: return answerButton(lParam, Icon::Metering, "Meter");
     case TNL_CMD_GETFILETYPE:
+        return wParam == 0 ? answerFileType(lParam, "License Metering (*.lic)", "*.lic")
+                           : answerFileType(lParam, "License Metering Log (*.log)", "*.log");
+
     case TNL_CMD_CREATEDOCUMENT:
     case TNL_CMD_OPENDOCUMENT:
     case TNL_CMD_GETSIGNATURE:
-        if (lParam) runOnArgument(command, wParam, lParam);
+        if (lParam) runOnArgument(command, lParam);
         return 1;
 
     case TNL_CMD_GETHELPFILE:

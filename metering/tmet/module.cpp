@@ -6,22 +6,36 @@
 #include "tconapi/console.h"
 #include "vellsl/vellsl.h"
 #include "velutil/message.h"
+#include "tnl/answers.h"
 
 namespace tamrel::tmet {
 namespace {
 
+enum StringId : std::uint16_t {
+    kMenuHint = 1075,
+    kOpenHint,
+    kConfigureHint,
+    kUsersOfProductHint,
+    kUsersOfAllHint,
+    kLogOfProductHint,
+    kLogOfAllHint,
+    kChartHint,
+    kDetailHint,
+    kReleaseHint,
+    kClearLogHint,
+};
 constexpr StringEntry kEntries[] = {
-    {1075, "License Metering menu"},
-    {1076, "Open License Metering"},
-    {1077, "Configure License Metering"},
-    {1078, "View current users of selected product"},
-    {1079, "View current users of all products"},
-    {1080, "View log of selected product"},
-    {1081, "View log of all products"},
-    {1082, "Display license usage chart"},
-    {1083, "Display details of selected item"},
-    {1084, "Release license for product"},
-    {1085, "Clear the metering log file"},
+    {kMenuHint, "License Metering menu"},
+    {kOpenHint, "Open License Metering"},
+    {kConfigureHint, "Configure License Metering"},
+    {kUsersOfProductHint, "View current users of selected product"},
+    {kUsersOfAllHint, "View current users of all products"},
+    {kLogOfProductHint, "View log of selected product"},
+    {kLogOfAllHint, "View log of all products"},
+    {kChartHint, "Display license usage chart"},
+    {kDetailHint, "Display details of selected item"},
+    {kReleaseHint, "Release license for product"},
+    {kClearLogHint, "Clear the metering log file"},
 };
 constexpr StringTable kStrings{kEntries};
 
@@ -30,12 +44,12 @@ constexpr std::uint16_t inConsole(int command) {
 }
 
 constexpr TNL_MENUHELP kMenuHelp[] = {
-    {kTnlOpenCommand, 1076},        {kTnlConfigureCommand, 1077},
-    {inConsole(0), 1075},           {inConsole(kUsersOfProduct), 1078},
-    {inConsole(kUsersOfAll), 1079}, {inConsole(kLogOfProduct), 1080},
-    {inConsole(kLogOfAll), 1081},   {inConsole(kChart), 1082},
-    {inConsole(kDetail), 1083},     {inConsole(kRelease), 1084},
-    {inConsole(kClearLog), 1085},   {},
+    {kTnlOpenCommand, kOpenHint},        {kTnlConfigureCommand, kConfigureHint},
+    {inConsole(0), kMenuHint},           {inConsole(kUsersOfProduct), kUsersOfProductHint},
+    {inConsole(kUsersOfAll), kUsersOfAllHint}, {inConsole(kLogOfProduct), kLogOfProductHint},
+    {inConsole(kLogOfAll), kLogOfAllHint},   {inConsole(kChart), kChartHint},
+    {inConsole(kDetail), kDetailHint},     {inConsole(kRelease), kReleaseHint},
+    {inConsole(kClearLog), kClearLogHint},   {},
 };
 
 /// A context's topic has the context's own number.
@@ -98,8 +112,7 @@ void fillMenu(Menu& menu) {
 }
 
 LRESULT answerMenuHelp(LPARAM instance) {
-    if (instance) *fromParam<TnlInstance>(instance) = &kStrings;
-    return toParam(kMenuHelp);
+    return answerMenuHelpWith(instance, kMenuHelp, kStrings);
 }
 
 void reportFailure(std::string_view text) {

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kTitle = "Tamrel Administrator";
 constexpr const char* kSetUpModulesSection = "Modules";
 constexpr int kModuleTimer = 1;
-static_assert(std::string_view(ConsoleFrame::kClassName) == kConsoleClassName);
 
 Rect startingPlace() {
     const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -34,8 +33,8 @@ Rect startingPlace() {
 ConsoleFrame::ConsoleFrame(const std::vector<std::string>& modules,
                            std::vector<std::unique_ptr<ConsoleTool>> tools)
     : tools_(std::move(tools)) {
-    RegisterClass({.name = kClassName, .icon = Icon::Console});
-    create({.className = kClassName, .rect = startingPlace()});
+    RegisterClass({.name = kConsoleClassName, .icon = Icon::Console});
+    create({.className = kConsoleClassName, .rect = startingPlace()});
     TCon_RegisterConsole(handle(), CreateMDIClient(handle()));
     showTitle(oemToAnsi(readSetting(Site::consoleSettingsPath(), "Console", "SiteName")));
     ShowWindow(handle());

@@ -53,7 +53,6 @@ enum ConsoleCommand {
 /// modules' answers.
 class ConsoleFrame : public Window {
 public:
-    static constexpr const char* kClassName = "TamrelNetworkConsole";
     static constexpr std::chrono::seconds kTimerInterval{30};
 
     /// Shows the window and loads the modules. One that cannot be loaded is reported and left out.
