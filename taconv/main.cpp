@@ -8,10 +8,10 @@
 #include "base/leak_checker.h"
 #include "program.h"
 #include "velkrnl/command_line.h"
+#include "base/process.h"
 
 namespace {
 
-constexpr int kBadCommandLine = 2;
 
 constexpr std::string_view kUsage =
     "Replaces a database of release 1.50 by one of the current format: a job queue (.DST), a licence\n"

@@ -82,10 +82,7 @@ private:
         if (!read(old_, license)) return false;
         const KeyRange authorizations = KeyRange::equalTo(license.id);
         license.inUse = 0;  // Those who held the seats are not carried over.
-        license.autobuild = license.has(kLicenseAutobuild);
-        license.enforce = license.has(kLicenseEnforced);
-        license.logUsage = license.has(kLicenseLogged);
-        license.allowReservations = license.has(kLicenseReservable);
+        license.copyFlagsToColumns();
         if (!assignNewId(target_, license.id) || !licenses_.add(license)) return false;
         license.address = licenses_.address();
         ++licenseCount_;

@@ -5,7 +5,7 @@
 
 #include "field_meaning.h"
 #include "field_value.h"
-#include "querycond/query_condition.h"
+#include "querycond/text_condition.h"
 #include "tefdb/tefdb.h"
 
 namespace tamrel {
@@ -24,15 +24,9 @@ struct Condition {
     std::uint32_t operation;
 };
 
-bool textHolds(std::string_view value, const Condition& condition) {
-    if (condition.operation == kQueryContains)
-        return findIgnoringCase(value, condition.text) != std::string_view::npos;
-    return queryHolds(compareIgnoringCase(value, condition.text) <=> 0, condition.operation);
-}
-
 std::optional<bool> testText(CLTEFDB& object, const std::string& value, const Condition& condition) {
     if (condition.operation != kQueryMemberOf && condition.operation != kQueryNotMemberOf)
-        return textHolds(value, condition);
+        return queryHoldsForText(value, condition.text, condition.operation);
     const auto test =
         reinterpret_cast<MembershipTest>(object.findFunction("VELNET7.DLL", "NetIsMemberOfGroup"));
     if (!test) return std::nullopt;
@@ -44,7 +38,7 @@ bool testEnumeration(CLTEFDB& object, const SCHMFLDINFO& field, const Condition&
     if (condition.text.empty())
         return queryHolds(valueOf<std::uint32_t>(field) <=> condition.number, condition.operation);
     const std::optional<std::string_view> text = enumerationText(object, field);
-    return text && textHolds(*text, condition);
+    return text && queryHoldsForText(*text, condition.text, condition.operation);
 }
 
 /// Nothing when the field cannot be compared.

@@ -16,7 +16,6 @@ namespace tamrel {
 namespace {
 
 // The statuses of a shell.
-constexpr int kBadCommandLine = 2;
 constexpr int kCannotRun = 126;
 constexpr int kNotFound = 127;
 

@@ -2,11 +2,11 @@
 
 #include "base/format.h"
 #include "base/leak_checker.h"
+#include "base/process.h"
 
 namespace tamrel {
 
 int runHost(CLI::App& app, int argc, char** argv, const std::function<Status()>& action) {
-    constexpr int kBadCommandLine = 2;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

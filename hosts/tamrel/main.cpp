@@ -13,7 +13,6 @@
 namespace tamrel {
 namespace {
 
-constexpr int kBadCommandLine = 2;
 
 std::string usage() {
     std::string text = "Tamrel Administrator\nUsage: tamrel SUBCOMMAND [ARGUMENT...]\n\nSubcommands:\n";

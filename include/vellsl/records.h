@@ -69,6 +69,12 @@ struct LicenseRow {
     void set(LicenseFlag flag, bool on) {
         flags = static_cast<std::uint16_t>(on ? flags | flag : flags & ~flag);
     }
+    void copyFlagsToColumns() {
+        autobuild = has(kLicenseAutobuild);
+        enforce = has(kLicenseEnforced);
+        logUsage = has(kLicenseLogged);
+        allowReservations = has(kLicenseReservable);
+    }
 };
 static_assert(sizeof(LicenseRow) == 269);
 

@@ -11,6 +11,7 @@
 #include "tautil/edit_format.h"
 #include "velgui/browse_edit.h"
 #include "window/choosers.h"
+#include "tautil/text.h"
 
 namespace tamrel {
 namespace swinv {

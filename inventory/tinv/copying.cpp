@@ -2,7 +2,6 @@
 
 #include "copying.h"
 
-#include <charconv>
 
 #include "base/file_system.h"
 #include "base/path.h"
@@ -21,13 +20,6 @@ namespace {
 
 using namespace invdb;
 
-std::uint32_t leadingHexNumber(std::string_view text) {
-    text = trim(text);
-    std::uint32_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number, 16);
-    return number;
-}
-
 void translateIds(WorkstationRecords& records, const SWINV_IDMAP& map) {
     for (AppFoundRow& row : records.appsFound) {
         ByteWriter translated;
@@ -35,7 +27,7 @@ void translateIds(WorkstationRecords& records, const SWINV_IDMAP& map) {
         std::ranges::copy(translated.view(), row.ids.data);
     }
     for (LinkRecord& link : records.links)
-        if (const std::optional<std::uint32_t> id = map.find(leadingHexNumber(link.application)))
+        if (const std::optional<std::uint32_t> id = map.find(TaUtil_LeadingHexNumber(link.application)))
             link.application.assignCut(hexKey(*id));
 }
 

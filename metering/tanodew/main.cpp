@@ -5,10 +5,10 @@
 #include "agent.h"
 #include "base/format.h"
 #include "base/leak_checker.h"
+#include "base/process.h"
 
 namespace {
 
-constexpr int kBadCommandLine = 2;
 
 constexpr std::string_view kUsage =
     "The metering agent of a workstation. It decides the starts made by \"tamrel run\", until it is sent\n"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "field_format.h"
-#include "querycond/query_condition.h"
+#include "querycond/text_condition.h"
 #include "tautil/dates.h"
 
 namespace tamrel {
@@ -32,21 +32,16 @@ std::strong_ordering compareAddress(const NetAddress& address, std::string_view 
     return order;
 }
 
-bool textHolds(std::string_view text, std::string_view wanted, std::uint32_t operation) {
-    return operation == kQueryContains ? findIgnoringCase(text, wanted) != std::string_view::npos
-                                       : queryHolds(compareIgnoringCase(text, wanted) <=> 0, operation);
-}
-
 bool matches(const FieldValue& value, std::string_view wanted, std::uint32_t operation) {
     switch (value.format) {
     case kFormatPublisher:
     case kFormatProduct:
     case kFormatVersion: {
         const std::optional<std::string> text = value.licenseText();
-        return text && textHolds(*text, wanted, operation);
+        return text && queryHoldsForText(*text, wanted, operation);
     }
     case kMeterFormatAddress:
-        if (operation == kQueryContains) return textHolds(value.text(), wanted, operation);
+        if (operation == kQueryContains) return queryHoldsForText(value.text(), wanted, operation);
         return queryHolds(compareAddress(value.as<NetAddress>(), trim(wanted)), operation);
     case kMeterFormatDuration:
     case kMeterFormatElapsed: {

@@ -40,13 +40,6 @@ LsStatus stepThroughLicenses(LSMHANDLE handle, DbSkip direction, LICENSE_REC* li
     });
 }
 
-void copyFlagsToColumns(LicenseRow& license) {
-    license.autobuild = license.has(kLicenseAutobuild);
-    license.enforce = license.has(kLicenseEnforced);
-    license.logUsage = license.has(kLicenseLogged);
-    license.allowReservations = license.has(kLicenseReservable);
-}
-
 LicenseCacheEntry cacheEntryOf(const LicenseRow& license, DbRecordNumber address) {
     LicenseCacheEntry entry{.licenseAddress = address};
     entry.fileName.assignCut(license.fileName);
@@ -94,7 +87,7 @@ LsStatus LSMFINDLICENSE(LSMHANDLE handle, const char* publisher, const char* pro
 LsStatus LSMLICENSEADD(LSMHANDLE handle, LICENSE_REC* license) {
     return changeLicenses(handle, license, [&](Database& file, Licenses& licenses) {
         license->added = Net_GetServerDateAndTime();
-        copyFlagsToColumns(*license);
+        license->copyFlagsToColumns();
         if (!vellsl::assignNewId(file, license->id) || !licenses.add(*license)) return kLsSystemFailure;
         license->address = licenses.address();
         return kLsSuccess;
@@ -110,7 +103,7 @@ LsStatus LSMLICENSEMODIFY(LSMHANDLE handle, LICENSE_REC* license) {
         license->authorizationCount = stored.authorizationCount;
         license->set(kLicenseInSuite, stored.has(kLicenseInSuite));
         license->address = licenses.address();
-        copyFlagsToColumns(*license);
+        license->copyFlagsToColumns();
         stored = *license;
         return statusOf(licenses.update());
     });

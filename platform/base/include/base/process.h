@@ -17,6 +17,9 @@ namespace tamrel {
 
 using ProcessId = std::int32_t;
 
+/// The exit status of every program of ours for a command line that it cannot read.
+constexpr int kBadCommandLine = 2;
+
 struct Command {
     HostPath program;
     /// Without the program's own name, in the host's bytes (see ansiToUtf8).
