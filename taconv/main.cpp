@@ -6,12 +6,11 @@
 #include "base/drives.h"
 #include "base/format.h"
 #include "base/leak_checker.h"
+#include "base/process.h"
 #include "program.h"
 #include "velkrnl/command_line.h"
-#include "base/process.h"
 
 namespace {
-
 
 constexpr std::string_view kUsage =
     "Replaces a database of release 1.50 by one of the current format: a job queue (.DST), a licence\n"

@@ -13,7 +13,6 @@
 namespace tamrel {
 namespace {
 
-
 std::string usage() {
     std::string text = "Tamrel Administrator\nUsage: tamrel SUBCOMMAND [ARGUMENT...]\n\nSubcommands:\n";
     for (const Subcommand& subcommand : kSubcommands)

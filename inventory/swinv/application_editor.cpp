@@ -9,9 +9,9 @@
 #include "swinv/swinv.h"
 #include "tautil/dates.h"
 #include "tautil/edit_format.h"
+#include "tautil/text.h"
 #include "velgui/browse_edit.h"
 #include "window/choosers.h"
-#include "tautil/text.h"
 
 namespace tamrel {
 namespace swinv {

@@ -9,14 +9,14 @@
 #include "inventory_window.h"
 #include "shared_database.h"
 #include "swinv/swinv.h"
+#include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tconapi/console.h"
 #include "tconapi/services.h"
 #include "tefmod/module_database.h"
 #include "tinvrep/replication.h"
-#include "window/icon.h"
-#include "tautil/file_questions.h"
 #include "tnl/answers.h"
+#include "window/icon.h"
 
 namespace tamrel::tinv {
 namespace {
@@ -115,7 +115,9 @@ LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARAM wParam, LPAR
     case TNL_CMD_GETBUTTON: return answerButton(lParam, Icon::Inventory, "Inventory");
     case TNL_CMD_GETFILETYPE: return answerFileType(lParam, "LAN Inventory (*.inv)", "*.inv");
     case TNL_CMD_GETSIGNATURE: describe(fromParam<TNL_SIGNATURE>(lParam)); return 1;
-    case TNL_CMD_GETMDICLASS: if (lParam) storeTextCut({fromParam<char>(lParam), kTnlClassNameSize}, kInventoryWindowClass); return 1;
+    case TNL_CMD_GETMDICLASS:
+        if (lParam) storeTextCut({fromParam<char>(lParam), kTnlClassNameSize}, kInventoryWindowClass);
+        return 1;
     case TNL_CMD_GETMENUTEXT: return answerMenuText(lParam, kMenuText, kTnlOpenCommand);
     case TNL_CMD_GETCONFIGMENUTEXT:
         return answerMenuText(lParam, formatText("%s...", kMenuText), kTnlConfigureCommand);

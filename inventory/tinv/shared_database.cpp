@@ -3,11 +3,11 @@
 #include "base/file_system.h"
 #include "base/path.h"
 #include "help.h"
+#include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tautil/programs.h"
 #include "tconapi/console.h"
 #include "velnet/drives.h"
-#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {

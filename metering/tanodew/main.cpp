@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr std::string_view kUsage =
     "The metering agent of a workstation. It decides the starts made by \"tamrel run\", until it is sent\n"
     "SIGTERM or the desktop session ends.\n"

@@ -10,11 +10,11 @@
 #include "replication.h"
 #include "settings.h"
 #include "tconapi/console.h"
+#include "tefdb/types.h"
 #include "tefmod/module_database.h"
+#include "tnl/answers.h"
 #include "vellsm/vellsm.h"
 #include "velnet/network.h"
-#include "tnl/answers.h"
-#include "tefdb/types.h"
 
 namespace tamrel {
 namespace {

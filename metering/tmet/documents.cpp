@@ -4,8 +4,8 @@
 #include "base/path.h"
 #include "meter_window.h"
 #include "settings.h"
-#include "tautil/message.h"
 #include "tautil/file_questions.h"
+#include "tautil/message.h"
 
 namespace tamrel::tmet {
 

@@ -2,13 +2,13 @@
 
 #include "base/file_system.h"
 #include "base/path.h"
+#include "dbengine/database.h"
 #include "license_entries.h"
+#include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tautil/programs.h"
 #include "tefdb/table.h"
 #include "tefscal/dialogs.h"
-#include "tautil/file_questions.h"
-#include "dbengine/database.h"
 
 namespace tamrel::tmet {
 

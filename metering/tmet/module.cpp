@@ -4,9 +4,9 @@
 #include "base/format.h"
 #include "base/path.h"
 #include "tconapi/console.h"
+#include "tnl/answers.h"
 #include "vellsl/vellsl.h"
 #include "velutil/message.h"
-#include "tnl/answers.h"
 
 namespace tamrel::tmet {
 namespace {
@@ -44,12 +44,18 @@ constexpr std::uint16_t inConsole(int command) {
 }
 
 constexpr TNL_MENUHELP kMenuHelp[] = {
-    {kTnlOpenCommand, kOpenHint},        {kTnlConfigureCommand, kConfigureHint},
-    {inConsole(0), kMenuHint},           {inConsole(kUsersOfProduct), kUsersOfProductHint},
-    {inConsole(kUsersOfAll), kUsersOfAllHint}, {inConsole(kLogOfProduct), kLogOfProductHint},
-    {inConsole(kLogOfAll), kLogOfAllHint},   {inConsole(kChart), kChartHint},
-    {inConsole(kDetail), kDetailHint},     {inConsole(kRelease), kReleaseHint},
-    {inConsole(kClearLog), kClearLogHint},   {},
+    {kTnlOpenCommand, kOpenHint},
+    {kTnlConfigureCommand, kConfigureHint},
+    {inConsole(0), kMenuHint},
+    {inConsole(kUsersOfProduct), kUsersOfProductHint},
+    {inConsole(kUsersOfAll), kUsersOfAllHint},
+    {inConsole(kLogOfProduct), kLogOfProductHint},
+    {inConsole(kLogOfAll), kLogOfAllHint},
+    {inConsole(kChart), kChartHint},
+    {inConsole(kDetail), kDetailHint},
+    {inConsole(kRelease), kReleaseHint},
+    {inConsole(kClearLog), kClearLogHint},
+    {},
 };
 
 /// A context's topic has the context's own number.

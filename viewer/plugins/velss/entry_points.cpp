@@ -6,6 +6,7 @@
 #include "painter.h"
 #include "viewer/ole.h"
 #include "viewer/viewer.h"
+#include "viewer_frame/viewer_frame.h"
 
 namespace tamrel {
 namespace velss {
@@ -48,11 +49,6 @@ void paintNothing(HWND viewer) {
         viewer::postErrorText(viewer, viewer::loadFailureText(fileInfo->name, viewer::kNothingToDisplay));
 }
 
-LRESULT iconOf(HWND viewer) {
-    const LRESULT parsersIcon = SendMessage(viewer::parserWindowOf(viewer), VWM_GETICON);
-    return parsersIcon != 0 ? parsersIcon : static_cast<LRESULT>(Icon::Table);
-}
-
 LRESULT answerWithoutTable(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     const Point point = pointFromParam(lParam);
     switch (message) {
@@ -81,7 +77,7 @@ LRESULT VWRDSPCLSPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
             SSDISPLAYCELL(viewer, fromParam<SSCELL>(lParam), &table->display);
         return 0;
     case VWM_UNLOAD: unload(viewer); return 0;
-    case VWM_GETICON: return iconOf(viewer);
+    case VWM_GETICON: return viewer::documentIcon(viewer, Icon::Table);
     }
     const DisplayShare display = displayOf(viewer);
     if (!display || !display->isReady() || GetProp(viewer, kTableLoadingProperty))

@@ -19,14 +19,8 @@ VWROLEOBJECT recordOf(const SSTABLE& table, const SSEMBED& object) {
 
 std::optional<std::string> extract(SSTABLE& table, SSCELL& cell) {
     SSEMBED& object = *cell.object;
-    if (object.temporaryFile.empty()) {
-        char path[kViewerPathSize] = {};
-        if (object.extension.empty())
-            VWROLETEMPFILEFROMSERVER(Atom(object.className).get(), path, sizeof path);
-        else
-            VWROLETEMPFILEFROMEXT(Atom(object.extension).get(), path);
-        object.temporaryFile = path;
-    }
+    if (object.temporaryFile.empty())
+        object.temporaryFile = viewer::temporaryPathFor(object.className, object.extension);
     if (object.temporaryFile.empty() || !cell.getEmbed) return std::nullopt;
     cell.getEmbed(table.viewer, &cell, &table.display, object.temporaryFile.c_str());
     return fileExists(object.temporaryFile) ? std::optional(object.temporaryFile) : std::nullopt;
@@ -46,10 +40,7 @@ void adoptWindow(SSTABLE& table, CellAddress address, HWND frame, const std::str
 
 std::string describeObject(const SSTABLE& table, const SSEMBED& object) {
     if (object.className.empty() && object.linkedFile.empty() && object.item.empty()) return {};
-    VWROLEOBJECT record = recordOf(table, object);
-    char text[kObjectTitleSize] = {};
-    VWROLESETTEXT(0, &record, text);
-    return text;
+    return viewer::titleOfObject(recordOf(table, object));
 }
 
 void openObject(SSTABLE& table, SSCELL& cell) {

@@ -89,12 +89,8 @@ Outcome extract(VWRFILEINFO& document, TextObject& object) {
         return {document.path, kOutOfMemory};
     }
 
-    char path[kViewerPathSize] = {};
-    if (contents.extension.empty())
-        VWROLETEMPFILEFROMSERVER(Atom(object.className).get(), path, sizeof path);
-    else
-        VWROLETEMPFILEFROMEXT(Atom(contents.extension).get(), path);
-    ScopedFile file(nullptr, path, OF_CREATE);
+    const std::string path = temporaryPathFor(object.className, contents.extension);
+    ScopedFile file(nullptr, path.c_str(), OF_CREATE);
     if (!file) return {path, kCannotOpenFile};
     object.temporaryFile = path;
     const auto size = static_cast<std::uint32_t>(contents.bytes.size());
@@ -106,10 +102,7 @@ Outcome extract(VWRFILEINFO& document, TextObject& object) {
 std::string describeObject(TextView& view, ObjectIndex index) {
     const TextObject* object = view.lines.object(index);
     if (!object) return {};
-    VWROLEOBJECT record = recordOf(view, *object);
-    char text[kObjectTitleSize] = {};
-    VWROLESETTEXT(0, &record, text);
-    return text;
+    return titleOfObject(recordOf(view, *object));
 }
 
 void openObject(TextView& view, ObjectIndex index) {

@@ -7,6 +7,7 @@
 #include "viewer/plugin.h"
 #include "viewer/report.h"
 #include "viewer/viewer.h"
+#include "viewer_frame/viewer_frame.h"
 #include "window/icon.h"
 
 namespace tamrel {
@@ -76,11 +77,6 @@ void paintFailure(HWND viewer) {
             : viewer::loadFailureText(fileInfo.name, viewer::kNothingToDisplay));
 }
 
-LRESULT iconOf(HWND viewer) {
-    const LRESULT parsersIcon = SendMessage(viewer::parserWindowOf(viewer), VWM_GETICON);
-    return parsersIcon != 0 ? parsersIcon : static_cast<LRESULT>(Icon::Document);
-}
-
 }  // namespace
 }  // namespace veltxt
 
@@ -96,7 +92,7 @@ int TXTBADVELVWR(const VERREC*, const VERREC*) {
 LRESULT VWRDSPCLSPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     using namespace veltxt;
     const std::shared_ptr<Display> display = displayOf(viewer);
-    if (message == VWM_GETICON) return iconOf(viewer);
+    if (message == VWM_GETICON) return viewer::documentIcon(viewer, Icon::Document);
     if (!display) {
         if (message == VWM_VIEWFILE) load(viewer, wParam, lParam);
         if (message == VWM_GETCAPS) viewer::report(viewer, viewer::kCannotLockMemory);

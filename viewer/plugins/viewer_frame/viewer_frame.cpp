@@ -58,4 +58,24 @@ std::optional<std::string> findLinkedFile(std::string_view document, const std::
     return std::nullopt;
 }
 
+std::string temporaryPathFor(std::string_view className, std::string_view extension) {
+    char path[kViewerPathSize] = {};
+    if (extension.empty())
+        VWROLETEMPFILEFROMSERVER(Atom(className).get(), path, sizeof path);
+    else
+        VWROLETEMPFILEFROMEXT(Atom(extension).get(), path);
+    return path;
+}
+
+std::string titleOfObject(VWROLEOBJECT object) {
+    char text[kObjectTitleSize] = {};
+    VWROLESETTEXT(0, &object, text);
+    return text;
+}
+
+LRESULT documentIcon(HWND viewer, Icon otherwise) {
+    const LRESULT parsersIcon = SendMessage(parserWindowOf(viewer), VWM_GETICON);
+    return parsersIcon != 0 ? parsersIcon : static_cast<LRESULT>(otherwise);
+}
+
 }  // namespace tamrel::viewer

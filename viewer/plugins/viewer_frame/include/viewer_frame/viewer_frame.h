@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "viewer/ole.h"
 #include "window/types.h"
 
 namespace tamrel::viewer {
@@ -23,5 +24,14 @@ void bringForward(HWND document);
 
 /// A file that a document links to: as the link stands, else beside the document, else by its bare name.
 std::optional<std::string> findLinkedFile(std::string_view document, const std::string& link);
+
+/// An unused path for an object's contents, by their extension (with its dot) or else by the object's class.
+/// Empty if none can be had.
+std::string temporaryPathFor(std::string_view className, std::string_view extension);
+/// "Package Object in Letter.doc: NOTES.TXT"
+std::string titleOfObject(VWROLEOBJECT object);
+
+/// A display's answer to VWM_GETICON: the parser's icon if it has one.
+LRESULT documentIcon(HWND viewer, Icon otherwise);
 
 }  // namespace tamrel::viewer
