@@ -1,7 +1,5 @@
 #include "tautil/text.h"
 
-#include <charconv>
-
 #include "base/drives.h"
 #include "base/format.h"
 #include "base/process.h"
@@ -108,13 +106,6 @@ std::vector<std::string> TaUtil_GetTextLines(std::string_view text, int maxWidth
 
 std::string TaUtil_FormatDbError(int engineStatus) {
     return formatText("%s (error %d).", meaningOf(engineStatus), engineStatus);
-}
-
-std::uint32_t TaUtil_LeadingHexNumber(std::string_view text) {
-    text = trim(text);
-    std::uint32_t number = 0;
-    std::from_chars(text.data(), text.data() + text.size(), number, 16);
-    return number;
 }
 
 }  // namespace tamrel

@@ -7,7 +7,6 @@
 #include "tconapi/console.h"
 #include "tefsite/records.h"
 #include "texts.h"
-#include "tnl/answers.h"
 #include "wansetup/wansetup.h"
 
 namespace tamrel {
@@ -63,7 +62,9 @@ LRESULT TNL_COMMANDPROC(HWND console, std::uint16_t command, WPARAM wParam, LPAR
     case TNL_CMD_GETMENUCOUNT:
     case TNL_CMD_CREATEDOCUMENT:
     case TNL_CMD_GETSIGNATURE: return 1;
-    case TNL_CMD_GETMENUTEXT: return answerMenuText(lParam, kStrings[kMenuText], kTnlOpenCommand);
+    case TNL_CMD_GETMENUTEXT:
+        SUP_LOADSTRING(kMenuText, fromParam<char>(lParam), kTnlMenuTextSize);
+        return kTnlOpenCommand;
     case TNL_CMD_HELP: return answerMenuHelp(console, kModuleHelp, lParam);
     case TNL_CMD_MENUCOMMAND: return wParam == kTnlOpenCommand ? planInstallation(console) : 1;
     case TNL_CMD_OPENDOCUMENT: SUP_MDIEXECUTE(console, fromParam<const char>(lParam)); return 1;

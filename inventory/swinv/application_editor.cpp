@@ -9,7 +9,6 @@
 #include "swinv/swinv.h"
 #include "tautil/dates.h"
 #include "tautil/edit_format.h"
-#include "tautil/text.h"
 #include "velgui/browse_edit.h"
 #include "window/choosers.h"
 

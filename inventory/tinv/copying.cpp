@@ -2,22 +2,31 @@
 
 #include "copying.h"
 
+#include <charconv>
+
 #include "base/file_system.h"
 #include "base/path.h"
 #include "help.h"
 #include "inventory_window.h"
 #include "shared_database.h"
-#include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tautil/progress.h"
 #include "tautil/text.h"
 #include "velutil/help.h"
 #include "window/choosers.h"
+#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {
 
 using namespace invdb;
+
+std::uint32_t leadingHexNumber(std::string_view text) {
+    text = trim(text);
+    std::uint32_t number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number, 16);
+    return number;
+}
 
 void translateIds(WorkstationRecords& records, const SWINV_IDMAP& map) {
     for (AppFoundRow& row : records.appsFound) {
@@ -26,7 +35,7 @@ void translateIds(WorkstationRecords& records, const SWINV_IDMAP& map) {
         std::ranges::copy(translated.view(), row.ids.data);
     }
     for (LinkRecord& link : records.links)
-        if (const std::optional<std::uint32_t> id = map.find(TaUtil_LeadingHexNumber(link.application)))
+        if (const std::optional<std::uint32_t> id = map.find(leadingHexNumber(link.application)))
             link.application.assignCut(hexKey(*id));
 }
 

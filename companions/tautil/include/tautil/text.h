@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +21,5 @@ TAMREL_API std::vector<std::string> TaUtil_GetTextLines(
 
 /// A sentence for the user about a status code of the database engine, with the code.
 TAMREL_API std::string TaUtil_FormatDbError(int engineStatus);
-
-/// The hexadecimal number that a text starts with, after blanks; 0 if there is none, or it exceeds 32 bits.
-TAMREL_API std::uint32_t TaUtil_LeadingHexNumber(std::string_view text);
 
 }  // namespace tamrel
