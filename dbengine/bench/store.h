@@ -1,23 +1,16 @@
 // The same table in the engine and in SQLite: 200-byte records with a unique and a duplicate key.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "base/format.h"
 #include "base/text.h"
+#include "bench/bench.h"
 
 namespace tamrel::bench {
 
 constexpr int kCacheKilobytes = 2048;
-
-/// A benchmark that fails measures nothing.
-inline void require(bool condition, std::string_view what) {
-    if (condition) return;
-    printErrorLine(formatText("The benchmark failed: %s", what));
-    std::abort();
-}
 
 struct Row {
     /// The keys come in no order; about a hundred rows of 100,000 share a group.

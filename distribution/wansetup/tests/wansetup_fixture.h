@@ -57,11 +57,6 @@ protected:
         return TCon_SendModuleCommand(TCon_FindModule(kWanSetupModuleId), command, wParam, lParam);
     }
 
-    static void look(WindowDriver dialog, std::string_view name) {
-        EXPECT_EQ(dialog.layoutFaults(), Texts{}) << name;
-        dialog.screenshot(name);
-    }
-
     void expectClick(std::string title, int button) {
         ui.expectDialog(std::move(title), [button](WindowDriver dialog) { dialog.click(button); });
     }

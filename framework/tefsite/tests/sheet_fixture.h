@@ -57,11 +57,6 @@ protected:
         sheet.control(kSiteTree).clickAt(placeOf(sheet, id));
     }
 
-    static void look(WindowDriver window, std::string_view name) {
-        window.screenshot(name);
-        EXPECT_EQ(window.layoutFaults(), Texts{}) << name;
-    }
-
     UiDriver ui;
 };
 

@@ -19,10 +19,6 @@ constexpr const char* kLarge = "S:\\data\\LARGE.INV";
 constexpr const char* kSmall = "S:\\data\\SMALL.INV";
 constexpr const char* kTarget = "S:\\data\\TARGET.INV";
 
-void require(bool condition) {
-    if (!condition) must(Error::kGeneralFailure);
-}
-
 void close(HWND window) {
     DestroyWindow(window);
     PumpMessages();
@@ -32,7 +28,7 @@ double timeToList() {
     HWND window = 0;
     const double seconds = bench::timeOf([&] {
         window = INV_MDIEXECUTE(0, kLarge, false, 0);
-        require(SendMessage(window, TNL_WM_GETROWCOUNT) == kLargeCount);
+        bench::require(SendMessage(window, TNL_WM_GETROWCOUNT) == kLargeCount, "rows are missing from the window");
         widgetOf(window)->grab();
     });
     close(window);
@@ -43,24 +39,24 @@ double timeToScan() {
     return bench::timeOf([] {
         const DbSession session;
         Database database;
-        require(database.open(session, kLarge, kSharedOpenFlags, kInventoryFile));
+        bench::require(database.open(session, kLarge, kSharedOpenFlags, kInventoryFile), "the inventory cannot be opened");
         WorkstationRow row;
         tdb::EngineRecord record(kWorkstations, row);
         const ReadLock lock(database);
         int count = 0;
         while (record.skip(database, kWorkstationByKey, count == 0 ? kDbFirst : kDbNext)) ++count;
-        require(count == kLargeCount);
+        bench::require(count == kLargeCount, "workstations are missing");
     });
 }
 
 double timeToMerge(UiDriver& ui, const char* source, int count) {
-    require(createInventory(kTarget));
+    bench::require(createInventory(kTarget), "the target cannot be created");
     const HWND window = INV_MDIEXECUTE(0, kTarget, false, 0);
     ui.chooseFile(source);
     ui.answer(IDNO);
     ui.answer(IDYES);
-    const double seconds = bench::timeOf([&] { require(INV_MERGE(window)); });
-    require(SendMessage(window, TNL_WM_GETROWCOUNT) == count);
+    const double seconds = bench::timeOf([&] { bench::require(INV_MERGE(window), "the merge has failed"); });
+    bench::require(SendMessage(window, TNL_WM_GETROWCOUNT) == count, "rows are missing after the merge");
     close(window);
     must(deleteFile(kTarget));
     return seconds;

@@ -24,7 +24,7 @@ protected:
         ui.expectDialog("LAN Inventory Configuration", [&](WindowDriver sheet) {
             sheet.selectTab(tab);
             if (script) script(sheet);
-            look(sheet, tab);
+            look(sheet, std::string("agents ") + tab);
             sheet.click(button);
         });
         TNL_COMMANDPROC(0, TNL_CMD_MENUCOMMAND, kTnlConfigureCommand, 0);
@@ -33,15 +33,10 @@ protected:
     void detail(WindowDriver sheet, int button, const std::string& title, UiDriver::Script script) {
         ui.expectDialog(title, [&](WindowDriver dialog) {
             script(dialog);
-            look(dialog, title);
+            look(dialog, std::string("agents ") + title);
             dialog.click(IDOK);
         });
         sheet.click(button);
-    }
-
-    static void look(WindowDriver window, const std::string& name) {
-        window.screenshot("agents-" + replaceAll(toLower(name), " ", "-"));
-        EXPECT_EQ(window.layoutFaults(), Texts{}) << name;
     }
 
     Bytes file() const { return must(readFile(path)); }

@@ -18,7 +18,7 @@ protected:
 
     void expectList(const char* title, const std::vector<std::string>& firstCells, int button = IDCANCEL) {
         ui.expectDialog(title, [=](WindowDriver dialog) {
-            look(dialog, title);
+            look(dialog, std::string("inventory ") + title);
             std::vector<std::string> cells;
             for (const std::string& row : dialog.items(kDetailList))
                 cells.push_back(row.substr(0, row.find('\t')));
@@ -27,18 +27,13 @@ protected:
         });
     }
 
-    static void look(WindowDriver dialog, const std::string& name) {
-        dialog.screenshot("inventory " + name);
-        EXPECT_THAT(dialog.layoutFaults(), IsEmpty()) << name;
-    }
-
     /// Answers the printer's log.
     std::string print(WindowDriver sheet, int range, bool withDetails) {
         must(writeFile(
             "C:\\WINDOWS\\WIN.INI",
             "[windows]\r\ndevice=Log,PAGELOG,C:\\OUT.TXT\r\n[devices]\r\nLog=PAGELOG,C:\\OUT.TXT\r\n"));
         ui.expectDialog("Print Range", [=](WindowDriver dialog) {
-            look(dialog, "Print Range");
+            look(dialog, "inventory Print Range");
             dialog.click(range);
             dialog.check(kPrintDetails, withDetails);
             dialog.click(IDOK);
@@ -56,7 +51,7 @@ TEST_F(DetailsTest, EveryPageShowsItsCategory) {
         for (const std::string& category : DtInv_EnumCategories()) {
             sheet.selectTab(category);
             EXPECT_THAT(sheet.items(kDetailList), Not(IsEmpty())) << category;
-            look(sheet, category);
+            look(sheet, std::string("inventory ") + category);
         }
         sheet.selectTab("Operating System");
         expectList("System Files", {"C:\\DOS\\HIMEM.SYS", "C:\\WINDOWS\\SYSTEM\\VGA.DRV"});
@@ -69,7 +64,7 @@ TEST_F(DetailsTest, NotesAreSavedWithoutUndoingWhatAnAgentWroteMeanwhile) {
     onPage("Administrative", [&](WindowDriver sheet) {
         ASSERT_OK(sampleWorkstation(0, "ABC").item(MemoryItem{.total = 77}).addTo(Inspected().asStore()));
         ui.expectDialog("Workstation Notes", [](WindowDriver dialog) {
-            look(dialog, "Notes");
+            look(dialog, "inventory Notes");
             dialog.type(kDetailNotesText, "Caf\xE9");
             dialog.click(IDOK);
         });
@@ -110,7 +105,7 @@ TEST_F(DetailsTest, TheChangeLogJoinsThePartsOfASetAndIsClearedForOneOrAll) {
     table().select({0, 1});
     const auto clear = [&](WindowDriver sheet, int button, std::size_t changes) {
         ui.expectDialog("Configuration Change Log", [=, this](WindowDriver dialog) {
-            look(dialog, "Change Log " + std::to_string(changes));
+            look(dialog, "inventory Change Log " + std::to_string(changes));
             const std::vector<std::string> rows = dialog.items(kDetailList);
             EXPECT_EQ(rows.size(), changes);
             EXPECT_TRUE(rows.empty() || rows.back().ends_with("Clock Speed\t33 MHz\t66 MHz"));
@@ -143,7 +138,7 @@ TEST_F(DetailsTest, ATrackedFileIsViewedInADirectoryOfItsOwnAndDeleted) {
     openWithSamples(0);
     const auto expectViewer = [&](const char* copyName) {
         ui.expectDialog("Tracked File Viewer", [=, this](WindowDriver dialog) {
-            look(dialog, copyName);
+            look(dialog, std::string("inventory ") + copyName);
             const std::string directory = "C:\\TEMP\\" + must(listDirectory("C:\\TEMP", "VWR*")).at(0).name;
             EXPECT_EQ(must(listDirectory(directory)).at(0).name, copyName);
             EXPECT_EQ(GetClientRect(dialog.item(kTrackedFrame)).width(),

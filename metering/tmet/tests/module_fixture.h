@@ -40,11 +40,6 @@ protected:
         return texts;
     }
 
-    static void look(WindowDriver dialog, std::string_view name) {
-        dialog.screenshot(name);
-        EXPECT_EQ(dialog.layoutFaults(), Texts{}) << name;
-    }
-
     LsStatus run(const char* machine, const char* user, const char* program) const {
         site.enterWorkstation(machine, user);
         const LsStatus status = metered.request(program).status;

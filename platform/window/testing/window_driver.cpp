@@ -355,4 +355,9 @@ std::vector<std::string> WindowDriver::layoutFaults() const {
     return faults;
 }
 
+void look(WindowDriver window, std::string_view name) {
+    window.screenshot(name);
+    EXPECT_EQ(window.layoutFaults(), std::vector<std::string>{}) << name;
+}
+
 }  // namespace tamrel

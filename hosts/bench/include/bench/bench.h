@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "testing/test_site.h"
+#include "base/format.h"
 
 namespace tamrel {
 
 void runBenchmarks(const TestSite& site);
 
 namespace bench {
+
+/// Stops the program unless the condition holds: a benchmark that fails measures nothing.
+inline void require(bool condition, std::string_view what) {
+    if (!condition) must(Status(Error::kGeneralFailure, formatText("The benchmark failed: %s", what)));
+}
 
 /// How long the work takes, in seconds.
 double timeOf(const std::function<void()>& work);

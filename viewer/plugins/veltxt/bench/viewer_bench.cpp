@@ -35,10 +35,6 @@ double peakMegabytes() {
     return 0;
 }
 
-void require(bool condition, const char* what) {
-    if (!condition) must(Status(Error::kGeneralFailure, what));
-}
-
 double timeToFirstPage(HWND viewer, const std::string& path) {
     SendMessage(viewer, VWM_VIEWFILE);
     PumpMessages();
@@ -46,7 +42,7 @@ double timeToFirstPage(HWND viewer, const std::string& path) {
         SendMessage(viewer, VWM_VIEWFILE, GlobalAddAtom(path));
         UpdateWindow(viewer);
     });
-    require(SendMessage(viewer, VWM_GETCAPS) & kCapFind, "The text is not shown.");
+    bench::require(SendMessage(viewer, VWM_GETCAPS) & kCapFind, "The text is not shown.");
     return seconds;
 }
 
@@ -56,11 +52,11 @@ double timeToMiss(HWND viewer, const std::string& path) {
     SendMessage(viewer, VWM_SETSEARCHTEXT, GlobalAddAtom("needle"));
     char told[256] = {};
     std::FILE* const catcher = fmemopen(told, sizeof told - 1, "w");
-    require(catcher, "The search's message cannot be caught.");
+    bench::require(catcher, "The search's message cannot be caught.");
     std::FILE* const terminal = std::exchange(stderr, catcher);
     const double seconds = bench::timeOf([&] { SendMessage(viewer, VWM_FINDNEXT); });
     std::fclose(std::exchange(stderr, terminal));
-    require(
+    bench::require(
         std::string_view(told).find(viewer::statusText(viewer::kNoMoreOccurrences)) != std::string_view::npos,
         "The search did not end in a miss.");
     return seconds;

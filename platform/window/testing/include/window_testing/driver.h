@@ -108,6 +108,9 @@ struct ShownMessage {
     UINT style = 0;
 };
 
+// Takes the screenshot NAME, and fails the test if the window has layout faults.
+void look(WindowDriver window, std::string_view name);
+
 // Stands in for the user while it lives; one at a time. At its end it fails the test for every expectation
 // that was not met, destroys the windows made meanwhile and empties the queue.
 class UiDriver {
