@@ -105,6 +105,24 @@ function(tamrel_tests)
                        NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300)
 endfunction()
 
+# tamrel_test_support(<name> [LINKS ...] [PRIVATE_LINKS ...])
+#
+# What a folder lends to tests, benchmarks and fuzzers: the headers under testing/include/, and testing/*.cpp.
+function(tamrel_test_support name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;PRIVATE_LINKS")
+  file(GLOB sources CONFIGURE_DEPENDS testing/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE -O0)
+    target_include_directories(${name} PUBLIC testing/include PRIVATE .)
+    target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE testing/include)
+    target_link_libraries(${name} INTERFACE ${arg_LINKS})
+  endif()
+endfunction()
+
 # tamrel_fixture(<name> PLUGIN|PROGRAM FILE <file name> SOURCES ... [LINKS ...])
 #
 # A module or program that only tests use. It is built into fixtures/, outside the installation.

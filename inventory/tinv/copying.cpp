@@ -9,12 +9,12 @@
 #include "help.h"
 #include "inventory_window.h"
 #include "shared_database.h"
+#include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tautil/progress.h"
 #include "tautil/text.h"
 #include "velutil/help.h"
 #include "window/choosers.h"
-#include "tautil/file_questions.h"
 
 namespace tamrel::tinv {
 namespace {

@@ -28,7 +28,8 @@ double timeToList() {
     HWND window = 0;
     const double seconds = bench::timeOf([&] {
         window = INV_MDIEXECUTE(0, kLarge, false, 0);
-        bench::require(SendMessage(window, TNL_WM_GETROWCOUNT) == kLargeCount, "rows are missing from the window");
+        bench::require(SendMessage(window, TNL_WM_GETROWCOUNT) == kLargeCount,
+                       "rows are missing from the window");
         widgetOf(window)->grab();
     });
     close(window);
@@ -39,7 +40,8 @@ double timeToScan() {
     return bench::timeOf([] {
         const DbSession session;
         Database database;
-        bench::require(database.open(session, kLarge, kSharedOpenFlags, kInventoryFile), "the inventory cannot be opened");
+        bench::require(database.open(session, kLarge, kSharedOpenFlags, kInventoryFile),
+                       "the inventory cannot be opened");
         WorkstationRow row;
         tdb::EngineRecord record(kWorkstations, row);
         const ReadLock lock(database);

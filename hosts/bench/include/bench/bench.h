@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/test_site.h"
 #include "base/format.h"
+#include "testing/test_site.h"
 
 namespace tamrel {
 
