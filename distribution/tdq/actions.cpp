@@ -41,7 +41,7 @@ TdqStatus findAction(TDQ_QUEUE handle, TDQ_ACTION* action, std::uint32_t* size,
 
 TdqStatus tdq::removeActions(Queue& queue, std::uint32_t owner) {
     TdqStatus removed = kTdqOk;
-    TDQ_TRY(queue.walk(queue.actions, idKey(owner), [&] {
+    TAMREL_TRY_CODE(queue.walk(queue.actions, idKey(owner), [&] {
         const auto frame = ByteReader(queue.actions.row().body.bytes()).read<ActionFrame>();
         removed = queue.actions.outcome(queue.actions.remove());
         if (removed == kTdqOk && frame.type == ActionType::kCopy)
@@ -56,7 +56,7 @@ TdqStatus TDQACTIONADDTOJOB(TDQ_QUEUE handle, std::uint32_t owner, TDQ_ACTION* a
     std::optional<TDQ_ACTION> body =
         action ? actionOf(ByteReader(bytesOf(*action)).bytes(action->length)) : std::nullopt;
     return changeQueue(handle, body.has_value(), [&](Queue& queue) -> TdqStatus {
-        TDQ_TRY(queue.newId(body->ActionID));
+        TAMREL_TRY_CODE(queue.newId(body->ActionID));
         action->ActionID = body->ActionID;
         ActionRow& row = queue.actions.row();
         row.key.assignCut(idKey(owner) + idKey(sequence));
@@ -74,7 +74,7 @@ TdqStatus TDQACTIONENUM(TDQ_QUEUE handle, std::uint32_t owner, TdqActionCallback
                         void* user2) {
     return withQueue(handle, callback, [&](Queue& queue) -> TdqStatus {
         bool malformed = false;
-        TDQ_TRY(queue.walk(queue.actions, idKey(owner), [&] {
+        TAMREL_TRY_CODE(queue.walk(queue.actions, idKey(owner), [&] {
             const std::optional<TDQ_ACTION> stored = currentAction(queue);
             malformed = !stored;
             if (malformed) return false;
@@ -105,7 +105,7 @@ int TDQFINDPACKACTION(TDQ_QUEUE handle, const char* packageName) {
         const std::string name = ansiToOem(packageName);
         bool found = false;
         // A failure must not pass for "no action needs this package".
-        TDQ_TRY(queue.walk(queue.actions, "", [&] {
+        TAMREL_TRY_CODE(queue.walk(queue.actions, "", [&] {
             const std::optional<TDQ_ACTION> action = currentAction(queue);
             found =
                 action && action->type == ActionType::kPackage && action->as<PackageAction>().name == name;
@@ -120,7 +120,7 @@ TdqStatus TDQFILEADDTOACTION(TDQ_QUEUE handle, std::uint32_t actionId, std::uint
     TDQ_FILE file{.ActionID = actionId, .SubDir = subDir};
     return changeQueue(handle, fileName && file.FileName.assign(fileName), [&](Queue& queue) {
         Le32 id;
-        TDQ_TRY(queue.newId(id));
+        TAMREL_TRY_CODE(queue.newId(id));
         file.FileKey.assignCut(idKey(actionId) + idKey(id));
         return queue.files.outcome(queue.files.add(toOem(file)));
     });

@@ -71,7 +71,7 @@ private:
                                    name))
                 break;
             if (recipient.Object.type == type && (isAddress || isOfThisSite(recipient)))
-                TDQ_TRY(collect(recipient));
+                TAMREL_TRY_CODE(collect(recipient));
         }
         return renamed(status, kTdqNotFound, kTdqOk);
     }
@@ -112,9 +112,9 @@ TdqStatus loadHeader(Queue& queue, const Asker& asker, const TDQ_JOB& job, TDQ_L
     header.UserName.assignCut(asker.user);
     queue.originatingSite = originOf(queue, job.JobID);
     if (job.has(kJobHeaderPerUser))
-        TDQ_TRY(queue.change([&] { return getUsersHeader(queue, header, asker.user, asker.site); }));
+        TAMREL_TRY_CODE(queue.change([&] { return getUsersHeader(queue, header, asker.user, asker.site); }));
     else
-        TDQ_TRY(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
+        TAMREL_TRY_CODE(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
     // A station need not have a cache.
     (void)queue.cache.takeNewer(asker.site, header);
     return kTdqOk;
@@ -122,9 +122,9 @@ TdqStatus loadHeader(Queue& queue, const Asker& asker, const TDQ_JOB& job, TDQ_L
 
 /// kTdqNotFound when the job is not due, or is gone by now.
 TdqStatus prepareOffer(Queue& queue, const Asker& asker, const Match& match, Offer& offer) {
-    TDQ_TRY(queue.jobs.fetch(queue.jobs.findKey(idKey(match.jobId)), &offer.job));
+    TAMREL_TRY_CODE(queue.jobs.fetch(queue.jobs.findKey(idKey(match.jobId)), &offer.job));
     if (offer.job.has(kJobHeld) || VALIDATEJOBDATETIME(&offer.job) != 0) return kTdqNotFound;
-    TDQ_TRY(loadHeader(queue, asker, offer.job, offer.header));
+    TAMREL_TRY_CODE(loadHeader(queue, asker, offer.job, offer.header));
     if (!VALIDATEJOB(&offer.job, &offer.header)) return kTdqNotFound;
     return queue.recipients.fetch(queue.recipients.findKey(idKey(match.recipientId)), &offer.recipient);
 }
@@ -137,7 +137,7 @@ TdqStatus offerJobs(Queue& queue, const Asker& asker, std::uint16_t flags,
     if (flags & kTdqForUser) collection.add(kNetObjectUser, asker.user);
     if (flags & kTdqForServer) collection.add(kNetObjectServer, asker.user);
     if (flags & kTdqForGroups) collection.addGroupsOf(asker.user);
-    TDQ_TRY(collection.status());
+    TAMREL_TRY_CODE(collection.status());
 
     for (const Match& match : std::move(collection).inOrder()) {
         PumpMessages();
@@ -145,7 +145,7 @@ TdqStatus offerJobs(Queue& queue, const Asker& asker, std::uint16_t flags,
         Offer offer;
         const TdqStatus status = prepareOffer(queue, asker, match, offer);
         if (status == kTdqNotFound) continue;
-        TDQ_TRY(status);
+        TAMREL_TRY_CODE(status);
         if (!take(offer) || queue.isClosed()) return kTdqFailed;
     }
     return kTdqOk;

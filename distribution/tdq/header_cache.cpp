@@ -59,19 +59,19 @@ std::uint32_t HeaderCache::find(std::string_view site, const TDQ_LOGHEADER& head
 int HeaderCache::store(std::string_view site, const TDQ_LOGHEADER& header) {
     if (open() != kTFileOk) {
         if (path_.empty() || !createDirectories(directoryOf(path_)).ok()) return kTFileCannotOpen;
-        TDQ_TRY(file_.create(path_, kTag));
+        TAMREL_TRY_CODE(file_.create(path_, kTag));
     }
     Entry entry;
     const std::uint32_t position = find(site, header, entry);
     entry.site.assignCut(site);
     entry.header = header;
     if (position != 0) return file_.rewriteRecord(position, kEntryType, 0, bytesOf(entry));
-    TDQ_TRY(file_.writeRecord(kEntryType, 0, bytesOf(entry)));
+    TAMREL_TRY_CODE(file_.writeRecord(kEntryType, 0, bytesOf(entry)));
     return file_.writeRecord(kTFileEndMark, 0, {});
 }
 
 int HeaderCache::takeNewer(std::string_view site, TDQ_LOGHEADER& header) {
-    TDQ_TRY(open());
+    TAMREL_TRY_CODE(open());
     Entry entry;
     const std::uint32_t position = find(site, header, entry);
     if (position == 0) return kTdqFailed;
@@ -81,7 +81,7 @@ int HeaderCache::takeNewer(std::string_view site, TDQ_LOGHEADER& header) {
 }
 
 int HeaderCache::purge(std::string_view site, const std::function<bool(std::uint32_t)>& jobIsGone) {
-    TDQ_TRY(open());
+    TAMREL_TRY_CODE(open());
     bool keptAny = false;
     TFileStatus status = kTFileOk;
     forEach([&](const Entry* entry, std::uint32_t position) {

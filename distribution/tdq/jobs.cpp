@@ -41,7 +41,7 @@ JobRow& putIntoRow(Queue& queue, TDQ_JOB& job) {
 
 TdqStatus updateJob(TDQ_QUEUE handle, TDQ_JOB* job, const std::function<void(JobRow&)>& complete) {
     return notFoundOrFailed(changeQueue(handle, isSound(job), [&](Queue& queue) {
-        TDQ_TRY(findJob(queue, job->JobID));
+        TAMREL_TRY_CODE(findJob(queue, job->JobID));
         complete(putIntoRow(queue, *job));
         return queue.jobs.outcome(queue.jobs.update());
     }));
@@ -63,7 +63,7 @@ TdqStatus markInOrder(Queue& queue, const std::string& after) {
 
 TdqStatus TDQJOBASSIGNID(TDQ_QUEUE handle, TDQ_JOB* job) {
     return changeQueue(handle, job, [&](Queue& queue) -> TdqStatus {
-        TDQ_TRY(queue.newId(job->JobID));
+        TAMREL_TRY_CODE(queue.newId(job->JobID));
         job->JobKey.assignCut(idKey(job->JobID));
         return kTdqOk;
     });
@@ -71,10 +71,10 @@ TdqStatus TDQJOBASSIGNID(TDQ_QUEUE handle, TDQ_JOB* job) {
 
 TdqStatus TDQJOBADD(TDQ_QUEUE handle, TDQ_JOB* job) {
     return changeQueue(handle, isSound(job), [&](Queue& queue) {
-        if (job->JobID == 0) TDQ_TRY(queue.newId(job->JobID));
+        if (job->JobID == 0) TAMREL_TRY_CODE(queue.newId(job->JobID));
         queue.jobs.row() = {};
         putIntoRow(queue, *job).nextEvent = nextEvent(job->Frequency, job->start());
-        TDQ_TRY(queue.jobs.add());
+        TAMREL_TRY_CODE(queue.jobs.add());
         return countJobs(queue, kTdqSummaryAddJob);
     });
 }
@@ -93,12 +93,12 @@ TdqStatus TDQJOBUPDATEWANERR(TDQ_QUEUE handle, TDQ_JOB* job, std::uint16_t wanSt
 TdqStatus TDQJOBDELETE(TDQ_QUEUE handle, const TDQ_JOB* job) {
     return notFoundOrFailed(changeQueue(handle, job, [&](Queue& queue) {
         const std::string key = idKey(job->JobID);
-        TDQ_TRY(findJob(queue, job->JobID));
-        TDQ_TRY(queue.jobs.outcome(queue.jobs.remove()));
-        TDQ_TRY(queue.recipients.removeAll(kRecipientByJob, key));
-        TDQ_TRY(removeActions(queue, job->JobID));
-        TDQ_TRY(queue.logHeaders.removeAll(kHeaderByKey, key));
-        TDQ_TRY(queue.logRecords.removeAll(kLogByKey, key));
+        TAMREL_TRY_CODE(findJob(queue, job->JobID));
+        TAMREL_TRY_CODE(queue.jobs.outcome(queue.jobs.remove()));
+        TAMREL_TRY_CODE(queue.recipients.removeAll(kRecipientByJob, key));
+        TAMREL_TRY_CODE(removeActions(queue, job->JobID));
+        TAMREL_TRY_CODE(queue.logHeaders.removeAll(kHeaderByKey, key));
+        TAMREL_TRY_CODE(queue.logRecords.removeAll(kLogByKey, key));
         return countJobs(queue, kTdqSummaryRemoveJob);
     }));
 }
@@ -134,7 +134,7 @@ TdqStatus TDQJOBRECORDREAD(TDQ_QUEUE handle, TDQ_JOB* job, TdqPosition position,
                            std::uint16_t* wanType) {
     return okOrFailed(withQueue(handle, job && wanStatus && wanType, [&](Queue& queue) -> TdqStatus {
         Table<JobRow>& jobs = queue.jobs;
-        TDQ_TRY(jobs.fetch(jobs.outcome(jobs.readAt(position)), job));
+        TAMREL_TRY_CODE(jobs.fetch(jobs.outcome(jobs.readAt(position)), job));
         *wanStatus = jobs.row().wanErrorStatus;
         *wanType = jobs.row().wanErrorType;
         return kTdqOk;

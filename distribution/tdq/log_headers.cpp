@@ -25,7 +25,7 @@ void putIntoRow(Queue& queue, TDQ_LOGHEADER& header, std::string_view site) {
 }
 
 TdqStatus addHeader(Queue& queue, TDQ_LOGHEADER& header, std::string_view site) {
-    TDQ_TRY(queue.newId(header.Header_ID));
+    TAMREL_TRY_CODE(queue.newId(header.Header_ID));
     putIntoRow(queue, header, site);
     queue.logHeaders.row().stamp = stampOf(queue.originatingSite);
     return queue.logHeaders.outcome(queue.logHeaders.add());
@@ -44,7 +44,7 @@ std::array<std::uint8_t, 6> madeUpNode(std::string_view site, std::uint32_t numb
 }
 
 TdqStatus fetchOfJob(Table<HeaderRow>& table, TdqStatus found, std::uint32_t jobId, TDQ_LOGHEADER* header) {
-    TDQ_TRY(found);
+    TAMREL_TRY_CODE(found);
     return table.row().Job_ID == jobId ? table.fetch(table.mark(found), header) : kTdqFailed;
 }
 
@@ -58,7 +58,7 @@ TdqStatus tdq::storeHeader(Queue& queue, TDQ_LOGHEADER& header) {
     Table<HeaderRow>& table = queue.logHeaders;
     const TdqStatus found = table.findKey(keyOfHeader(header));
     if (found == kTdqNotFound) return addHeader(queue, header, queue.currentSite);
-    TDQ_TRY(found);
+    TAMREL_TRY_CODE(found);
     header.Last_ID = std::max(header.Last_ID.value(), table.row().Last_ID.value());
     header.Header_ID = table.row().Header_ID;
     putIntoRow(queue, header, queue.currentSite);
@@ -74,7 +74,7 @@ TdqStatus tdq::getUsersHeader(Queue& queue, TDQ_LOGHEADER& header, std::string_v
 
     std::set<std::array<std::uint8_t, 6>> usedNodes;
     bool found = false;
-    TDQ_TRY(
+    TAMREL_TRY_CODE(
         table.outcome(table.forEachWithPrefix(kHeaderByKey, idKey(header.Job_ID), [&](const HeaderRow& row) {
             if (row.Nic.network == fresh.Nic.network) usedNodes.insert(row.Nic.node);
             found = row.UserName == storedName && row.sourceSite == site;
@@ -85,7 +85,7 @@ TdqStatus tdq::getUsersHeader(Queue& queue, TDQ_LOGHEADER& header, std::string_v
     for (std::uint32_t number = 1; number <= kMaxUsersOfAJob; ++number) {
         fresh.Nic.node = madeUpNode(site, number);
         if (usedNodes.contains(fresh.Nic.node)) continue;
-        TDQ_TRY(addHeader(queue, fresh, site));
+        TAMREL_TRY_CODE(addHeader(queue, fresh, site));
         header = fresh;
         return kTdqOk;
     }
@@ -102,7 +102,7 @@ TdqStatus TDQLOGHEADERGET(TDQ_QUEUE handle, TDQ_LOGHEADER* header) {
 
 TdqStatus TDQLOGHEADERGETID(TDQ_QUEUE handle, TDQ_LOGHEADER* header, TdqPosition* position) {
     return withQueue(handle, header && position, [&](Queue& queue) -> TdqStatus {
-        TDQ_TRY(getHeader(queue, *header));
+        TAMREL_TRY_CODE(getHeader(queue, *header));
         *position = queue.logHeaders.position();
         return kTdqOk;
     });
@@ -131,8 +131,8 @@ TdqStatus TDQLOGHEADERADD(TDQ_QUEUE handle, TDQ_LOGHEADER* header) {
 
 TdqStatus TDQLOGHEADERDELETE(TDQ_QUEUE handle, const TDQ_LOGHEADER* header) {
     return changeQueue(handle, header, [&](Queue& queue) {
-        TDQ_TRY(queue.logHeaders.findKey(keyOfHeader(*header)));
-        TDQ_TRY(queue.logHeaders.outcome(queue.logHeaders.remove()));
+        TAMREL_TRY_CODE(queue.logHeaders.findKey(keyOfHeader(*header)));
+        TAMREL_TRY_CODE(queue.logHeaders.outcome(queue.logHeaders.remove()));
         return queue.logRecords.removeAll(kLogByKey, keyOfHeader(*header));
     });
 }
@@ -153,7 +153,7 @@ TdqStatus TDQLOGHEADERFINDNEXT(TDQ_QUEUE handle, std::uint32_t jobId, TDQ_LOGHEA
 TdqStatus TDQLOGHEADERREAD(TDQ_QUEUE handle, std::uint32_t jobId, TDQ_LOGHEADER* header) {
     return withQueue(handle, header, [&](Queue& queue) {
         Table<HeaderRow>& table = queue.logHeaders;
-        TDQ_TRY(table.findMarked());
+        TAMREL_TRY_CODE(table.findMarked());
         return table.fetch(kTdqOk, table.row().Job_ID == jobId ? header : nullptr);
     });
 }
@@ -161,7 +161,7 @@ TdqStatus TDQLOGHEADERREAD(TDQ_QUEUE handle, std::uint32_t jobId, TDQ_LOGHEADER*
 TdqStatus TDQLOGHEADERREADEX(TDQ_QUEUE handle, TDQ_LOGHEADER* header, TdqPosition position, TdqSiteId* site) {
     return withQueue(handle, header && site, [&](Queue& queue) -> TdqStatus {
         Table<HeaderRow>& table = queue.logHeaders;
-        TDQ_TRY(table.fetch(table.mark(table.outcome(table.readAt(position))), header));
+        TAMREL_TRY_CODE(table.fetch(table.mark(table.outcome(table.readAt(position))), header));
         *site = table.row().sourceSite;
         return kTdqOk;
     });

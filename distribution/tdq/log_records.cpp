@@ -106,9 +106,9 @@ TdqStatus tdq::storeLogRecord(Queue& queue, TDQ_LOGRECORD record) {
 
 TdqStatus tdq::removeLogRecord(Queue& queue, const TDQ_LOGRECORD& record) {
     TDQ_LOGHEADER header{.Job_ID = record.Job_ID, .Nic = record.Nic};
-    TDQ_TRY(renamed(getHeader(queue, header), kTdqNotFound, kTdqNoHeader));
-    TDQ_TRY(queue.logRecords.findKey(keyOf(record)));
-    TDQ_TRY(queue.logRecords.outcome(queue.logRecords.remove()));
+    TAMREL_TRY_CODE(renamed(getHeader(queue, header), kTdqNotFound, kTdqNoHeader));
+    TAMREL_TRY_CODE(queue.logRecords.findKey(keyOf(record)));
+    TAMREL_TRY_CODE(queue.logRecords.outcome(queue.logRecords.remove()));
     if (header.TotalEntries > 0) header.TotalEntries -= 1;
     return storeHeader(queue, header);
 }
@@ -116,9 +116,9 @@ TdqStatus tdq::removeLogRecord(Queue& queue, const TDQ_LOGRECORD& record) {
 TdqStatus TDQLOGRECORDADD(TDQ_QUEUE handle, TDQ_LOGRECORD* record) {
     return okOrFailed(changeQueue(handle, isStorable(record), [&](Queue& queue) {
         TDQ_LOGHEADER header{.Job_ID = record->Job_ID, .Nic = record->Nic};
-        TDQ_TRY(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
+        TAMREL_TRY_CODE(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
         enter(queue, *record, header);
-        TDQ_TRY(storeAsLast(queue, *record, header));
+        TAMREL_TRY_CODE(storeAsLast(queue, *record, header));
         return storeHeader(queue, header);
     }));
 }
@@ -182,7 +182,7 @@ TdqStatus TDQLOGRECORDIDREAD(TDQ_QUEUE handle, TDQ_LOGRECORD* record, TdqPositio
 TdqStatus TDQLOGRECORDWRITE(TDQ_QUEUE handle, const TDQ_LOGRECORD* record) {
     return okOrFailed(changeQueue(handle, isStorable(record), [&](Queue& queue) -> TdqStatus {
         if (keyOf(*record) != queue.logRecords.marked()) return kTdqOk;
-        TDQ_TRY(queue.logRecords.findMarked());
+        TAMREL_TRY_CODE(queue.logRecords.findMarked());
         putIntoRow(queue, *record);
         return queue.logRecords.update();
     }));

@@ -25,7 +25,7 @@ TdqStatus mergeRecord(Queue& queue, const TDQ_LOGRECORD& record, bool changedByS
     Table<LogRow>& table = queue.logRecords;
     const TdqStatus found = table.findKey(keyOf(record));
     if (found == kTdqNotFound) return storeLogRecord(queue, record);
-    TDQ_TRY(found);
+    TAMREL_TRY_CODE(found);
     LogRow& stored = table.row();
     if (changedByStation && stored.Type == record.Type && stored.Text == toOem(record).Text)
         stored.Comment = record.Comment;
@@ -34,7 +34,7 @@ TdqStatus mergeRecord(Queue& queue, const TDQ_LOGRECORD& record, bool changedByS
 
 int applyRecord(Queue& queue, TransferFile& file, std::uint16_t subtype) {
     TDQ_LOGRECORD record;
-    TDQ_TRY(readChecked(file, record));
+    TAMREL_TRY_CODE(readChecked(file, record));
     return queue.change([&]() -> TdqStatus {
         if (subtype != kTransferDeleted) return mergeRecord(queue, record, subtype == kTransferChanged);
         const TdqStatus status = removeLogRecord(queue, record);
@@ -44,7 +44,7 @@ int applyRecord(Queue& queue, TransferFile& file, std::uint16_t subtype) {
 
 int applyHeader(Queue& queue, TransferFile& file) {
     TDQ_LOGHEADER header;
-    TDQ_TRY(readChecked(file, header));
+    TAMREL_TRY_CODE(readChecked(file, header));
     queue.originatingSite = originOf(queue, header.Job_ID);
     return queue.change([&] { return storeHeader(queue, header); });
 }
@@ -55,9 +55,9 @@ int applyFile(Queue& queue, TransferFile& file) {
         TFileRecordHeader frame;
         if (const TFileStatus status = file.readHeader(frame)) return renamed(status, kTFileEnd, kTFileOk);
         switch (frame.type) {
-        case kTransferLogHeader: TDQ_TRY(applyHeader(queue, file)); break;
-        case kTransferLogRecord: TDQ_TRY(applyRecord(queue, file, frame.subtype)); break;
-        default: TDQ_TRY(file.skipRecord());
+        case kTransferLogHeader: TAMREL_TRY_CODE(applyHeader(queue, file)); break;
+        case kTransferLogRecord: TAMREL_TRY_CODE(applyRecord(queue, file, frame.subtype)); break;
+        default: TAMREL_TRY_CODE(file.skipRecord());
         }
         if (count % kRecordsBetweenPumps == 0) PumpMessages();
     }

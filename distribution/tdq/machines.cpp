@@ -29,7 +29,7 @@ TdqStatus TDQMACHINEUPDATE(TDQ_QUEUE handle, TDQ_MACHINE* machine) {
 
         Table<TDQ_MACHINE>& table = queue.machines;
         const TdqStatus found = table.findKey(machine->MachKey);
-        TDQ_TRY(renamed(found, kTdqNotFound, kTdqOk));
+        TAMREL_TRY_CODE(renamed(found, kTdqNotFound, kTdqOk));
         table.take(*machine);
         return table.outcome(found == kTdqOk ? table.update() : table.add());
     });

@@ -19,7 +19,7 @@ TDQ_PACKAGE withKey(TDQ_PACKAGE package) {
 
 TdqStatus TDQPACKAGEASSIGNID(TDQ_QUEUE handle, TDQ_PACKAGE* package) {
     return changeQueue(handle, package, [&](Queue& queue) -> TdqStatus {
-        TDQ_TRY(queue.newId(package->PackageID));
+        TAMREL_TRY_CODE(queue.newId(package->PackageID));
         *package = withKey(*package);
         return kTdqOk;
     });
@@ -27,7 +27,7 @@ TdqStatus TDQPACKAGEASSIGNID(TDQ_QUEUE handle, TDQ_PACKAGE* package) {
 
 TdqStatus TDQPACKAGEADD(TDQ_QUEUE handle, TDQ_PACKAGE* package) {
     return changeQueue(handle, isStorable(package), [&](Queue& queue) {
-        if (package->PackageID == 0) TDQ_TRY(queue.newId(package->PackageID));
+        if (package->PackageID == 0) TAMREL_TRY_CODE(queue.newId(package->PackageID));
         *package = withKey(*package);
         return queue.packages.add(toOem(*package));
     });
@@ -35,15 +35,15 @@ TdqStatus TDQPACKAGEADD(TDQ_QUEUE handle, TDQ_PACKAGE* package) {
 
 TdqStatus TDQPACKAGEUPDATE(TDQ_QUEUE handle, const TDQ_PACKAGE* package) {
     return changeQueue(handle, isStorable(package), [&](Queue& queue) {
-        TDQ_TRY(findPackage(queue, package->PackageID));
+        TAMREL_TRY_CODE(findPackage(queue, package->PackageID));
         return queue.packages.outcome(queue.packages.update(toOem(withKey(*package))));
     });
 }
 
 TdqStatus TDQPACKAGEDELETE(TDQ_QUEUE handle, const TDQ_PACKAGE* package) {
     const TdqStatus status = changeQueue(handle, package, [&](Queue& queue) {
-        TDQ_TRY(findPackage(queue, package->PackageID));
-        TDQ_TRY(queue.packages.outcome(queue.packages.remove()));
+        TAMREL_TRY_CODE(findPackage(queue, package->PackageID));
+        TAMREL_TRY_CODE(queue.packages.outcome(queue.packages.remove()));
         return removeActions(queue, package->PackageID);
     });
     return status == kTdqJobNotFound ? status : okOrFailed(status);

@@ -54,7 +54,7 @@ TdqStatus Queue::create(std::string_view path) {
 
 TdqStatus Queue::open(std::string_view path, TDQ_QUEUE& handle) {
     std::shared_ptr<Queue> queue(new Queue(path));
-    TDQ_TRY(queue->openStatus());
+    TAMREL_TRY_CODE(queue->openStatus());
     handle = unusedHandle();
     openQueues().emplace(handle, std::move(queue));
     return kTdqOk;
@@ -82,7 +82,7 @@ std::shared_ptr<Queue> Queue::of(TDQ_QUEUE handle) {
 
 TdqStatus Queue::change(const std::function<TdqStatus()>& work) {
     tdb::FileLock lock(database_);
-    if (lock) TDQ_TRY(work());
+    if (lock) TAMREL_TRY_CODE(work());
     return lock && lock.release() == kTdbOk ? kTdqOk : statusOfEngineError(database_.engineError());
 }
 

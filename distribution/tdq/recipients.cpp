@@ -44,7 +44,7 @@ TdqStatus takeRecipient(Queue& queue, std::uint32_t jobId, std::deque<std::uint3
 TdqStatus findRecipient(Queue& queue, std::uint32_t jobId,
                         const std::function<bool(const TDQ_RECIP&)>& test) {
     bool found = false;
-    TDQ_TRY(queue.recipients.outcome(
+    TAMREL_TRY_CODE(queue.recipients.outcome(
         queue.recipients.forEachEqual(kRecipientByJob, idKey(jobId), [&](const RecipientRow& row) {
             found = test(toAnsi<TDQ_RECIP>(row));
             return !found;
@@ -58,7 +58,7 @@ TdqStatus changeByName(TDQ_QUEUE handle, const char* name, const TDQ_JOB* job,
         const TdqStatus found = findRecipient(queue, job->JobID, [&](const TDQ_RECIP& recipient) {
             return equalIgnoringCase(Net_ObjectToText(recipient.Object), name);
         });
-        TDQ_TRY(renamed(found, kTdqNotFound, kTdqFailed));
+        TAMREL_TRY_CODE(renamed(found, kTdqNotFound, kTdqFailed));
         return queue.recipients.outcome((queue.recipients.*operation)());
     });
 }
@@ -67,7 +67,7 @@ TdqStatus changeByName(TDQ_QUEUE handle, const char* name, const TDQ_JOB* job,
 
 TdqStatus TDQRECIPADDTOJOB(TDQ_QUEUE handle, const TDQ_JOB* job, TDQ_RECIP* recipient) {
     return changeQueue(handle, job && isSound(recipient), [&](Queue& queue) {
-        TDQ_TRY(queue.newId(recipient->RecipID));
+        TAMREL_TRY_CODE(queue.newId(recipient->RecipID));
         recipient->JobID = job->JobID;
         putIntoRow(queue, *recipient);
         return queue.recipients.outcome(queue.recipients.add());
@@ -76,7 +76,7 @@ TdqStatus TDQRECIPADDTOJOB(TDQ_QUEUE handle, const TDQ_JOB* job, TDQ_RECIP* reci
 
 TdqStatus TDQRECIPUPDATE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
     return changeQueue(handle, isSound(recipient), [&](Queue& queue) {
-        TDQ_TRY(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqFailed));
+        TAMREL_TRY_CODE(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqFailed));
         TDQ_RECIP changed = *recipient;
         putIntoRow(queue, changed);
         return queue.recipients.outcome(queue.recipients.update());
@@ -85,7 +85,7 @@ TdqStatus TDQRECIPUPDATE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
 
 TdqStatus TDQRECIPDELETE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
     return changeQueue(handle, recipient, [&](Queue& queue) {
-        TDQ_TRY(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqJobNotFound));
+        TAMREL_TRY_CODE(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqJobNotFound));
         return queue.recipients.outcome(queue.recipients.remove());
     });
 }
@@ -108,7 +108,7 @@ TdqStatus TDQRECIPENUM(TDQ_QUEUE handle, const TDQ_JOB* job, TdqRecipientCallbac
                        void* user2) {
     return withQueue(handle, job && callback, [&](Queue& queue) -> TdqStatus {
         std::deque<std::uint32_t> ids;
-        TDQ_TRY(listRecipients(queue, job->JobID, ids));
+        TAMREL_TRY_CODE(listRecipients(queue, job->JobID, ids));
         for (bool goOn = true; goOn;) {
             TDQ_RECIP recipient;
             if (const TdqStatus status = takeRecipient(queue, job->JobID, ids, &recipient))
@@ -122,7 +122,7 @@ TdqStatus TDQRECIPENUM(TDQ_QUEUE handle, const TDQ_JOB* job, TdqRecipientCallbac
 
 TdqStatus TDQRECIPFINDFIRST(TDQ_QUEUE handle, const TDQ_JOB* job, TDQ_RECIP* recipient) {
     return okOrFailed(withQueue(handle, job && recipient, [&](Queue& queue) {
-        TDQ_TRY(listRecipients(queue, job->JobID, queue.pendingRecipients));
+        TAMREL_TRY_CODE(listRecipients(queue, job->JobID, queue.pendingRecipients));
         return takeRecipient(queue, job->JobID, queue.pendingRecipients, recipient);
     }));
 }

@@ -14,7 +14,7 @@ constexpr std::string_view kSummaryKey = "TDQSummaryRecord";
 TdqStatus changeTotal(Queue& queue, const std::function<std::uint32_t(std::uint32_t)>& newTotal) {
     Table<TDQ_SUMMARY>& table = queue.summary;
     const TdqStatus found = table.findKey(kSummaryKey);
-    TDQ_TRY(renamed(found, kTdqNotFound, kTdqOk));
+    TAMREL_TRY_CODE(renamed(found, kTdqNotFound, kTdqOk));
     TDQ_SUMMARY summary{.TotalJobs = newTotal(found == kTdqOk ? table.row().TotalJobs.value() : 0)};
     summary.SumKey.assignCut(kSummaryKey);
     return table.outcome(found == kTdqOk ? table.update(summary) : table.add(summary));

@@ -6,12 +6,7 @@
 #include "tdq/tdq.h"
 #include "tefdb/table.h"
 #include "texts.h"
-
-/// Returns a failed status from the enclosing function.
-#define TDQ_TRY(expression)                                                   \
-    do {                                                                      \
-        if (const ::tamrel::TdqStatus failure = (expression)) return failure; \
-    } while (false)
+#include "base/try_code.h"
 
 namespace tamrel::tdq {
 
@@ -90,7 +85,7 @@ public:
     /// Removes the records whose keys begin with the prefix, up to the first failure.
     TdqStatus removeAll(std::uint32_t index, std::string_view prefix) {
         TdqStatus removed = kTdqOk;
-        TDQ_TRY(outcome(this->forEachWithPrefix(index, prefix, [&](const Row&) {
+        TAMREL_TRY_CODE(outcome(this->forEachWithPrefix(index, prefix, [&](const Row&) {
             removed = outcome(this->remove());
             return removed == kTdqOk;
         })));
@@ -99,7 +94,7 @@ public:
 
 private:
     TdqStatus within(std::string_view prefix, TdbStatus found) const {
-        TDQ_TRY(outcome(found));
+        TAMREL_TRY_CODE(outcome(found));
         return key().starts_with(prefix) ? kTdqOk : kTdqNotFound;
     }
 

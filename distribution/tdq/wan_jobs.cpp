@@ -77,7 +77,7 @@ TdqStatus TDQJOBCLEARERRINWANTABLE(TDQ_QUEUE handle, const char* source, std::ui
     return changeQueue(handle, textOf(source).size() == TdqSiteId::kMaxLength, [&](Queue& queue) {
         Table<TDQ_WANJOB>& table = queue.wanJobs;
         TdqStatus removed = kTdqOk;
-        TDQ_TRY(queue.walk(table, source, [&] {
+        TAMREL_TRY_CODE(queue.walk(table, source, [&] {
             if (!isMarker(table.row())) return false;
             removed = table.outcome(table.remove());
             return removed == kTdqOk;
@@ -141,7 +141,7 @@ TdqStatus TDQFINDORIGSITEJOB(TDQ_QUEUE handle, std::uint32_t sourceId, const cha
 
 TdqStatus TDQDELETEORIGSITEJOB(TDQ_QUEUE handle, std::uint32_t jobId) {
     return changeQueue(handle, true, [&](Queue& queue) {
-        TDQ_TRY(okOrFailed(queue.origins.findKey(idKey(jobId))));
+        TAMREL_TRY_CODE(okOrFailed(queue.origins.findKey(idKey(jobId))));
         return queue.origins.outcome(queue.origins.remove());
     });
 }

@@ -8,7 +8,7 @@
 #include "field_value.h"
 #include "table_object.h"
 #include "tefdb/tefdb.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel {
 
@@ -29,7 +29,7 @@ CurrentTable* tableOf(TEFDB* handle) {
 }
 
 TdbStatus lock(TEFDB* handle, TdbStatus (*take)(TEFDB*), bool& locked) {
-    if (!locked) TDB_TRY(take(handle));
+    if (!locked) TAMREL_TRY_CODE(take(handle));
     locked = true;
     return kTdbOk;
 }
@@ -68,10 +68,10 @@ void stampAsCopied(const SCHMFLDINFO& field, std::string_view siteId) {
 }
 
 TdbStatus copyRecord(TDBCOPYDATA& copy) {
-    TDB_TRY(TDBRECORDREAD(copy.source));
-    TDB_TRY(TDBCOPYBUFFERS(&copy));
+    TAMREL_TRY_CODE(TDBRECORDREAD(copy.source));
+    TAMREL_TRY_CODE(TDBCOPYBUFFERS(&copy));
     bool exists = false;
-    TDB_TRY(findCounterpart(copy.target, exists));
+    TAMREL_TRY_CODE(findCounterpart(copy.target, exists));
     stampAsCopied(*tableOf(copy.target)->stampField(), copy.request->siteId);
     return exists ? TDBRECORDUPDATE(copy.target) : TDBRECORDADD(copy.target);
 }
@@ -82,7 +82,7 @@ TdbStatus copyDefinition(TDBCOPYDATA& copy, const std::string& name) {
         const TdbStatus status = SCHMSETCURRENTTBL(copy.target, table, nullptr);
         if (status != kTdbNotFound) return status;
     }
-    TDB_TRY(
+    TAMREL_TRY_CODE(
         SCHMSETCURRENTTBL(copy.source, table, nullptr));  // So that a bad source is not blamed on the target.
     const TdbStatus status = SCHMCOPYTABLE(copy.source, copy.target, table);
     return copy.target->status == kTdbOk ? status : kTdbBadCopyTarget;
@@ -90,20 +90,20 @@ TdbStatus copyDefinition(TDBCOPYDATA& copy, const std::string& name) {
 
 TdbStatus copyRecords(TDBCOPYDATA& copy, const std::string& name) {
     for (TEFDB* handle : {copy.source, copy.target})
-        TDB_TRY(CLTEFDB::enter(handle)->select(tdbTableNamed(name.c_str()), kRoomyFields));
+        TAMREL_TRY_CODE(CLTEFDB::enter(handle)->select(tdbTableNamed(name.c_str()), kRoomyFields));
     const TdbStatus status = TDBCOPYTABLE(&copy);
     return status == kTdbNoMoreRecords ? kTdbOk : status;
 }
 
 TdbStatus forEachTable(TDBCOPYDATA& copy, TdbTableCallback step) {
-    TDB_TRY(SCHMENUMTBLS(0, copy.secondSource, step, &copy));
+    TAMREL_TRY_CODE(SCHMENUMTBLS(0, copy.secondSource, step, &copy));
     return copy.failure;
 }
 
 TdbStatus runCopy(TDBCOPYDATA& copy) {
-    TDB_TRY(TDBCOPYINIT(&copy));
-    TDB_TRY(forEachTable(copy, TDBCOPYSCHEMASCB));
-    TDB_TRY(lock(copy.target, TDBFILELOCK, copy.targetLocked));  // A new file could not be locked before.
+    TAMREL_TRY_CODE(TDBCOPYINIT(&copy));
+    TAMREL_TRY_CODE(forEachTable(copy, TDBCOPYSCHEMASCB));
+    TAMREL_TRY_CODE(lock(copy.target, TDBFILELOCK, copy.targetLocked));  // A new file could not be locked before.
     return forEachTable(copy, TDBCOPYENUMTABLESCB);
 }
 
@@ -120,13 +120,13 @@ TdbStatus TDBCOPYDATABASE(TDBCOPYREQUEST* request) {
 TdbStatus SCHMCOPYTABLE(TEFDB* source, TEFDB* target, TdbTableId table) {
     CLTEFDB* to = CLTEFDB::enter(target);
     if (!to) return kTdbNoObject;
-    TDB_TRY(SCHMSETCURRENTTBL(source, table, nullptr));
+    TAMREL_TRY_CODE(SCHMSETCURRENTTBL(source, table, nullptr));
 
     // The value lists stay behind, and so does all else that serves queries.
     TableSchema schema = tableOf(source)->schema();
     schema.queryFunction.clear();
     schema.valueListNames = schema.samples = {};
-    TDB_TRY(to->addTable(schema, source->lpclTefDB->connection().indexes->descriptors(), 0));
+    TAMREL_TRY_CODE(to->addTable(schema, source->lpclTefDB->connection().indexes->descriptors(), 0));
     return to->select(schema.id.number, {});
 }
 
@@ -143,9 +143,9 @@ TdbStatus TDBCOPYINIT(TDBCOPYDATA* copy) {
     copy->target = TDBINIT(nullptr, request.targetPath, 0, request.targetKind);
     if (!copy->target) return kTdbBadCopyTarget;
 
-    TDB_TRY(lock(copy->source, TDBREADLOCK, copy->sourceLocked));
-    TDB_TRY(lock(copy->secondSource, TDBREADLOCK, copy->secondSourceLocked));
-    if (copy->target->status == kTdbOk) TDB_TRY(lock(copy->target, TDBFILELOCK, copy->targetLocked));
+    TAMREL_TRY_CODE(lock(copy->source, TDBREADLOCK, copy->sourceLocked));
+    TAMREL_TRY_CODE(lock(copy->secondSource, TDBREADLOCK, copy->secondSourceLocked));
+    if (copy->target->status == kTdbOk) TAMREL_TRY_CODE(lock(copy->target, TDBFILELOCK, copy->targetLocked));
     copy->goOn = kGoOn;
     closeAll.dismiss();
     return kTdbOk;
@@ -158,7 +158,7 @@ TdbStatus TDBCOPYDONE(TDBCOPYDATA* copy) {
          {unlockAndClose(copy->target, TDBFILEUNLOCK, copy->targetLocked),
           unlockAndClose(copy->source, TDBREADUNLOCK, copy->sourceLocked),
           unlockAndClose(copy->secondSource, TDBREADUNLOCK, copy->secondSourceLocked)})
-        TDB_TRY(status);
+        TAMREL_TRY_CODE(status);
     return kTdbOk;
 }
 
@@ -178,7 +178,7 @@ TdbStatus TDBCOPYTABLE(TDBCOPYDATA* copy) {
         if (const TdbStatus status = TDBRECORDSKIP(copy->source, copy->source->dwPrimIdx, direction))
             return status == kTdbNoMoreRecords && !ranOut(copy->source) ? kTdbReadFailed : status;
         copy->goOn = !copy->request->progress || copy->request->progress(copy->request) == kGoOn;
-        TDB_TRY(copyRecord(*copy));
+        TAMREL_TRY_CODE(copyRecord(*copy));
         if (!copy->goOn) return kTdbOk;
     }
 }

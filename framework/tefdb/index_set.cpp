@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel::tefdb {
 namespace {
@@ -69,9 +69,9 @@ TdbStatus IndexSet::load(SystemTable& items, std::string_view fallbackOwner, Ind
     };
     std::uint32_t count = 0;
     Bytes indexImage, segmentImage;
-    TDB_TRY(read(property::kIndexCount, count));
-    TDB_TRY(read(property::kIndexes, indexImage));
-    TDB_TRY(read(property::kSegments, segmentImage));
+    TAMREL_TRY_CODE(read(property::kIndexCount, count));
+    TAMREL_TRY_CODE(read(property::kIndexes, indexImage));
+    TAMREL_TRY_CODE(read(property::kSegments, segmentImage));
     if (indexImage.size() / sizeof(StoredIndex) < count) return kTdbInvalidIndexes;
 
     const std::vector<SCHMSEGFLDS> segments = decodeSegments(segmentImage);
@@ -105,7 +105,7 @@ TdbStatus IndexSet::store(SystemTable& items) const {
          {Item{property::kSegments, segmentImage.view()},
           Item{property::kSegmentsLength, segmentImage.size()}, Item{property::kIndexes, indexImage.view()},
           Item{property::kIndexesLength, indexImage.size()}, Item{property::kIndexCount, indexes_.size()}})
-        TDB_TRY(items.replace(kWholeFile, item));
+        TAMREL_TRY_CODE(items.replace(kWholeFile, item));
     return kTdbOk;
 }
 

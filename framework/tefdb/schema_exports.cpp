@@ -5,7 +5,7 @@
 #include "field_value.h"
 #include "table_object.h"
 #include "tefdb/tefdb.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel {
 
@@ -16,9 +16,9 @@ TdbStatus SCHMADDTABLEENTRY(TEFDB* handle, const SCHMTABLEENTRY* entry) {
     if (!object) return kTdbNoObject;
     if (!entry) return kTdbBadArgument;
     TableSchema schema;
-    TDB_TRY(TableSchema::fromEntry(*entry, schema));
-    TDB_TRY(object->addTable(schema, {entry->lpSIDX, entry->dwNumIdxs}, entry->dwTDBflags));
-    TDB_TRY(object->select(entry->dwPrimIdx, {entry->lpSFI}));
+    TAMREL_TRY_CODE(TableSchema::fromEntry(*entry, schema));
+    TAMREL_TRY_CODE(object->addTable(schema, {entry->lpSIDX, entry->dwNumIdxs}, entry->dwTDBflags));
+    TAMREL_TRY_CODE(object->select(entry->dwPrimIdx, {entry->lpSFI}));
 
     const DebugSettings settings = DebugSettings::current();
     const TdbStatus findings = settings.validate ? TDBVALIDATETEFDB(handle) : kTdbOk;
@@ -37,7 +37,7 @@ TdbStatus SCHMENUMTBLS(HWND window, TEFDB* handle, TdbTableCallback callback, vo
     if (!callback) return kTdbBadArgument;
     // Listed first, because a callback that selects a table moves the cursor that the walk would use.
     std::vector<TableName> tables;
-    TDB_TRY(object->listTables(tables));
+    TAMREL_TRY_CODE(object->listTables(tables));
     for (const TableName& table : tables) {
         object->showTable(table);
         if (!callback(window, handle, userData)) return kTdbOk;
@@ -57,7 +57,7 @@ TdbStatus SCHMGETFIELDINFOEX(TEFDB* handle, std::uint16_t number, SCHMFIELDDETAI
     if (!object) return kTdbNoObject;
     if (!object->table()) return object->diagnostics().noTable();
     SCHMFIELDDETAILS found;
-    TDB_TRY(object->table()->describeField(number, includeHidden, found));
+    TAMREL_TRY_CODE(object->table()->describeField(number, includeHidden, found));
     if (!details || size == 0) return kTdbNoInfoBuffer;
     if (size < SCHMFIELDDETAILS::kSize) found.colorField = details->colorField;
     *details = found;
@@ -87,7 +87,7 @@ TdbStatus SCHMGETQUERYINFO(TEFDB* handle, const char* name, std::uint16_t entry,
     if (!name) return kTdbBadArgument;
     if (!info || size == 0) return kTdbNoInfoBuffer;
     const CLTEFDB::NamedValueList* found = nullptr;
-    TDB_TRY(object->findValueList(name, found));
+    TAMREL_TRY_CODE(object->findValueList(name, found));
 
     const auto& [listName, list] = *found;
     *info = {listName.c_str(), entry, static_cast<std::uint32_t>(list.values.size()), list.operators};

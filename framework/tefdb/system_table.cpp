@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dbengine/veldb.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel::tefdb {
 namespace {
@@ -25,21 +25,21 @@ SystemTable::~SystemTable() {
 }
 
 TdbStatus SystemTable::read(std::string_view owner, std::string_view property, Bytes& value) {
-    TDB_TRY(findAndRead(kByKey, keyOf(owner, property)));
+    TAMREL_TRY_CODE(findAndRead(kByKey, keyOf(owner, property)));
     value = toBytes(ByteView(value_).first(valueLength_));
     return kTdbOk;
 }
 
 TdbStatus SystemTable::read(std::string_view owner, std::string_view property, std::uint32_t& value) {
     Bytes image;
-    TDB_TRY(read(owner, property, image));
+    TAMREL_TRY_CODE(read(owner, property, image));
     value = ByteReader(image).u32();
     return kTdbOk;
 }
 
 TdbStatus SystemTable::read(std::string_view owner, std::string_view property, std::string& value) {
     Bytes image;
-    TDB_TRY(read(owner, property, image));
+    TAMREL_TRY_CODE(read(owner, property, image));
     value = asText(image);
     return kTdbOk;
 }
@@ -62,20 +62,20 @@ TdbStatus SystemTable::addIfMissing(std::string_view owner, const Item& item) {
 }
 
 TdbStatus SystemTable::replace(std::string_view owner, const Item& item) {
-    TDB_TRY(addIfMissing(owner, item));
+    TAMREL_TRY_CODE(addIfMissing(owner, item));
     if (std::ranges::equal(ByteView(value_).first(valueLength_), item.value)) return kTdbOk;
     return write(DBRECORDUPDATE, kTdbUpdateFailed, owner, item);
 }
 
 TdbStatus SystemTable::findTable(std::uint32_t number, TableName& table) {
-    TDB_TRY(findAndRead(kByTableText, std::to_string(number)));
+    TAMREL_TRY_CODE(findAndRead(kByTableText, std::to_string(number)));
     table = tableOfRecord();
     return kTdbOk;
 }
 
 TdbStatus SystemTable::findTable(const std::string& name, TableName& table) {
     if (name.size() >= kTdbNameSize) return kTdbNotFound;
-    TDB_TRY(findAndRead(kByTableName, name));
+    TAMREL_TRY_CODE(findAndRead(kByTableName, name));
     table = tableOfRecord();
     return table.number == 0 ? kTdbNotFound : kTdbOk;
 }
@@ -83,7 +83,7 @@ TdbStatus SystemTable::findTable(const std::string& name, TableName& table) {
 TdbStatus SystemTable::listTables(std::vector<TableName>& tables) {
     for (bool more = DBRECORDSKIP(psp_, kByTableName, kDbFirst); more;
          more = DBRECORDSKIP(psp_, kByTableName, kDbNext)) {
-        TDB_TRY(readCurrent());
+        TAMREL_TRY_CODE(readCurrent());
         TableName table = tableOfRecord();
         if (table.number != 0 && std::ranges::count(tables, table.number, &TableName::number) == 0)
             tables.push_back(std::move(table));

@@ -6,7 +6,7 @@
 #include "declared_table.h"
 #include "field_value.h"
 #include "table_object.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel::tdb {
 
@@ -43,10 +43,10 @@ TdbStatus Database::create(std::initializer_list<std::reference_wrapper<const Ta
     // One lock for all saves a wait for the disk at each step. A missing file gets it once it exists.
     std::optional<FileLock> lock;
     for (const TableLayout& table : tables) {
-        if (!lock && status() == kTdbOk) TDB_TRY(lock.emplace(*this).status());
-        TDB_TRY(add(table));
+        if (!lock && status() == kTdbOk) TAMREL_TRY_CODE(lock.emplace(*this).status());
+        TAMREL_TRY_CODE(add(table));
     }
-    for (const ValueList& list : valueLists) TDB_TRY(add(list));
+    for (const ValueList& list : valueLists) TAMREL_TRY_CODE(add(list));
     return lock ? lock->release() : kTdbOk;
 }
 
@@ -110,14 +110,14 @@ TdbStatus Cursor::previous() {
 
 template <class Move>
 TdbStatus Cursor::moveAndRead(std::uint32_t index, Move move) {
-    TDB_TRY(status_);
+    TAMREL_TRY_CODE(status_);
     CLTEFDB& object = *CLTEFDB::enter(handle());
     index_ = index;
     position_ = kDbNoRecord;
 
     // Under one lock, so that nobody removes the record between the two steps.
     const tamrel::ReadLock lock(object.psp());
-    TDB_TRY(object.outcome(static_cast<bool>(lock), kTdbLockFailed));
+    TAMREL_TRY_CODE(object.outcome(static_cast<bool>(lock), kTdbLockFailed));
     if (const TdbStatus status = move(object)) {
         // The exports answer "no such record" for failures that have no status of their own, too.
         const bool saysAbsent = status == kTdbNotFound || status == kTdbNoMoreRecords;
@@ -142,9 +142,9 @@ TdbStatus Cursor::step(std::uint32_t index, std::uint16_t direction) {
 }
 
 TdbStatus Cursor::readAt(std::int32_t position) {
-    TDB_TRY(status_);
+    TAMREL_TRY_CODE(status_);
     position_ = kDbNoRecord;
-    TDB_TRY(TDBRECORDSET(handle(), position));
+    TAMREL_TRY_CODE(TDBRECORDSET(handle(), position));
     return finishRead(TDBRECORDREAD(handle()));
 }
 
@@ -163,23 +163,23 @@ TdbStatus Cursor::update() {
 }
 
 TdbStatus Cursor::remove() {
-    TDB_TRY(write(TDBRECORDDELETE));
+    TAMREL_TRY_CODE(write(TDBRECORDDELETE));
     position_ = kDbNoRecord;
     return kTdbOk;
 }
 
 TdbStatus Cursor::write(TdbStatus (*operation)(TEFDB*)) {
-    TDB_TRY(status_);
+    TAMREL_TRY_CODE(status_);
     if (!takeLengthsFromRow(layout_, row_, fields_)) return kTdbBadRecordBuffer;
-    TDB_TRY(TDBRECORDSET(handle(), position_));  // The database's other tables have moved it since.
-    TDB_TRY(operation(handle()));
+    TAMREL_TRY_CODE(TDBRECORDSET(handle(), position_));  // The database's other tables have moved it since.
+    TAMREL_TRY_CODE(operation(handle()));
     position_ = TDBRECORDGET(handle());
     return kTdbOk;
 }
 
 TdbStatus Cursor::walk(std::uint32_t index, Match match, std::string_view key,
                        const std::function<bool()>& visit) {
-    TDB_TRY(status_);
+    TAMREL_TRY_CODE(status_);
     const std::string wanted(key);  // It may lie in the row.
     TdbStatus status = match == Match::All ? first(index) : findAtOrAfter(index, wanted);
     while (status == kTdbOk && keyMatches(index, match, wanted) && visit()) status = step(index, kDbNext);

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "table_object.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel {
 
@@ -34,13 +34,13 @@ TdbStatus checkKeysAreDefined(const TableSchema& schema, const IndexSet& indexes
 template <class Change>
 TdbStatus CLTEFDB::underFileLock(Change change) {
     FileLock lock(psp());
-    TDB_TRY(outcome(static_cast<bool>(lock), kTdbLockFailed));
-    TDB_TRY(change());
+    TAMREL_TRY_CODE(outcome(static_cast<bool>(lock), kTdbLockFailed));
+    TAMREL_TRY_CODE(change());
     return outcome(lock.release(), kTdbLockFailed);
 }
 
 TdbStatus CLTEFDB::select(TdbTableId table, const FieldSource& fields) {
-    TDB_TRY(open());
+    TAMREL_TRY_CODE(open());
     if (table == 0) return kTdbNoTableGiven;
     // Copied first, because callers pass the name that is in the handle.
     const std::string name = table > kLastTableNumber ? reinterpret_cast<const char*>(table) : "";
@@ -59,12 +59,12 @@ TdbStatus CLTEFDB::select(TdbTableId table, const FieldSource& fields) {
 TdbStatus CLTEFDB::loadTable(const TableName& id, SystemTable& items, const FieldSource& fields) {
     TableSchema schema;
     auto indexes = std::make_shared<IndexSet>();
-    TDB_TRY(TableSchema::load(items, id, schema));
-    TDB_TRY(IndexSet::load(items, schema.key(), *indexes));
+    TAMREL_TRY_CODE(TableSchema::load(items, id, schema));
+    TAMREL_TRY_CODE(IndexSet::load(items, schema.key(), *indexes));
 
     auto table = std::make_unique<CurrentTable>(std::move(schema), indexes);
-    TDB_TRY(table->bind(fields));
-    TDB_TRY(outcome(DBADDNDX(psp(), indexes->engineList()), kTdbIndexesRefused));
+    TAMREL_TRY_CODE(table->bind(fields));
+    TAMREL_TRY_CODE(outcome(DBADDNDX(psp(), indexes->engineList()), kTdbIndexesRefused));
     connection_->indexes = std::move(indexes);
     table_ = std::move(table);
     return kTdbOk;
@@ -91,12 +91,12 @@ TdbStatus CLTEFDB::addTable(const TableSchema& schema, std::span<const SCHMIDX> 
                             std::uint32_t fileFlags) {
     if (handle_.status == kTdbBadPath) return kTdbBadPath;
     IndexSet declared;
-    TDB_TRY(declared.append(indexes));
+    TAMREL_TRY_CODE(declared.append(indexes));
     if (!connection_->isOpen()) {
         // A definition that will be refused must not leave an empty file behind.
         if (indexes.empty()) return kTdbNoIndexes;
-        TDB_TRY(checkKeysAreDefined(schema, declared));
-        TDB_TRY(finishOpening(connection_->openOrCreate(declared, diagnostics_)));
+        TAMREL_TRY_CODE(checkKeysAreDefined(schema, declared));
+        TAMREL_TRY_CODE(finishOpening(connection_->openOrCreate(declared, diagnostics_)));
     }
     return underFileLock([&] { return storeTable(schema, declared, fileFlags); });
 }
@@ -111,25 +111,25 @@ TdbStatus CLTEFDB::storeTable(const TableSchema& schema, const IndexSet& declare
     const bool isFirst = stored.descriptors().empty();
     if (isFirst && declared.descriptors().empty()) return kTdbNoIndexes;
     if (!isFirst && !declared.descriptors().empty() && !declared.agreesWith(stored)) return kTdbIndexesDiffer;
-    TDB_TRY(checkKeysAreDefined(schema, isFirst ? declared : stored));
-    TDB_TRY(checkIsNew(items, schema.id, diagnostics_));
+    TAMREL_TRY_CODE(checkKeysAreDefined(schema, isFirst ? declared : stored));
+    TAMREL_TRY_CODE(checkIsNew(items, schema.id, diagnostics_));
 
-    if (isFirst) TDB_TRY(outcome(DBINDEXDUPDATE(psp(), declared.engineList()), kTdbIndexesRefused));
+    if (isFirst) TAMREL_TRY_CODE(outcome(DBINDEXDUPDATE(psp(), declared.engineList()), kTdbIndexesRefused));
     // The table's own items go first: they are taken back if one fails, and then nothing bears its name.
-    TDB_TRY(schema.store(items));
-    if (isFirst) TDB_TRY(declared.store(items));
+    TAMREL_TRY_CODE(schema.store(items));
+    if (isFirst) TAMREL_TRY_CODE(declared.store(items));
     return storeFileItems(items, schema, fileFlags);
 }
 
 TdbStatus CLTEFDB::storeFileItems(SystemTable& items, const TableSchema& schema, std::uint32_t fileFlags) {
     std::uint32_t bufferSize = 0;
-    TDB_TRY(items.readIfPresent(kWholeFile, property::kWorkBufferSize, bufferSize));
+    TAMREL_TRY_CODE(items.readIfPresent(kWholeFile, property::kWorkBufferSize, bufferSize));
     const std::size_t largest =
         std::max({kLeastWorkBufferSize, schema.recordLength(), std::size_t{bufferSize}});
-    TDB_TRY(items.replace(kWholeFile, {property::kWorkBufferSize, largest}));
+    TAMREL_TRY_CODE(items.replace(kWholeFile, {property::kWorkBufferSize, largest}));
 
     handle_.dwTDBflags |= fileFlags;
-    TDB_TRY(items.replace(kWholeFile, {property::kFileFlags, handle_.dwTDBflags}));
+    TAMREL_TRY_CODE(items.replace(kWholeFile, {property::kFileFlags, handle_.dwTDBflags}));
     return items.addIfMissing(kWholeFile,
                               {property::kCreationTime, bytesOf(TDBDATE::from(Timestamp::now().date()))});
 }
@@ -138,11 +138,11 @@ TdbStatus CLTEFDB::appendIndexes(std::span<const SCHMIDX> indexes) {
     if (!isOwner_) return kTdbSharedHandle;
     if (!table_) return diagnostics_.noTable();
     auto all = std::make_shared<IndexSet>();
-    TDB_TRY(underFileLock([&] {
+    TAMREL_TRY_CODE(underFileLock([&] {
         SystemTable items(psp(), diagnostics_, table_->schema().id);
-        TDB_TRY(IndexSet::load(items, table_->schema().key(), *all));
-        TDB_TRY(all->append(indexes));
-        TDB_TRY(outcome(DBINDEXDUPDATE(psp(), all->engineList()), kTdbUpdateFailed));
+        TAMREL_TRY_CODE(IndexSet::load(items, table_->schema().key(), *all));
+        TAMREL_TRY_CODE(all->append(indexes));
+        TAMREL_TRY_CODE(outcome(DBINDEXDUPDATE(psp(), all->engineList()), kTdbUpdateFailed));
         return all->store(items);
     }));
     connection_->indexes = std::move(all);
@@ -151,13 +151,13 @@ TdbStatus CLTEFDB::appendIndexes(std::span<const SCHMIDX> indexes) {
 }
 
 TdbStatus CLTEFDB::listTables(std::vector<TableName>& tables) {
-    TDB_TRY(open());
+    TAMREL_TRY_CODE(open());
     const ReadLock lock(psp());
     return SystemTable(psp(), diagnostics_).listTables(tables);
 }
 
 TdbStatus CLTEFDB::addValueList(std::string_view name, const StoredValueList& list) {
-    TDB_TRY(open());
+    TAMREL_TRY_CODE(open());
     return underFileLock([&] {
         SystemTable items(psp(), diagnostics_, table_ ? table_->schema().id : TableName{});
         return list.store(items, name);
@@ -167,11 +167,11 @@ TdbStatus CLTEFDB::addValueList(std::string_view name, const StoredValueList& li
 TdbStatus CLTEFDB::findValueList(std::string_view name, const NamedValueList*& list) {
     auto cached = valueLists_.find(name);
     if (cached == valueLists_.end()) {
-        TDB_TRY(open());
+        TAMREL_TRY_CODE(open());
         const ReadLock lock(psp());
         SystemTable items(psp(), diagnostics_);
         StoredValueList loaded;
-        TDB_TRY(StoredValueList::load(items, name, loaded));
+        TAMREL_TRY_CODE(StoredValueList::load(items, name, loaded));
         cached = valueLists_.emplace(name, std::move(loaded)).first;
     }
     list = &*cached;

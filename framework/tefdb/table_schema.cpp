@@ -5,7 +5,7 @@
 #include <span>
 
 #include "field_value.h"
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel::tefdb {
 namespace {
@@ -129,37 +129,37 @@ TdbStatus TableSchema::load(SystemTable& items, const TableName& id, TableSchema
     schema = {.id = id};
     const std::string key = schema.key();
     const auto readName = [&](std::string_view property, std::string& name) {
-        TDB_TRY(items.readIfPresent(key, property, name));
+        TAMREL_TRY_CODE(items.readIfPresent(key, property, name));
         name = std::string(fieldText(name).substr(0, kTdbNameSize - 1));
         return TdbStatus{kTdbOk};
     };
     const auto readList = [&](std::string_view property, TextList& list) {
         std::string image;
-        TDB_TRY(items.readIfPresent(key, property, image));
+        TAMREL_TRY_CODE(items.readIfPresent(key, property, image));
         list = TextList(image);
         return TdbStatus{kTdbOk};
     };
 
     std::uint32_t fieldCount = 0, stampField = 0;
     Bytes fieldImage;
-    TDB_TRY(items.read(key, property::kFieldCount, fieldCount));
-    TDB_TRY(items.read(key, property::kFields, fieldImage));
-    TDB_TRY(items.read(key, property::kLinkField, schema.linkField));
-    TDB_TRY(items.read(key, property::kStampField, stampField));
-    TDB_TRY(items.read(key, property::kUserDataLength, schema.userDataLength));
-    TDB_TRY(items.readIfPresent(key, property::kUserData, schema.userData));
-    TDB_TRY(items.readIfPresent(key, property::kDescriptorSize, schema.descriptorSize));
-    TDB_TRY(items.readIfPresent(key, property::kTableGroup, schema.group));
-    TDB_TRY(readName(property::kTableLabel, schema.label));
-    TDB_TRY(readName(property::kCallbackModule, schema.callbackModule));
-    TDB_TRY(readName(property::kFormatFunction, schema.formatFunction));
-    TDB_TRY(readName(property::kQueryFunction, schema.queryFunction));
-    TDB_TRY(readList(property::kInternalNames, schema.internalNames));
-    TDB_TRY(readList(property::kExternalNames, schema.externalNames));
-    TDB_TRY(readList(property::kValueListNames, schema.valueListNames));
-    TDB_TRY(readList(property::kSamples, schema.samples));
+    TAMREL_TRY_CODE(items.read(key, property::kFieldCount, fieldCount));
+    TAMREL_TRY_CODE(items.read(key, property::kFields, fieldImage));
+    TAMREL_TRY_CODE(items.read(key, property::kLinkField, schema.linkField));
+    TAMREL_TRY_CODE(items.read(key, property::kStampField, stampField));
+    TAMREL_TRY_CODE(items.read(key, property::kUserDataLength, schema.userDataLength));
+    TAMREL_TRY_CODE(items.readIfPresent(key, property::kUserData, schema.userData));
+    TAMREL_TRY_CODE(items.readIfPresent(key, property::kDescriptorSize, schema.descriptorSize));
+    TAMREL_TRY_CODE(items.readIfPresent(key, property::kTableGroup, schema.group));
+    TAMREL_TRY_CODE(readName(property::kTableLabel, schema.label));
+    TAMREL_TRY_CODE(readName(property::kCallbackModule, schema.callbackModule));
+    TAMREL_TRY_CODE(readName(property::kFormatFunction, schema.formatFunction));
+    TAMREL_TRY_CODE(readName(property::kQueryFunction, schema.queryFunction));
+    TAMREL_TRY_CODE(readList(property::kInternalNames, schema.internalNames));
+    TAMREL_TRY_CODE(readList(property::kExternalNames, schema.externalNames));
+    TAMREL_TRY_CODE(readList(property::kValueListNames, schema.valueListNames));
+    TAMREL_TRY_CODE(readList(property::kSamples, schema.samples));
     schema.stampField = static_cast<std::int32_t>(stampField);
-    TDB_TRY(decodeFields(fieldImage, fieldCount, schema));
+    TAMREL_TRY_CODE(decodeFields(fieldImage, fieldCount, schema));
     return checkFields(schema);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "try.h"
+#include "base/try_code.h"
 
 namespace tamrel::tefdb {
 
@@ -10,10 +10,10 @@ TdbStatus StoredValueList::load(SystemTable& items, std::string_view name, Store
     std::uint32_t count = 0;
     std::string texts;
     Bytes values;
-    TDB_TRY(items.read(name, property::kListOperators, list.operators));
-    TDB_TRY(items.read(name, property::kListEntryCount, count));
-    TDB_TRY(items.read(name, property::kListTexts, texts));
-    TDB_TRY(items.read(name, property::kListValues, values));
+    TAMREL_TRY_CODE(items.read(name, property::kListOperators, list.operators));
+    TAMREL_TRY_CODE(items.read(name, property::kListEntryCount, count));
+    TAMREL_TRY_CODE(items.read(name, property::kListTexts, texts));
+    TAMREL_TRY_CODE(items.read(name, property::kListValues, values));
     if (values.size() / sizeof(Le32) < count) return kTdbReadFailed;
     for (ByteReader reader(values); list.values.size() < count;) list.values.push_back(reader.u32());
     list.texts = TextList(texts);

@@ -41,7 +41,7 @@ SiteStatus TCSITELIST::GETSITECONNECTCONFIG(std::string_view id, std::string_vie
                                             FTL_SITE_CONFIG& config) {
     if (!setKey(config, id, method)) return finish(kSiteMissingArgument);
     if (!tables_) return finish(kSiteCannotOpen);
-    SITE_TRY(finish(tables_->configs.find(kConfigByKey, config.SiteCfg_Key)));
+    TAMREL_TRY_CODE(finish(tables_->configs.find(kConfigByKey, config.SiteCfg_Key)));
     const Config& stored = tables_->configs.row();
     const ByteView extra = stored.SiteCfg_ExtraData.bytes();
     copyFixedFields(stored, config);

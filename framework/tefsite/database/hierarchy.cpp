@@ -40,20 +40,20 @@ SiteStatus TCSITELIST::SETSITEMGR(std::string_view id) {
     return change([&](Tables& tables) -> SiteStatus {
         Manager manager;
         manager.SiteMgr_ID.assignCut(id);
-        SITE_TRY(place(*this, manager.SiteMgr_ID, ""));
+        TAMREL_TRY_CODE(place(*this, manager.SiteMgr_ID, ""));
 
         const TdbStatus found = tables.manager.first(kManagerByReference);
         if (found == kTdbNoMoreRecords) return asWriteStatus(store(tables.manager, kTdbNotFound, manager));
         const std::string former = tables.manager.row().SiteMgr_ID.str();
         manager.SiteMgr_MasterIDRef.assignCut(kChangedManager);
-        SITE_TRY(asWriteStatus(store(tables.manager, found, manager)));
+        TAMREL_TRY_CODE(asWriteStatus(store(tables.manager, found, manager)));
         return manager.SiteMgr_ID == former ? kSiteOk : place(*this, former, manager.SiteMgr_ID);
     });
 }
 
 SiteStatus TCSITELIST::GETSITEMGR(std::string& id) {
     if (!tables_) return finish(kSiteCannotOpen);
-    SITE_TRY(finish(tables_->manager.first(kManagerByReference)));
+    TAMREL_TRY_CODE(finish(tables_->manager.first(kManagerByReference)));
     id = tables_->manager.row().SiteMgr_ID.str();
     return kSiteOk;
 }
@@ -81,12 +81,12 @@ SiteStatus TCSITELIST::visitChildren(std::string_view parentId,
                 children.push_back(siteInRow());
         });
     SETRAWMODE(wasRaw);
-    SITE_TRY(read);
+    TAMREL_TRY_CODE(read);
 
     for (SITE_STRUCT& child : children) {
         const std::string id = child.Site_ID.str();
         goOn = visit(child);
-        if (goOn && recurse) SITE_TRY(visitChildren(id, visit, recurse, goOn));
+        if (goOn && recurse) TAMREL_TRY_CODE(visitChildren(id, visit, recurse, goOn));
         if (!goOn) break;
     }
     return kSiteOk;
@@ -99,7 +99,7 @@ SiteStatus TCSITELIST::FINDFIRSTCHILD(std::string_view parentId, std::string* ch
         found = kSiteOk;
         return false;
     };
-    SITE_TRY(ENUMCHILDREN(parentId, takeFirst, false));
+    TAMREL_TRY_CODE(ENUMCHILDREN(parentId, takeFirst, false));
     return finish(found);
 }
 
@@ -115,7 +115,7 @@ SiteStatus TCSITELIST::FINDPATHTOSITE(std::string_view from, std::string_view to
     if (from.empty() || to.empty()) return finish(kSiteMissingArgument);
     for (const SiteDirection way : {kSiteUp, kSiteDown}) {
         std::vector<std::string> lineage;
-        SITE_TRY(finish(readLineage(*this, way == kSiteUp ? from : to, lineage)));
+        TAMREL_TRY_CODE(finish(readLineage(*this, way == kSiteUp ? from : to, lineage)));
         const auto upper = std::find(lineage.begin() + 1, lineage.end(), way == kSiteUp ? to : from);
         if (upper == lineage.end()) continue;
         if (next) *next = way == kSiteUp ? lineage[1] : upper[-1];

@@ -33,7 +33,7 @@ SiteStatus TCSITELIST::SAVESITEMODULE(std::string_view id, const MODULE_STRUCT& 
             findModule(tables, id, module.ModuleInfo_ModuleID, module.ModuleInfo_ProductID);
         MODULE_STRUCT entry = module;
         entry.ModuleInfo_UID = tables.modules.row().ModuleInfo_UID;
-        if (found == kTdbNotFound) SITE_TRY(tables.makeKey(id, entry.ModuleInfo_UID));
+        if (found == kTdbNotFound) TAMREL_TRY_CODE(tables.makeKey(id, entry.ModuleInfo_UID));
         return store(tables.modules, found, entry);
     });
 }

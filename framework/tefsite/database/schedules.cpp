@@ -16,7 +16,7 @@ constexpr SiteStatus kNoScheduleTable = 1;
 SiteStatus addSchedule(Tables& tables, std::string_view siteId, ModuleTable table) {
     const Timestamp now = Timestamp::now();
     SiteSchedule schedule;
-    SITE_TRY(tables.makeKey(siteId, schedule.SiteSch_Key));
+    TAMREL_TRY_CODE(tables.makeKey(siteId, schedule.SiteSch_Key));
     if (!schedule.SiteSch_Site.assign(siteId)) return kSiteWriteFailed;
     schedule.SiteSch_TNL_ID = table.module;
     schedule.SiteSch_Table_ID = table.table;
@@ -37,11 +37,11 @@ SiteStatus TCSITELIST::addSchedules(std::string_view id, std::span<const ModuleT
     if (!tables_) return finish(kNoScheduleTable);
     return change([&](Tables& tables) -> SiteStatus {
         std::set<ModuleTable> scheduled;
-        SITE_TRY(tables.schedules.forEachEqual(kScheduleBySite, id, [&](const SiteSchedule& row) {
+        TAMREL_TRY_CODE(tables.schedules.forEachEqual(kScheduleBySite, id, [&](const SiteSchedule& row) {
             scheduled.insert({row.SiteSch_TNL_ID, row.SiteSch_Table_ID});
         }));
         for (const ModuleTable table : wanted)
-            if (scheduled.insert(table).second) SITE_TRY(addSchedule(tables, id, table));
+            if (scheduled.insert(table).second) TAMREL_TRY_CODE(addSchedule(tables, id, table));
         return kSiteOk;
     });
 }
@@ -50,7 +50,7 @@ SiteStatus TCSITELIST::DELETESITESCH(std::string_view id) {
     if (!tables_) return finish(kSiteOk);
     return change([&](Tables& tables) -> SiteStatus {
         TdbStatus removed = kTdbOk;
-        SITE_TRY(tables.schedules.forEachEqual(kScheduleBySite, id, [&](const SiteSchedule&) {
+        TAMREL_TRY_CODE(tables.schedules.forEachEqual(kScheduleBySite, id, [&](const SiteSchedule&) {
             return (removed = tables.schedules.remove()) == kTdbOk;
         }));
         return removed;
@@ -60,7 +60,7 @@ SiteStatus TCSITELIST::DELETESITESCH(std::string_view id) {
 SiteStatus TCSITELIST::forceAllUpdates() {
     return change([&](Tables& tables) -> SiteStatus {
         TdbStatus updated = kTdbOk;
-        SITE_TRY(tables.schedules.forEach(kScheduleByKey, [&](SiteSchedule& row) {
+        TAMREL_TRY_CODE(tables.schedules.forEach(kScheduleByKey, [&](SiteSchedule& row) {
             row.SiteSch_ForceUpdate = 1;
             return (updated = tables.schedules.update()) == kTdbOk;
         }));

@@ -44,7 +44,7 @@ SiteStatus TCSITELIST::SAVESITESRV(std::string_view id, std::string_view server,
     return change([&](Tables& tables) -> SiteStatus {
         const TdbStatus found = findServer(tables, id, server);
         entry.SiteServer_UID = tables.servers.row().SiteServer_UID;
-        if (found == kTdbNotFound) SITE_TRY(tables.makeKey(id, entry.SiteServer_UID));
+        if (found == kTdbNotFound) TAMREL_TRY_CODE(tables.makeKey(id, entry.SiteServer_UID));
         return store(tables.servers, found, entry);
     });
 }

@@ -56,7 +56,7 @@ SiteStatus TCSITELIST::OPEN(std::string_view dataDirectory) {
 SiteStatus TCSITELIST::OPEN() {
     if (!tables_) {
         if (dataDirectory_.empty() || !directoryExists(dataDirectory_)) return finish(kSiteBadDirectory);
-        SITE_TRY(finish(openTables()));
+        TAMREL_TRY_CODE(finish(openTables()));
         GETSITEMGR(currentSiteId_);  // There need not be one yet.
     }
     ++openCount_;
@@ -80,7 +80,7 @@ SiteStatus TCSITELIST::CREATE() {
 
 SiteStatus TCSITELIST::openTables() {
     auto tables = std::make_unique<tefsite::Tables>(databasePath());
-    SITE_TRY(tables->status());
+    TAMREL_TRY_CODE(tables->status());
     tables_ = std::move(tables);
     return kSiteOk;
 }

@@ -31,8 +31,8 @@ SiteStatus TCSITELIST::SAVESITERECORD(const SITE_STRUCT& site) {
 
 SiteStatus TCSITELIST::DELETERECORD(const SITE_STRUCT& site) {
     return change([&](Tables& tables) -> SiteStatus {
-        SITE_TRY(asWriteStatus(tables.sites.find(kSiteById, site.Site_ID)));
-        SITE_TRY(asWriteStatus(tables.sites.remove()));
+        TAMREL_TRY_CODE(asWriteStatus(tables.sites.find(kSiteById, site.Site_ID)));
+        TAMREL_TRY_CODE(asWriteStatus(tables.sites.remove()));
         return DELETESITESCH(site.Site_ID);
     });
 }
@@ -68,7 +68,7 @@ SiteStatus TCSITELIST::ISSITEIDUNIQUE(std::string_view id) {
 
 SiteStatus TCSITELIST::SETLOGSCRIPTPATH(const SITE_STRUCT& site, std::string_view path) {
     return change([&](Tables& tables) -> SiteStatus {
-        SITE_TRY(asWriteStatus(tables.sites.find(kSiteById, site.Site_ID)));
+        TAMREL_TRY_CODE(asWriteStatus(tables.sites.find(kSiteById, site.Site_ID)));
         if (!tables.sites.row().Site_LogScriptPath.assign(ansiToOem(path))) return kSiteWriteFailed;
         return asWriteStatus(tables.sites.update());
     });
@@ -76,7 +76,7 @@ SiteStatus TCSITELIST::SETLOGSCRIPTPATH(const SITE_STRUCT& site, std::string_vie
 
 SiteStatus TCSITELIST::GETLOGSCRIPTPATH(const SITE_STRUCT& site, std::string& path) {
     SITE_STRUCT stored;
-    SITE_TRY(finish(asWriteStatus(GETSITERECORD(site.Site_ID, &stored))));
+    TAMREL_TRY_CODE(finish(asWriteStatus(GETSITERECORD(site.Site_ID, &stored))));
     path = oemToAnsi(stored.Site_LogScriptPath);
     return kSiteOk;
 }
@@ -87,7 +87,7 @@ std::uint32_t TCSITELIST::SITECOUNTER(std::string_view id) {
         fresh.SiteStatic_ID.assignCut(id);
         const TdbStatus found = tables.counters.find(kCounterById, fresh.SiteStatic_ID);
         if (found == kTdbNotFound) return tables.counters.add(fresh);
-        SITE_TRY(found);
+        TAMREL_TRY_CODE(found);
         tables.counters.row().SiteStatic_Counter += 1;
         return tables.counters.update();
     });
@@ -98,7 +98,7 @@ SiteStatus TCSITELIST::ENUM(const std::function<bool(TCSITE&)>& visit) {
     if (!visit) return finish(kSiteMissingArgument);
     if (!tables_) return finish(kSiteCannotOpen);
     std::vector<TCSITE> sites;  // First, because the callback may move the index's cursor.
-    SITE_TRY(finish(
+    TAMREL_TRY_CODE(finish(
         tables_->sites.forEach(kSiteById, [&](const SITE_STRUCT&) { sites.emplace_back(siteInRow()); })));
     for (TCSITE& site : sites)
         if (!visit(site)) break;

@@ -170,7 +170,7 @@ SiteStatus Tables::status() const {
     if (!sites) return kSiteCannotOpen;
     for (const TdbStatus opened : {manager.status(), configs.status(), schedules.status(), servers.status(),
                                    modules.status(), counters.status()})
-        SITE_TRY(opened);
+        TAMREL_TRY_CODE(opened);
     return kSiteOk;
 }
 

@@ -5,12 +5,7 @@
 
 #include "tefdb/table.h"
 #include "tefsite/site_list.h"
-
-/// Returns a status that is not 0 from the enclosing function.
-#define SITE_TRY(expression)                                                         \
-    do {                                                                             \
-        if (const ::tamrel::SiteStatus siteStatus = (expression)) return siteStatus; \
-    } while (false)
+#include "base/try_code.h"
 
 namespace tamrel::tefsite {
 
@@ -120,7 +115,7 @@ inline TdbStatus removeFound(tdb::Cursor& table, TdbStatus found) {
 template <class Row, class Predicate>
 TdbStatus findOfSite(tdb::Table<Row>& table, SiteIndex bySite, std::string_view siteId, Predicate matches) {
     bool found = false;
-    SITE_TRY(table.forEachEqual(bySite, siteId, [&](const Row& row) { return !(found = matches(row)); }));
+    TAMREL_TRY_CODE(table.forEachEqual(bySite, siteId, [&](const Row& row) { return !(found = matches(row)); }));
     return found ? kTdbOk : kTdbNotFound;
 }
 

@@ -63,7 +63,7 @@ SiteStatus releaseChildren(TCSITELIST& list, const SITE_STRUCT& site) {
         child.setParentId(site.parentId());
         return (saved = list.SAVESITERECORD(child)) == kSiteOk;
     };
-    SITE_TRY(list.ENUMCHILDREN(site.Site_ID, moveUp, false));
+    TAMREL_TRY_CODE(list.ENUMCHILDREN(site.Site_ID, moveUp, false));
     return saved;
 }
 

@@ -37,7 +37,7 @@ bool Connection::run(FtlCommand command) {
 SiteStatus Connection::save() {
     if (!usable_) return read_ == kTdbNotFound ? kSiteOk : read_;
     if (config_ == stored_) return kSiteOk;
-    SITE_TRY(list_.SAVESITECONNECTCONFIG(config_.SiteCfg_ID, config_.SiteCfg_LibraryTag, config_));
+    TAMREL_TRY_CODE(list_.SAVESITECONNECTCONFIG(config_.SiteCfg_ID, config_.SiteCfg_LibraryTag, config_));
     stored_ = config_;
     return kSiteOk;
 }
@@ -59,7 +59,7 @@ SiteStatus TASITE_INITDEFAULTFTL(HWND owner, const SITE_STRUCT& site) {
     if (!list) return kSiteMissingArgument;
     const LoadedMethods methods;
     for (const FTL_REC& method : Ftl_EnumMethods())
-        SITE_TRY(tefsite::Connection(owner, *list, site, method).save());
+        TAMREL_TRY_CODE(tefsite::Connection(owner, *list, site, method).save());
     return kSiteOk;
 }
 

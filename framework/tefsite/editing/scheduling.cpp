@@ -34,7 +34,7 @@ SiteStatus UPDATEALLSCHTBL(TCSITELIST& list) {
     const std::vector<ModuleTable> tables = tefsite::replicatedTables();
     return list.underLock([&]() -> SiteStatus {
         SiteStatus added = kSiteOk;
-        SITE_TRY(list.ENUM([&](const TCSITE& site) {
+        TAMREL_TRY_CODE(list.ENUM([&](const TCSITE& site) {
             return (added = scheduleMissingModules(list, site.GETSITEID(), tables)) == kSiteOk;
         }));
         return added;

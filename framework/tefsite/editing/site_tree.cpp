@@ -26,15 +26,15 @@ SiteStatus forEachChild(TCSITELIST& list, const SITE_STRUCT& parent,
         if (failure == kSiteOk) failure = status;
         return true;
     };
-    SITE_TRY(list.ENUMCHILDREN(parent.Site_ID, visit, false));
+    TAMREL_TRY_CODE(list.ENUMCHILDREN(parent.Site_ID, visit, false));
     return failure;
 }
 
 /// From the leaves up, so that a site which cannot be deleted keeps its ancestors.
 SiteStatus deleteDescendants(TCSITELIST& list, HWND tree, const SITE_STRUCT& site) {
     return forEachChild(list, site, [&](const SITE_STRUCT& child) -> SiteStatus {
-        SITE_TRY(deleteDescendants(list, tree, child));
-        SITE_TRY(list.DELETERECORD(child));
+        TAMREL_TRY_CODE(deleteDescendants(list, tree, child));
+        TAMREL_TRY_CODE(list.DELETERECORD(child));
         TREEDELETEITEM(tree, child.Site_ID);
         return kSiteOk;
     });
@@ -125,8 +125,8 @@ SiteStatus TCSITELIST::TREEGETSELECTEDSITEID(HWND tree, std::string& id) {
 }
 
 SiteStatus TCSITELIST::DELETEBRANCH(HWND tree, const SITE_STRUCT& site, bool withDescendants) {
-    if (withDescendants) SITE_TRY(finish(deleteDescendants(*this, tree, site)));
-    SITE_TRY(DELETERECORD(site));
+    if (withDescendants) TAMREL_TRY_CODE(finish(deleteDescendants(*this, tree, site)));
+    TAMREL_TRY_CODE(DELETERECORD(site));
     LeavingDatabase(*this, site).detach();
     TREEDELETEITEM(tree, site.Site_ID);
     return finish(kSiteOk);
@@ -134,9 +134,9 @@ SiteStatus TCSITELIST::DELETEBRANCH(HWND tree, const SITE_STRUCT& site, bool wit
 
 SiteStatus TCSITELIST::REMOVEBRANCH(HWND tree, const SITE_STRUCT& site) {
     LeavingDatabase leaving(*this, site);
-    SITE_TRY(finish(forEachChild(*this, site, [&](SITE_STRUCT& child) -> SiteStatus {
+    TAMREL_TRY_CODE(finish(forEachChild(*this, site, [&](SITE_STRUCT& child) -> SiteStatus {
         child.setParentId(site.parentId());
-        SITE_TRY(SAVESITERECORD(child));
+        TAMREL_TRY_CODE(SAVESITERECORD(child));
         leaving.move(child.Site_ID, site.parentId());
         return kSiteOk;
     })));

@@ -106,8 +106,8 @@ private:
     SiteStatus writeChanges() {
         for (const ScheduledTable& table : tables_) {
             if (!table.isChanged) continue;
-            SITE_TRY(sites().FINDSITESCHRECORD(table.schedule.SiteSch_Key));
-            SITE_TRY(sites().UPDATESITESCHRECORD(&table.schedule));
+            TAMREL_TRY_CODE(sites().FINDSITESCHRECORD(table.schedule.SiteSch_Key));
+            TAMREL_TRY_CODE(sites().UPDATESITESCHRECORD(&table.schedule));
         }
         return kSiteOk;
     }

@@ -103,9 +103,9 @@ private:
 
     SiteStatus writeChanges() {
         for (const auto& [name, account] : stored_)
-            if (!edited_.contains(name)) SITE_TRY(sites().DELETESITESRV(site().Site_ID, name));
+            if (!edited_.contains(name)) TAMREL_TRY_CODE(sites().DELETESITESRV(site().Site_ID, name));
         for (const auto& [name, account] : edited_)
-            SITE_TRY(sites().SAVESITESRV(site().Site_ID, name, account.userName, account.password));
+            TAMREL_TRY_CODE(sites().SAVESITESRV(site().Site_ID, name, account.userName, account.password));
         return kSiteOk;
     }
 
