@@ -76,7 +76,8 @@ TdqStatus TDQRECIPADDTOJOB(TDQ_QUEUE handle, const TDQ_JOB* job, TDQ_RECIP* reci
 
 TdqStatus TDQRECIPUPDATE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
     return changeQueue(handle, isSound(recipient), [&](Queue& queue) {
-        TAMREL_TRY_CODE(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqFailed));
+        TAMREL_TRY_CODE(
+            renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqFailed));
         TDQ_RECIP changed = *recipient;
         putIntoRow(queue, changed);
         return queue.recipients.outcome(queue.recipients.update());
@@ -85,7 +86,8 @@ TdqStatus TDQRECIPUPDATE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
 
 TdqStatus TDQRECIPDELETE(TDQ_QUEUE handle, const TDQ_RECIP* recipient) {
     return changeQueue(handle, recipient, [&](Queue& queue) {
-        TAMREL_TRY_CODE(renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqJobNotFound));
+        TAMREL_TRY_CODE(
+            renamed(queue.recipients.findKey(idKey(recipient->RecipID)), kTdqNotFound, kTdqJobNotFound));
         return queue.recipients.outcome(queue.recipients.remove());
     });
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/try_code.h"
 #include "tdq/tdq.h"
 #include "tefdb/table.h"
 #include "texts.h"
-#include "base/try_code.h"
 
 namespace tamrel::tdq {
 

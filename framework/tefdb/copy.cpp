@@ -5,10 +5,10 @@
 
 #include "base/file_system.h"
 #include "base/scope_exit.h"
+#include "base/try_code.h"
 #include "field_value.h"
 #include "table_object.h"
 #include "tefdb/tefdb.h"
-#include "base/try_code.h"
 
 namespace tamrel {
 
@@ -103,7 +103,8 @@ TdbStatus forEachTable(TDBCOPYDATA& copy, TdbTableCallback step) {
 TdbStatus runCopy(TDBCOPYDATA& copy) {
     TAMREL_TRY_CODE(TDBCOPYINIT(&copy));
     TAMREL_TRY_CODE(forEachTable(copy, TDBCOPYSCHEMASCB));
-    TAMREL_TRY_CODE(lock(copy.target, TDBFILELOCK, copy.targetLocked));  // A new file could not be locked before.
+    TAMREL_TRY_CODE(
+        lock(copy.target, TDBFILELOCK, copy.targetLocked));  // A new file could not be locked before.
     return forEachTable(copy, TDBCOPYENUMTABLESCB);
 }
 

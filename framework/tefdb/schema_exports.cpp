@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/try_code.h"
 #include "field_value.h"
 #include "table_object.h"
 #include "tefdb/tefdb.h"
-#include "base/try_code.h"
 
 namespace tamrel {
 

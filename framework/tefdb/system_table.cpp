@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dbengine/veldb.h"
 #include "base/try_code.h"
+#include "dbengine/veldb.h"
 
 namespace tamrel::tefdb {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/scope_exit.h"
+#include "base/try_code.h"
 #include "declared_table.h"
 #include "field_value.h"
 #include "table_object.h"
-#include "base/try_code.h"
 
 namespace tamrel::tdb {
 

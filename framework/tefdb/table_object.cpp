@@ -3,8 +3,8 @@
 #include "base/drives.h"
 #include "base/module.h"
 #include "base/path.h"
-#include "field_value.h"
 #include "base/try_code.h"
+#include "field_value.h"
 
 namespace tamrel {
 
@@ -102,7 +102,8 @@ TdbStatus CLTEFDB::skipLive(std::uint32_t index, std::uint16_t direction) {
 
 TdbStatus CLTEFDB::read() {
     if (!table_) return diagnostics_.noTable();
-    TAMREL_TRY_CODE(outcome(table_->binding().read(psp()) || psp()->status == kDbRecordDeleted, kTdbReadFailed));
+    TAMREL_TRY_CODE(
+        outcome(table_->binding().read(psp()) || psp()->status == kDbRecordDeleted, kTdbReadFailed));
     const SCHMFLDINFO* stamp = table_->stampField();
     const bool deleted = stamp && valueOf<char>(*stamp) == kTdbStampDeleted && !connection_->isRaw();
     return deleted ? kTdbRecordDeleted : kTdbOk;

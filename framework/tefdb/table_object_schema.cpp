@@ -1,8 +1,8 @@
 // The part of CLTEFDB that reads and changes the stored schema.
 #include <algorithm>
 
-#include "table_object.h"
 #include "base/try_code.h"
+#include "table_object.h"
 
 namespace tamrel {
 

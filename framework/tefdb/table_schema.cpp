@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
-#include "field_value.h"
 #include "base/try_code.h"
+#include "field_value.h"
 
 namespace tamrel::tefdb {
 namespace {

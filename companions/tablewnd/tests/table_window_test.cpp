@@ -129,8 +129,7 @@ TEST_F(TableWindowTest, TheUserChoosesAndOrdersTheColumns) {
         dialog.doubleClick(kAvailableFieldsList, 0);
         dialog.click(kMoveFieldUpButton);
         EXPECT_THAT(dialog.items(kChosenFieldsList), ElementsAre("Copies", "Title"));
-        EXPECT_THAT(dialog.layoutFaults(), ElementsAre());
-        dialog.screenshot("fields");
+        look(dialog, "fields");
         dialog.click(IDOK);
     });
     table.chooseFields();

@@ -94,8 +94,7 @@ protected:
 
 TEST_F(PropertySheetTest, OkReachesEveryVisitedPageAndShowsTheOneThatRefuses) {
     const int result = run(AppliesTo::kVisitedPages, [&](WindowDriver sheet) {
-        sheet.screenshot("sheet-general");
-        EXPECT_EQ(sheet.layoutFaults(), std::vector<std::string>{});
+        look(sheet, "sheet-general");
         sheet.selectTab("Timing");
         sheet.type(kInterval, "12");
         sheet.selectTab("General");
@@ -210,8 +209,7 @@ TEST_F(PropertySheetTest, AFrameOfItsOwnReplacesWhatThePagesEdit) {
 TEST_F(PropertySheetTest, ToolbarPageKeepsTheStyleWhileThereIsNoToolbar) {
     ToolbarPage page({.style = ToolbarStyle::kIcon, .position = ToolbarPosition{7}});
     ui.expectDialog("Customize", [&](WindowDriver sheet) {
-        sheet.screenshot("sheet-toolbar");
-        EXPECT_EQ(sheet.layoutFaults(), std::vector<std::string>{});
+        look(sheet, "sheet-toolbar");
         EXPECT_TRUE(sheet.isChecked(ToolbarPage::kTop));
         sheet.click(ToolbarPage::kLeft);
         sheet.click(ToolbarPage::kNoToolbar);

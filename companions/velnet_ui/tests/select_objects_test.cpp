@@ -48,8 +48,7 @@ TEST_F(SelectObjectsTest, AddsEachObjectOnceAndRemoves) {
         dialog.select(kNetServerCombo, "LAB");
         dialog.doubleClick(kNetAvailableList, 0);
         dialog.select(kNetSelectedList, 0);
-        dialog.screenshot("select-objects");
-        EXPECT_EQ(dialog.layoutFaults(), Texts{});
+        look(dialog, "select-objects");
         dialog.click(kNetRemoveButton);
         dialog.click(IDOK);
     });

@@ -28,8 +28,7 @@ protected:
             if (button != 0) {
                 ui.expectDialog("Overwrite or Append", [&](WindowDriver question) {
                     EXPECT_EQ(question.text(kOverwriteText), "The file C:\\REPORT.TXT already exists.");
-                    EXPECT_EQ(question.layoutFaults(), Lines{});
-                    question.screenshot("overwrite");
+                    look(question, "overwrite");
                     beforeAnswer();
                     question.click(button);
                 });
@@ -48,8 +47,7 @@ TEST_F(DialogTest, PrintsOnTheChosenPrinter) {
         EXPECT_EQ(dialog.text(kPrinterField) + " " + dialog.text(kFileField), "Log PRINT.TXT");
         EXPECT_FALSE(dialog.isEnabled(kFileField));
         EXPECT_FALSE(dialog.has(kToMail));
-        EXPECT_EQ(dialog.layoutFaults(), Lines{});
-        dialog.screenshot("print");
+        look(dialog, "print");
         ui.expectDialog("Print Setup", [](WindowDriver setup) {
             setup.select(kPrinterCombo, "Log on C:\\OTHER.TXT");
             setup.click(IDOK);
@@ -123,8 +121,7 @@ TEST_F(DialogTest, PrinterSetupListsEachPortAndStoresTheDefaultOnOk) {
             EXPECT_EQ(dialog.items(kPrinterList),
                       (Lines{"Laser on C:\\LASER.PDF", "Log on C:\\OUT.TXT", "Log on C:\\OTHER.TXT"}));
             EXPECT_EQ(dialog.list(kPrinterList).selection(), 1);
-            EXPECT_EQ(dialog.layoutFaults(), Lines{});
-            dialog.screenshot("printer-setup");
+            look(dialog, "printer-setup");
             dialog.select(kPrinterList, 0);
             ui.expectDialog("Laser", accept);
             dialog.click(kSetupButton);

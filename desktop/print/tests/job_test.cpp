@@ -33,8 +33,7 @@ TEST_F(JobTest, ShowsItsStateWhileTheOwnerIsDisabled) {
     EXPECT_EQ(status.text(kStatusDocument) + status.text(kStatusDevice) + status.text(kStatusPort),
               "DocLogC:\\OUT.TXT");
     EXPECT_EQ(RangeControl(status.item(kStatusProgress)).value(), 120);
-    EXPECT_EQ(status.layoutFaults(), Lines{});
-    status.screenshot("printing");
+    look(status, "printing");
 
     EXPECT_EQ(TPTENDDOCUMENT(owner, &context, 0), 0);
     EXPECT_EQ(context, nullptr);

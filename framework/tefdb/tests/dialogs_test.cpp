@@ -29,8 +29,7 @@ TEST_F(DialogsTest, TheChooserLeavesTheChoiceInTheHandle) {
     for (const int button : {IDCANCEL, IDOK}) {
         ui.expectDialog("Tables in BOOKS.DAT", [&](WindowDriver dialog) {
             EXPECT_EQ(dialog.items(kTableList), (Texts{"Book_Table", "Loan_Table"}));
-            EXPECT_EQ(dialog.layoutFaults(), Texts{});
-            dialog.screenshot("table-chooser");
+            look(dialog, "table-chooser");
             dialog.select(kTableList, "Loan_Table");
             dialog.click(button);
         });

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "base/try_code.h"
 #include "tefdb/table.h"
 #include "tefsite/site_list.h"
-#include "base/try_code.h"
 
 namespace tamrel::tefsite {
 
@@ -115,7 +115,8 @@ inline TdbStatus removeFound(tdb::Cursor& table, TdbStatus found) {
 template <class Row, class Predicate>
 TdbStatus findOfSite(tdb::Table<Row>& table, SiteIndex bySite, std::string_view siteId, Predicate matches) {
     bool found = false;
-    TAMREL_TRY_CODE(table.forEachEqual(bySite, siteId, [&](const Row& row) { return !(found = matches(row)); }));
+    TAMREL_TRY_CODE(
+        table.forEachEqual(bySite, siteId, [&](const Row& row) { return !(found = matches(row)); }));
     return found ? kTdbOk : kTdbNotFound;
 }
 

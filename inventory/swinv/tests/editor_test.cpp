@@ -82,8 +82,7 @@ TEST_F(EditorTest, TheBrowserFillsTheRuleFromAProgram) {
         SetFocus(editor.item(kFileNameEdit));
         editor.press(VK_F4);
         EXPECT_EQ(ui.lastChooser().title, "Application Browser");
-        editor.screenshot("application-editor");
-        EXPECT_EQ(editor.layoutFaults(), Texts{});
+        look(editor, "application-editor");
         editor.click(IDOK);
     }));
     EXPECT_EQ(record.title.str(), "Alderney Sheets");

@@ -75,15 +75,13 @@ TEST_F(ListsTest, PublishersAreAddedChangedAndDeleted) {
             editor.type(kNameEdit, "M\xFCller");
             editor.type(kAddressEdit + 2, "Bonn");
             editor.type(kTelephoneEdit + 1, "555");
-            editor.screenshot("publisher-editor");
-            EXPECT_EQ(editor.layoutFaults(), Texts{});
+            look(editor, "publisher-editor");
             editor.click(IDOK);
         });
         dialog.click(kAddButton);
         EXPECT_EQ(lines(dialog, kPublisherList), (Texts{"M\xFCller", "Zulu"}));
         EXPECT_TRUE(store.find<SWINV_PUBREC>(appdb::kPublisherByName, "M\x81ller"));
-        dialog.screenshot("publishers");
-        EXPECT_EQ(dialog.layoutFaults(), Texts{});
+        look(dialog, "publishers");
         EXPECT_EQ(print(dialog, kAllRecordsRadio), (Texts{"M\xFCller", "Bonn", "555", "Zulu"}));
         EXPECT_EQ(SendMessage(dialog.handle(), WM_QUERYENDSESSION), 0);
 
@@ -156,8 +154,7 @@ TEST_F(ListsTest, AnUnknownMainApplicationComesLastAmongTheMainOnes) {
 
         dialog.check(kMainOnlyCheck, false);
         EXPECT_EQ(search(dialog, kApplicationList, "(un"), "(Unknown)");
-        dialog.screenshot("applications");
-        EXPECT_EQ(dialog.layoutFaults(), Texts{});
+        look(dialog, "applications");
         dialog.click(IDOK);
     });
     EXPECT_TRUE(SWINVAPPLICATIONSEDIT(0));

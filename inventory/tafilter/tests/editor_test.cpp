@@ -69,8 +69,7 @@ TEST_F(EditorTest, BuildsSavesAndLoadsAFilter) {
         dialog.select(kConditionList, 2, MK_CONTROL);
         dialog.click(kGroupButton);
         EXPECT_EQ(linesOf(dialog), lines);
-        EXPECT_EQ(dialog.layoutFaults(), Texts{});
-        dialog.screenshot("filter-editor");
+        look(dialog, "filter-editor");
 
         ui.chooseFile("C:\\big.flt");
         dialog.click(kSaveButton);

@@ -79,8 +79,7 @@ TEST_F(AccountDialogTest, StoresWhatWasEntered) {
         dialog.select(kRoleCombo, "Operator");
         dialog.check(kExpiresBox);
         dialog.type(kDaysEdit, "3x0");
-        EXPECT_EQ(dialog.layoutFaults(), std::vector<std::string>{});
-        dialog.screenshot("account");
+        look(dialog, "account");
         dialog.click(IDOK);
     });
 

@@ -104,8 +104,7 @@ TEST_F(CommandsTest, TheUserChoosesTheCurrentViewer) {
     viewFake();
     ui.expectDialog("Set Current Viewer", [](WindowDriver dialog) {
         EXPECT_EQ(dialog.items(VWRPARSERSEL::kList), (std::vector<std::string>{"First", "Second"}));
-        EXPECT_EQ(dialog.layoutFaults(), std::vector<std::string>());
-        dialog.screenshot("viewer_current");
+        look(dialog, "viewer_current");
         dialog.click(IDOK);
     });
     command(kViewerSetCurrent);

@@ -20,8 +20,7 @@ protected:
             dialog.type(kFindEdit, text);
             dialog.check(kMatchCaseCheck, matchCase);
             dialog.check(radio);
-            EXPECT_EQ(dialog.layoutFaults(), std::vector<std::string>{});
-            dialog.screenshot("table_find");
+            look(dialog, "table_find");
             dialog.click(IDOK);
         });
         return send(VWM_FIND);

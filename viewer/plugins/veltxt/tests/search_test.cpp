@@ -90,8 +90,7 @@ TEST_F(SearchTest, TheLastTextIsOfferedForTheNextDocument) {
     EXPECT_EQ(send(VWM_GETCAPS), 0x1C61);
     ui.expectDialog("Find", [&](WindowDriver dialog) {
         EXPECT_EQ(dialog.text(kFindEdit), "two");
-        EXPECT_EQ(dialog.layoutFaults(), std::vector<std::string>());
-        dialog.screenshot("viewer_find");
+        look(dialog, "viewer_find");
         // The host takes the document away behind the dialog.
         SendMessage(window, VWM_VIEWFILE);
         dialog.click(IDOK);
