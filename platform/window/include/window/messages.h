@@ -98,9 +98,15 @@ constexpr LPARAM kKeyRepeated = LPARAM{1} << 30;
 constexpr LPARAM kKeyReleased = LPARAM{1} << 31;
 
 // The long parameter of WM_COMMAND: the control that notifies and its code. Both are 0 for a menu command.
-constexpr LPARAM commandParam(HWND control, int code) { return MAKELONG(control, static_cast<unsigned>(code)); }
-constexpr HWND commandControl(LPARAM lParam) { return LOWORD(static_cast<std::uint64_t>(lParam)); }
-constexpr int commandCode(LPARAM lParam) { return HIWORD(static_cast<std::uint64_t>(lParam)); }
+constexpr LPARAM commandParam(HWND control, int code) {
+    return MAKELONG(control, static_cast<unsigned>(code));
+}
+constexpr HWND commandControl(LPARAM lParam) {
+    return LOWORD(static_cast<std::uint64_t>(lParam));
+}
+constexpr int commandCode(LPARAM lParam) {
+    return HIWORD(static_cast<std::uint64_t>(lParam));
+}
 
 struct MSG {
     HWND hwnd = 0;

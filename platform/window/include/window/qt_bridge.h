@@ -1,4 +1,5 @@
-// Where the window layer meets Qt: for the companions and hosts that are widgets. The suite never includes it.
+// Where the window layer meets Qt: for the companions and hosts that are widgets. The suite never includes
+// it.
 #pragma once
 
 #include <QString>
@@ -40,7 +41,9 @@ public:
     // Called once, before WM_CREATE; handle() is valid. Child windows cannot be made before WM_CREATE.
     virtual QWidget* createWidget(QWidget* parent, const WindowSpec& spec) = 0;
     // What DefWindowProc does for this window; nullopt for the usual.
-    virtual std::optional<LRESULT> onMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return {}; }
+    virtual std::optional<LRESULT> onMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+        return {};
+    }
 
     // The window's text. By default it is that of the edit field inside the widget, if there is one.
     virtual std::string text() const;
