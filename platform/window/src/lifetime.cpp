@@ -49,9 +49,17 @@ void fillParent(QWidget* child, QWidget* client) {
     static_cast<QGridLayout*>(client->layout())->addWidget(child, 0, 0);
 }
 
+// Qt activates a document when a click gives it the focus, which a click on this frame does not.
+class DocumentFrame : public QMdiSubWindow {
+    void mousePressEvent(QMouseEvent* event) override {
+        if (mdiArea() != nullptr) mdiArea()->setActiveSubWindow(this);
+        QMdiSubWindow::mousePressEvent(event);
+    }
+};
+
 QWidget* frameAround(const Record& record, QWidget* parentWidget) {
     if (record.placement == Placement::Document) {
-        auto* frame = new QMdiSubWindow;
+        auto* frame = new DocumentFrame;
         frame->setWidget(record.face);
         frame->setFocusProxy(record.face);
         static_cast<QMdiArea*>(parentWidget)->addSubWindow(frame);

@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include "recorder.h"
 #include "testing/test.h"
 #include "window/drawing.h"
+#include "window/qt_bridge.h"
 #include "window_testing/driver.h"
 
 namespace tamrel {
@@ -219,6 +223,11 @@ TEST_F(WindowTest, DocumentsTakeTurnsAtBeingActive) {
         EXPECT_EQ(GetFocus(), first);
         SendMessage(client, WM_MDINEXT);
         EXPECT_EQ(active(), second);
+        for (const HWND document : {first, second}) {
+            const QPoint titleBar(100, 10);
+            QTest::mouseClick(widgetOf(document), Qt::LeftButton, {}, titleBar);
+            EXPECT_EQ(active(), document);
+        }
 
         frameStyle != 0 ? ui.window("Second").close() : void(SendMessage(second, WM_CLOSE));
         EXPECT_EQ(active(), first);
