@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/export.h"
 #include "dtinv/dtinv.h"
@@ -147,5 +149,17 @@ TAMREL_EXPORT bool INV_MERGE(HWND window);
 TAMREL_EXPORT bool INV_SAVEAS(HWND window);
 /// Writes the workstations that the window shows to a new database.
 TAMREL_EXPORT bool INV_SAVEASFILE(HWND window, const char* path);
+
+/// A host that draws the rows itself gives an inventory window this property, a `const
+/// std::vector<FieldName>*`.
+constexpr const char* kInvFieldDataProperty = "FieldData";
+/// It then has the window format those fields of a row. lParam: INV_ROWREQUEST. Answers 0 without the
+/// property.
+constexpr UINT INV_WM_FORMATROW = 1565;
+
+struct INV_ROWREQUEST {
+    const ItemList* workstation = nullptr;
+    std::vector<std::string> cells;  ///< Receives one text for each field.
+};
 
 }  // namespace tamrel

@@ -108,6 +108,7 @@ private:
 
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+        case INV_WM_FORMATROW: return formatRow(fromParam<INV_ROWREQUEST>(lParam));
         case TNL_WM_GETROWOBJECT: return describeRow(wParam, fromParam<TSO_OBJECT>(lParam));
         case TNL_WM_GETTITLE:
             if (!lParam) return 0;
@@ -131,6 +132,16 @@ private:
         if (!table().view()) return;
         if (std::optional<ViewDescription> view = TScal_GetViewState(handle(), *table().view()))
             open(*std::move(view), kDocumentShown);
+    }
+
+    bool formatRow(INV_ROWREQUEST* request) const {
+        const auto* const fields =
+            fromParam<const std::vector<FieldName>>(GetProp(handle(), kInvFieldDataProperty));
+        if (!fields || !request || !request->workstation) return false;
+        request->cells.clear();
+        for (const FieldName& field : *fields)
+            request->cells.push_back(DtInv_GetField(*request->workstation, field));
+        return true;
     }
 
     LRESULT describeRow(std::size_t row, TSO_OBJECT* object) const {

@@ -31,6 +31,18 @@ TEST_F(InventoryTest, TheWindowListsTheDefaultColumns) {
     EXPECT_FALSE(WindowDriver(table().handle()).isEnabled(kInvDetail));
 }
 
+TEST_F(InventoryTest, TheWindowFormatsARowForAHostThatNamesTheFields) {
+    openWithSamples(2);
+    const ItemList workstation = DtInv_GetRecord(window(), 1).value();
+    INV_ROWREQUEST request{&workstation};
+    EXPECT_EQ(SendMessage(window(), INV_WM_FORMATROW, 0, toParam(&request)), 0);
+
+    const std::vector<FieldName> fields{{"Clock_Speed", "CPU"}, {"Last_Login_Name", "Administrative"}};
+    SetProp(window(), kInvFieldDataProperty, toParam(&fields));
+    EXPECT_EQ(SendMessage(window(), INV_WM_FORMATROW, 0, toParam(&request)), 1);
+    EXPECT_EQ(request.cells, (std::vector<std::string>{"90 MHz", "BOB"}));
+}
+
 TEST_F(InventoryTest, NumbersSortAndFilterAsNumbers) {
     openWithSamples(7);
     TSCAL& view = *table().view();
