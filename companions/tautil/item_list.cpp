@@ -64,10 +64,6 @@ void ItemList::merge(const ItemList& other) {
     for (const auto& [key, data] : other) set(key.tag, key.index, data);
 }
 
-bool ItemList::erase(std::uint16_t tag, std::uint16_t index) {
-    return items_.erase({tag, index}) != 0;
-}
-
 void ItemList::eraseTag(std::uint16_t tag) {
     items_.erase(items_.lower_bound({tag, 0}), items_.upper_bound({tag, kLastIndex}));
 }

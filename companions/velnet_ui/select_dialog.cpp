@@ -14,6 +14,8 @@ namespace {
 constexpr int kNameLabel = 110;
 constexpr int kListLines = 12;
 constexpr int kListWidth = 32;
+constexpr int kInventoryWidth = 56;
+constexpr std::string_view kInventoryKind = "Workstations in the inventory";
 constexpr int kLongestName = sizeof(TSO_OBJECT::name) - 1;
 
 DialogTemplate selectLayout(const NETSELECTOBJECTS& request) {
@@ -21,6 +23,7 @@ DialogTemplate selectLayout(const NETSELECTOBJECTS& request) {
     const ListBox available = ListBox{kNetAvailableList}.lines(kListLines).width(kListWidth);
     const Column offer{Form{{"S&how:", ComboBox{kNetKindCombo}}, {"Ser&ver:", ComboBox{kNetServerCombo}}},
                        request.single ? available : available.multiple(),
+                       Panel{kNetInventoryPlace}.lines(kListLines).width(kInventoryWidth).hidden(),
                        Form{{Label{kNameLabel, "&Name:"}, Edit{kNetNameEdit}.limit(kLongestName)}}};
     const Buttons closing{Ok{}, Cancel{}, Help{IDHELP, "Help"}};
     if (request.single) return {request.title, Column{offer, closing}, Icon::Network};
@@ -58,6 +61,8 @@ void SelectDialog::onInit() {
     const ListControl kinds = list(kNetKindCombo);
     for (const ObjectKind& kind : kObjectKinds)
         if ((request_.kinds & kind.selectBit) != 0) kinds.add(kind.plural, kind.type, kind.icon);
+    if ((request_.kinds & kSelectWorkstations) != 0 && InventoryList::isAvailable())
+        kinds.add(kInventoryKind, kNetObjectAddress, Icon::Workstation);
     kinds.select(0);
     fillServers();
     showAvailable();
@@ -77,7 +82,15 @@ NetObjectType SelectDialog::shownType() const {
     return static_cast<NetObjectType>(list(kNetKindCombo).selectedData().value_or(kNetObjectNone));
 }
 
+bool SelectDialog::showsInventory() const {
+    return list(kNetKindCombo).selectedText() == kInventoryKind;
+}
+
 void SelectDialog::showAvailable() {
+    if (showsInventory() && !inventory_) inventory_.emplace(handle(), kNetInventoryPlace, kNetInventoryTable);
+    show(kNetAvailableList, !showsInventory());
+    show(kNetInventoryPlace, showsInventory());
+
     const NetObjectType type = shownType();
     const std::string server = list(kNetServerCombo).selectedText();
     available_.clear();
@@ -106,10 +119,20 @@ void SelectDialog::showSelected() {
 
 void SelectDialog::enableButtons() {
     const bool typed = !trim(text(kNetNameEdit)).empty();
-    const bool anyMarked = typed || list(kNetAvailableList).selection() != ListControl::kNone;
+    const bool anyMarked = typed || list(kNetAvailableList).selection() != ListControl::kNone ||
+                           (showsInventory() && inventory_ && inventory_->table().selection().count > 0);
     enable(request_.single ? IDOK : kNetAddButton, anyMarked);
     enable(kNetRemoveButton, list(kNetSelectedList).selection() != ListControl::kNone);
     if (!request_.single) setDefaultButton(typed ? kNetAddButton : IDOK);
+}
+
+bool SelectDialog::onCommand(int id, int code) {
+    if (id != kNetInventoryTable) return Dialog::onCommand(id, code);
+    if (code == kTableRowOpened) onDoubleClick(kNetAvailableList);
+    if (code == kTableSelectionChanged && inventory_ && inventory_->table().selection().count > 0)
+        setText(kNetNameEdit, {});
+    enableButtons();
+    return true;
 }
 
 // Either a name is typed or objects on offer are marked, never both.
@@ -117,6 +140,7 @@ void SelectDialog::onChange(int id) {
     if (id == kNetKindCombo || id == kNetServerCombo) showAvailable();
     if (id == kNetAvailableList) setText(kNetNameEdit, {});
     if (id == kNetNameEdit) list(kNetAvailableList).select(ListControl::kNone);
+    if (id == kNetNameEdit && inventory_) inventory_->table().select({});
     enableButtons();
 }
 
@@ -125,7 +149,7 @@ std::optional<std::vector<TSO_OBJECT>> SelectDialog::marked() {
     std::vector<TSO_OBJECT> objects;
     for (const int index : list(kNetAvailableList).selections()) objects.push_back(available_[index]);
     const std::string name(trim(text(kNetNameEdit)));
-    if (name.empty()) return objects;
+    if (name.empty()) return showsInventory() ? inventory_->selectedObjects() : objects;
 
     const int known = list(kNetAvailableList).find(name);
     const std::optional<TSO_OBJECT> typed =

@@ -17,6 +17,7 @@ Status run(const std::string& siteDirectory) {
     }
     TAMREL_TRY(Site::check());
     if (!HasDisplay()) return {Error::kNotSupported, "There is no display to show the console on."};
+    const QuitOnTermination quitOnTermination;
     TAMREL_TRY(admitUser());
 
     const ConsoleFrame frame(listInstalledModules(kTnlFilePattern), makeTools());

@@ -23,6 +23,7 @@ Status printCopiedText(const std::string& path) {
 Status showFile(const std::string& path) {
     if (!HasDisplay())
         return {Error::kNotSupported, "There is no display to show the file on. --copy prints its text."};
+    const QuitOnTermination quitOnTermination;
     Frame frame;
     frame.open(path);
     for (MSG message; frame.handle() != 0 && GetMessage(message); VWRBACKGROUND(&message))

@@ -96,10 +96,6 @@ Status unmapDrive(char letter) {
     return {};
 }
 
-bool isRemotePath(std::string_view path) {
-    return toUncPath(path).ok();
-}
-
 Result<std::string> toUncPath(std::string_view path) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
     if (isUncPath(full)) return full;

@@ -27,8 +27,11 @@ Descriptor openOnHost(const HostPath& path, OpenMode mode) {
     const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), permissions)); };
     if (mode.creation == Creation::kOpenExisting) return open();
     const base::DirectoryChange change(path);
+    const bool isNew = mode.creation == Creation::kCreateNew || access(path.c_str(), F_OK) != 0;
     Descriptor descriptor = open();
-    if (descriptor.isOpen()) change.added();
+    if (!descriptor.isOpen()) return descriptor;
+    change.added();
+    if (isNew && !mode.ownerOnly) base::shareWithGroup(path);
     return descriptor;
 }
 
@@ -146,15 +149,6 @@ Status File::resize(std::uint64_t size) {
     if (base::retryIfInterrupted([&] { return ftruncate(descriptor(), size); }) != 0)
         return transferError(path_, Error::kWriteFault);
     return {};
-}
-
-Status File::reserve(std::uint64_t wanted) {
-    TAMREL_ASSIGN(const std::uint64_t present, size());
-    if (wanted <= present) return {};
-    TAMREL_TRY(base::passFaultSeam(path_));
-    do errno = posix_fallocate(descriptor(), present, wanted - present);
-    while (errno == EINTR);
-    return errno == 0 ? Status() : transferError(path_, Error::kWriteFault);
 }
 
 Status File::sync() {

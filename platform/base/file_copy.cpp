@@ -48,10 +48,12 @@ Status copyFile(std::string_view from, std::string_view to, const CopyOptions& o
 
     TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(to));
     File& target = replacement.file();
-    if (options.exact)
+    if (options.exact) {
         base::copyOwnerAndMode(status, target);
-    else if (isNew)
+    } else if (isNew) {
         fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
+        base::shareWithGroup(toHostPath(target.path()).valueOr({}));
+    }
     TAMREL_TRY(options.progress ? copyContents(source, status.st_size, target, options)
                                 : copyRest(source, target));
     target.setModifiedTime(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);

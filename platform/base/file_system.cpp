@@ -130,6 +130,7 @@ Status createDirectory(std::string_view path) {
     const base::DirectoryChange change(hostPath);
     if (mkdir(hostPath.c_str(), 0777) != 0) return base::lastPathError(path, hostPath);
     change.added();
+    base::shareWithGroup(hostPath);
     return {};
 }
 
@@ -188,15 +189,6 @@ Status renameFile(std::string_view from, std::string_view to, IfExists ifExists,
         TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, readOnly));
     }
     return base::renameOnHost(source, target, ifExists, to);
-}
-
-Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
-    const Status renamed = renameFile(from, to, ifExists);
-    if (renamed.error() != Error::kNotSameDevice) return renamed;
-    TAMREL_ASSIGN(const FileInfo info, fileInfo(from));
-    TAMREL_TRY(copyFile(from, to, {.ifExists = ifExists}));
-    if (info.isReadOnly()) TAMREL_TRY(setReadOnly(to, true));
-    return deleteFile(from, ReadOnlyFile::kAllow);
 }
 
 Result<DiskSpace> diskSpace(std::string_view path) {

@@ -87,6 +87,18 @@ Status createHostDirectories(const HostPath& path, mode_t mode) {
     return isHostDirectory(path) ? Status() : failure;
 }
 
+void shareWithGroup(const HostPath& newEntry) {
+    constexpr mode_t kShared = S_ISGID | S_IWGRP;
+    constexpr int kOwnerToGroup = 3;
+    struct stat status;
+    if (stat(parentOf(newEntry).c_str(), &status) != 0 || (status.st_mode & (kShared | S_ISVTX)) != kShared)
+        return;
+    // Others can write here, so a link that one of them has put in the entry's place is not followed.
+    const Descriptor entry(open(newEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fstat(entry.number(), &status) == 0)
+        fchmod(entry.number(), (status.st_mode & ALLPERMS) | (status.st_mode & S_IRWXU) >> kOwnerToGroup);
+}
+
 Result<std::vector<std::string>> listHostDirectory(const HostPath& path) {
     const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.c_str()), closedir);
     if (!directory) return errno == ENOENT ? Error::kPathNotFound : errorFromErrno(errno);

@@ -48,6 +48,9 @@ FileId idOf(const struct stat& status);
 
 /// Only root may give a file away, and anybody else keeps at least the group where the host allows it.
 void copyOwnerAndMode(const struct stat& model, const File& file);
+/// In a directory that a group shares (set-group-ID, writable by the group, not sticky), gives that group the
+/// owner's rights to a new entry, whatever the umask. Without them its maker would lock the others out.
+void shareWithGroup(const HostPath& newEntry);
 /// A read-only file can be written by nobody, any other at least by its owner.
 mode_t withReadOnly(mode_t mode, bool readOnly);
 

@@ -175,10 +175,6 @@ void IniFile::remove(std::string_view sectionName, std::string_view key) {
         if (hasName(sectionName)(section)) std::erase_if(section.lines, hasKey(key));
 }
 
-void IniFile::removeSection(std::string_view section) {
-    std::erase_if(sections_, hasName(section));
-}
-
 const IniFile::Section* IniFile::findSection(std::string_view name) const {
     const auto found = std::ranges::find_if(sections_, hasName(name));
     return found == sections_.end() ? nullptr : &*found;

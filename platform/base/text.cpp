@@ -96,11 +96,6 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return equalIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           equalIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 std::size_t findIgnoringCase(std::string_view text, std::string_view wanted, std::size_t from) {
     if (from > text.size()) return text.npos;
     const auto found =

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "base/file_system.h"
 #include "base/module.h"
 #include "console_frame/console_frame.h"
@@ -112,6 +114,15 @@ TEST_F(ConsoleTest, NewAndOpenGoToTheModuleOfTheType) {
     EXPECT_EQ(ui.lastChooser().types.at(0).patterns, "*.bks");
     EXPECT_TRUE(contains(ui.takeMessage().text, "TEXT.BKS"));
     EXPECT_EQ(TCon_GetViews().size(), 1u);
+}
+
+TEST_F(ConsoleTest, ASignalToEndUnloadsTheModules) {
+    const QuitOnTermination quitOnTermination;
+    openBooks();
+    std::raise(SIGTERM);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; }));
+    console.reset();
+    EXPECT_EQ(count("Unloads"), 1);
 }
 
 TEST_F(ConsoleTest, TheProgramSaysWhyItCannotStart) {

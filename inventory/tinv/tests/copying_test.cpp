@@ -82,7 +82,7 @@ TEST_F(CopyingTest, AMergeSkipsItselfUnderAnyNameAndStopsAtAFileThatIsNoInventor
 
 TEST_F(CopyingTest, ApplicationsFollowTheirDatabaseToTheirNewIdentifiers) {
     addSamples(kOther, 1);
-    must(moveFile("S:\\data\\APPLICAT.DAT", "C:\\APPLICAT.DAT"));
+    must(renameFile("S:\\data\\APPLICAT.DAT", "C:\\APPLICAT.DAT"));
     for (const char* name : {"a.exe", "b.exe", "c.exe"}) addApplication(name, name);
     frame().chooseMenu(console.commandOf("LAN &Inventory"));
 

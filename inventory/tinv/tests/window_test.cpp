@@ -1,5 +1,5 @@
 #include "inventory_test.h"
-#include "velnet/object.h"
+#include "velnet/select_objects.h"
 #include "window/atoms.h"
 
 namespace tamrel::tinv {
@@ -109,6 +109,30 @@ TEST_F(InventoryTest, ASelectionDialogGetsTheFilteredWorkstationsOfItsSite) {
     EXPECT_EQ(rowsOffered(), 3U);
     SetProp(dialog.handle(), "TSODialogSiteString", GlobalAddAtom("ABC"));
     EXPECT_EQ(rowsOffered(), 1U);
+}
+
+TEST_F(InventoryTest, TheNetworkSelectionDialogOffersTheInventorysWorkstations) {
+    openWithSamples(5);
+    TSO_OBJECT last;
+    SendMessage(window(), TNL_WM_GETROWOBJECT, 4, toParam(&last));
+    frame().chooseMenu(kConsoleClose);
+
+    ui.expectDialog("Choose", [](WindowDriver dialog) {
+        dialog.select(kNetKindCombo, "Workstations in the inventory");
+        const TableWindow list(GetDlgItem(dialog.item(kNetInventoryPlace), kNetInventoryTable));
+        list.view()->setSortOrder(SortOrder{*list.view()->findField({"Station_Address"}), true});
+        list.reload();
+        list.select({});
+        EXPECT_FALSE(dialog.isEnabled(kNetAddButton));
+        list.select({0, 2});
+        dialog.click(kNetAddButton);
+        dialog.screenshot("select_from_inventory");
+        dialog.click(IDOK);
+    });
+    const auto chosen = Net_SelectObjects({.owner = console.handle(), .title = "Choose"}).value();
+    ASSERT_EQ(chosen.size(), 2U);
+    EXPECT_EQ(Net_ObjectToText(chosen[0]), Net_ObjectToText(last));
+    EXPECT_THAT(TCon_GetViews(), IsEmpty());
 }
 
 TEST_F(InventoryTest, DeletingAsksAndRemovesTheSelectionOnly) {

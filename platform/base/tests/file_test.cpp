@@ -5,6 +5,7 @@
 
 #include "base/faults.h"
 #include "base/file_system.h"
+#include "base/scope_exit.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -21,6 +22,36 @@ protected:
     static std::string contents() { return must(readTextFile(kShared)); }
     static std::size_t filesInDirectory() { return must(listDirectory("S:\\data")).size(); }
 };
+
+TEST_F(FileTest, WhatIsMadeInAGroupsDirectoryServesTheWholeGroup) {
+    const ScopeExit restore([old = umask(077)] { umask(old); });
+    const auto modeOf = [](const std::string& path) {
+        struct stat status {};
+        stat(must(toHostPath(path)).c_str(), &status);
+        return status.st_mode & ACCESSPERMS;
+    };
+    const struct {
+        mode_t parent, directory, file;
+    } kCases[] = {{02770, 0770, 0660}, {0770, 0700, 0600}, {02750, 0700, 0600}, {03770, 0700, 0600}};
+    must(writeFile("C:\\MODEL", "x"));
+    for (const auto& [parent, directory, file] : kCases) {
+        const std::string top = "S:\\" + std::to_string(parent), below = top + "\\A\\B";
+        must(createDirectory(top));
+        ASSERT_EQ(chmod(must(toHostPath(top)).c_str(), parent), 0);
+        must(createDirectories(below));
+        must(writeFile(below + "\\WRITTEN", "x"));
+        must(appendToFile(below + "\\APPENDED", "x"));
+        must(copyFile("C:\\MODEL", below + "\\COPIED"));
+        EXPECT_EQ(modeOf(below), directory) << top;
+        for (const char* name : {"\\WRITTEN", "\\APPENDED", "\\COPIED"})
+            EXPECT_EQ(modeOf(below + name), file) << below << name;
+
+        const std::string secret = must(File::createUnique(below, "~", "TMP", /*ownerOnly=*/true)).path();
+        must(appendToFile(secret, "x"));
+        must(writeFile(secret, "x"));
+        EXPECT_EQ(modeOf(secret), 0600U);
+    }
+}
 
 TEST_F(FileTest, AnotherWorkstationsLockAndOpenLastUntilItDies) {
     constexpr ByteRange kLocked{100, 10};

@@ -104,7 +104,7 @@ TEST_F(DrivesTest, SharesAreMappedAndEachDriveKeepsItsDirectory) {
 
     EXPECT_EQ(must(fullPath("X")), "C:\\X");
     EXPECT_EQ(must(toUncPath("F:X")), "\\\\SERVER\\VOL\\APPS\\EDIT\\X");
-    EXPECT_FALSE(isRemotePath("C:\\X"));
+    EXPECT_FALSE(toUncPath("C:\\X").ok());
     ASSERT_OK(unmapDrive('F'));
     EXPECT_FALSE(directoryExists("F:\\EDIT"));
 }

@@ -100,11 +100,6 @@ void Canvas::clipTo(const Rect& area) {
     state_.clip = std::make_shared<Clip>(Clip{state_.clip ? state_.clip->region & region : region});
 }
 
-void Canvas::excludeFromClip(const Rect& area) {
-    if (!state_.clip) clipTo(kEverywhere);
-    state_.clip = std::make_shared<Clip>(Clip{state_.clip->region - boundedRect(area)});
-}
-
 Size Canvas::textOut(Point at, std::string_view text) {
     return writeLine(at, text, {});
 }

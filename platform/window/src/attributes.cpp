@@ -131,10 +131,6 @@ void SetWindowIcon(HWND window, Icon icon) {
     }
 }
 
-void SetWindowFont(HWND window, const Font& font) {
-    if (const auto record = find(window)) record->face->setFont(toQFont(font));
-}
-
 LPARAM GetWindowLong(HWND window, int slot) {
     const auto record = find(window);
     return record ? valueIn(record->extras, slot) : 0;

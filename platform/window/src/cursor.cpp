@@ -172,10 +172,6 @@ void SetCaretPos(Point position) {
     });
 }
 
-Point GetCaretPos() {
-    return {window::caret().rect.left, window::caret().rect.top};
-}
-
 Rect GetCaretRect(HWND window) {
     const window::Caret& caret = window::caret();
     return window != 0 && caret.window == window && caret.hides == 0 ? caret.rect : Rect{};

@@ -49,7 +49,6 @@ void ItemList::notifyOfUser(int code) const {
 void ItemList::insert(int index, std::string_view text, LPARAM data) {
     auto* cell = new QStandardItem;
     cell->setData(qlonglong{data}, kValueRole);
-    cell->setCheckable(node_.has(ui::Node::kCheckBoxes));
     quietly([&] { changeRows([&] { model_.insertRow(index, cell); }); });
     setItemText(index, text);
 }
@@ -171,30 +170,13 @@ std::vector<std::string> ListControl::texts() const {
     return all;
 }
 
-void ListControl::setText(int index, std::string_view text) const {
-    if (itemAt(window_, index) != nullptr) controlOf<ItemList>(window_)->setItemText(index, text);
-}
-
 LPARAM ListControl::data(int index) const {
     const QStandardItem* item = itemAt(window_, index);
     return item != nullptr ? item->data(window::kValueRole).toLongLong() : 0;
 }
 
-void ListControl::setData(int index, LPARAM data) const {
-    changeItem(window_, index, window::kValueRole, qlonglong{data});
-}
-
 void ListControl::setIcon(int index, Icon icon) const {
     changeItem(window_, index, Qt::DecorationRole, icon == Icon{} ? QVariant() : toQIcon(icon));
-}
-
-bool ListControl::isChecked(int index) const {
-    const QStandardItem* item = itemAt(window_, index);
-    return item != nullptr && item->checkState() == Qt::Checked;
-}
-
-void ListControl::setChecked(int index, bool check) const {
-    changeItem(window_, index, Qt::CheckStateRole, check ? Qt::Checked : Qt::Unchecked);
 }
 
 int ListControl::find(std::string_view wanted) const {

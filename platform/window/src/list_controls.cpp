@@ -70,7 +70,6 @@ public:
 
         const auto changed = [this] { notifyOfUser(LBN_SELCHANGE); };
         QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_, changed);
-        QObject::connect(&model_, &QStandardItemModel::itemChanged, view_, changed);
         QObject::connect(view_, &QTreeView::doubleClicked, [this] { notify(LBN_DBLCLK); });
         return view_;
     }

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "base/clock.h"
+#include "base/process.h"
 #include "base/scope_exit.h"
 #include "src/application.h"
 #include "src/automation.h"
@@ -207,6 +208,13 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
     window::queue().exitCode = exitCode;
     window::wakeMessageLoop();
+}
+
+QuitOnTermination::QuitOnTermination() {
+    watch_.emplace(terminationDescriptor(), [this] {
+        PostQuitMessage(0);
+        watch_.reset();  // The descriptor stays readable.
+    });
 }
 
 std::optional<MSG> PeekMessage(PeekMode mode, const MessageFilter& filter) {

@@ -75,9 +75,6 @@ bool IsWindowVisible(HWND window) {
 bool IsIconic(HWND window) {
     return find(window) && widgetOf(window)->isMinimized();
 }
-bool IsZoomed(HWND window) {
-    return find(window) && widgetOf(window)->isMaximized();
-}
 bool IsWindowEnabled(HWND window) {
     return find(window) && !widgetOf(window)->testAttribute(Qt::WA_ForceDisabled);
 }

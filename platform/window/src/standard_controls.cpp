@@ -134,6 +134,12 @@ public:
         node_.text = text;
         if (auto* group = qobject_cast<QGroupBox*>(widget())) group->setTitle(toQString(text));
     }
+
+    // A control that is put into a panel notifies the dialog, as the dialog's own controls do.
+    std::optional<LRESULT> onMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_COMMAND) return StandardControl::onMessage(message, wParam, lParam);
+        return SendMessage(GetParent(handle()), message, wParam, lParam);
+    }
 };
 
 // The class name and the control for a node; a custom control is left to its registered class.

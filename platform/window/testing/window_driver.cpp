@@ -230,10 +230,6 @@ void WindowDriver::doubleClick(int id, int index) const {
     strikeItem(item(id), index, kItemTextOffset, Stroke::DoubleClick, 0);
 }
 
-void WindowDriver::toggle(int id, int index) const {
-    strikeItem(item(id), index, kCheckBoxOffset, Stroke::Click, 0);
-}
-
 void WindowDriver::selectTab(std::string_view text) const {
     const QWidget* widget = reach(window_);
     if (widget == nullptr) return;

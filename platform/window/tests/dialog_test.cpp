@@ -104,7 +104,7 @@ TEST_F(DialogTest, RadioButtonsExcludeEachOtherWithinTheirSet) {
 }
 
 TEST_F(DialogTest, ListKeepsOrderDataAndSelection) {
-    Probe probe(ListBox{10}.sorted().multiple().checkBoxes().columns({"Name", "Size"}));
+    Probe probe(ListBox{10}.sorted().multiple().columns({"Name", "Size"}));
     const WindowDriver dialog = probe.opened();
     const ListControl list = probe.list(10);
     list.add("pear\t3", 3);
@@ -121,9 +121,6 @@ TEST_F(DialogTest, ListKeepsOrderDataAndSelection) {
     dialog.doubleClick(10, 0);
     EXPECT_THAT(probe.take(), ElementsAre("change 10", "delete 1", "change 10", "open 10"));
 
-    dialog.toggle(10, 1);
-    EXPECT_TRUE(list.isChecked(1));
-    probe.take();
     probe.destroy();
     EXPECT_THAT(probe.take(), ElementsAre("delete 2", "delete 3"));
 }

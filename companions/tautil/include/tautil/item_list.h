@@ -44,7 +44,6 @@ public:
     /// Sets every item of `other` in this list.
     void merge(const ItemList& other);
 
-    bool erase(std::uint16_t tag, std::uint16_t index);
     void eraseTag(std::uint16_t tag);
     void clear() { items_.clear(); }
 

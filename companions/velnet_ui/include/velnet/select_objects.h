@@ -50,6 +50,8 @@ enum NetSelectControl {
     kNetAddButton,
     kNetRemoveButton,
     kNetSelectedList,
+    kNetInventoryPlace,
+    kNetInventoryTable,
 };
 
 // Adds an object to an ordinary list, with the icon of its kind and the text of Net_ObjectToText, and gives

@@ -49,9 +49,7 @@ TAMREL_API std::vector<Share> listShares();
 TAMREL_API Status mapDrive(char letter, std::string_view uncPath);
 TAMREL_API Status unmapDrive(char letter);
 
-/// Whether a path lies on a share or a network drive.
-TAMREL_API bool isRemotePath(std::string_view path);
-/// The UNC form of such a path; kBadNetworkPath for a local one.
+/// The UNC form of a path on a share or a network drive; kBadNetworkPath for a local one.
 TAMREL_API Result<std::string> toUncPath(std::string_view path);
 
 /// The process starts in the host's current directory, on Z:. Every other drive starts at its root.

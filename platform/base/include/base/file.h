@@ -88,8 +88,6 @@ public:
     Result<std::uint64_t> size() const;
     /// Cuts the file, or lengthens it with a hole.
     Status resize(std::uint64_t size);
-    /// Lengthens the file with zeros that have their room on the disk, so that writing them cannot fail.
-    Status reserve(std::uint64_t size);
     /// Waits until the data is on the disk.
     Status sync();
 

@@ -81,8 +81,6 @@ enum class IfExists { kFail, kReplace };
 /// Renames a file or directory in one step. Neither file may be open. kNotSameDevice between file systems.
 TAMREL_API Status renameFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail,
                              ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
-/// Renames a file or, between file systems, copies and deletes it.
-TAMREL_API Status moveFile(std::string_view from, std::string_view to, IfExists ifExists = IfExists::kFail);
 
 struct CopyOptions {
     IfExists ifExists = IfExists::kReplace;

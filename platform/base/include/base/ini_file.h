@@ -45,7 +45,6 @@ public:
     /// kInvalidArgument for a name or value that would not read back, such as one with a line end.
     Status set(std::string_view section, std::string_view key, std::string_view value);
     void remove(std::string_view section, std::string_view key);
-    void removeSection(std::string_view section);
 
 private:
     struct Line {

@@ -44,7 +44,6 @@ TAMREL_API std::string toLowerAscii(std::string_view text);
 TAMREL_API int compareIgnoringCase(std::string_view a, std::string_view b);
 TAMREL_API bool equalIgnoringCase(std::string_view a, std::string_view b);
 TAMREL_API bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
-TAMREL_API bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 /// The position of `wanted`, or npos.
 TAMREL_API std::size_t findIgnoringCase(std::string_view text, std::string_view wanted, std::size_t from = 0);
 

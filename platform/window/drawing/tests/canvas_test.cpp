@@ -31,7 +31,7 @@ TEST_F(CanvasTest, ClippingNarrowsUntilTheSavedStateReturns) {
     {
         const Canvas::Saved saved(canvas);
         canvas.clipTo({10, 10, 30, 30});
-        canvas.excludeFromClip({0, 0, 20, 60});
+        canvas.clipTo({20, 0, 200, 60});
         canvas.fill({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kRed);
     }
     EXPECT_EQ(inkOf(bitmap), (Rect{20, 10, 30, 30}));

@@ -78,13 +78,8 @@ public:
 
     std::string text(int index) const;
     std::vector<std::string> texts() const;
-    void setText(int index, std::string_view text) const;
     LPARAM data(int index) const;
-    void setData(int index, LPARAM data) const;
     void setIcon(int index, Icon icon) const;
-    // For a list with check boxes; the user's change of one is notified as LBN_SELCHANGE.
-    bool isChecked(int index) const;
-    void setChecked(int index, bool check) const;
 
     // The first match, or kNone. Case is ignored; a prefix is sought from the item after `after`, wrapping.
     int find(std::string_view text) const;

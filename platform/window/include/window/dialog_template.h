@@ -62,13 +62,12 @@ struct Node {
         kSorted = 1U << 11,
         kMultiple = 1U << 12,
         kOwnerDrawn = 1U << 13,
-        kCheckBoxes = 1U << 14,
-        kEditable = 1U << 15,
-        kDefault = 1U << 16,
-        kOk = 1U << 17,
-        kCancel = 1U << 18,
-        kHelp = 1U << 19,
-        kValue = 1U << 20,
+        kEditable = 1U << 14,
+        kDefault = 1U << 15,
+        kOk = 1U << 16,
+        kCancel = 1U << 17,
+        kHelp = 1U << 18,
+        kValue = 1U << 19,
     };
 
     Kind kind = Kind::Column;
@@ -209,7 +208,6 @@ struct ListBox : Element<ListBox> {
     ListBox lines(int count) const { return with(&Node::lines, count); }
     ListBox sorted() const { return with(Node::kSorted); }
     ListBox multiple() const { return with(Node::kMultiple); }
-    ListBox checkBoxes() const { return with(Node::kCheckBoxes); }
     // Dialog::onDrawItem draws the items. An icon or columns need no owner drawing.
     ListBox ownerDrawn() const { return with(Node::kOwnerDrawn); }
 };

@@ -57,7 +57,6 @@ public:
 
     // Clipping only ever narrows; Saved widens it again.
     void clipTo(const Rect& area);
-    void excludeFromClip(const Rect& area);
 
     // One line with its top left corner at a point. Both answer the room that it took.
     Size textOut(Point at, std::string_view text);

@@ -107,7 +107,6 @@ TAMREL_API void DestroyCaret();
 TAMREL_API void ShowCaret(HWND window);
 TAMREL_API void HideCaret(HWND window);
 TAMREL_API void SetCaretPos(Point position);
-TAMREL_API Point GetCaretPos();
 // Where the caret shows in the window; empty when it is hidden or elsewhere.
 TAMREL_API Rect GetCaretRect(HWND window);
 

@@ -183,6 +183,16 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// While it lives, a signal that asks the program to end posts WM_QUIT, so that dialogs are cancelled and the
+// program cleans up after itself.
+class TAMREL_API QuitOnTermination {
+public:
+    QuitOnTermination();
+
+private:
+    std::optional<DescriptorWatch> watch_;
+};
+
 // Asks this program's top-level windows with WM_QUERYENDSESSION, and tells them the outcome with
 // WM_ENDSESSION; true when all agreed. It also happens by itself when the desktop session ends.
 TAMREL_API bool EndSession();

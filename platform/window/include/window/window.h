@@ -113,8 +113,6 @@ TAMREL_API UINT GetWindowExStyle(HWND window);
 TAMREL_API std::string GetWindowText(HWND window);
 TAMREL_API void SetWindowText(HWND window, std::string_view text);
 TAMREL_API void SetWindowIcon(HWND window, Icon icon);
-// The font of a control or of all the controls in a dialog.
-TAMREL_API void SetWindowFont(HWND window, const Font& font);
 
 // Extra slots, each as wide as a pointer, named by any number; a slot never set reads 0. Setting gives the
 // value that was there.
@@ -154,7 +152,6 @@ TAMREL_API void ShowWindow(HWND window, ShowCommand command = SW_SHOW);
 // Whether the window and all its parents are shown.
 TAMREL_API bool IsWindowVisible(HWND window);
 TAMREL_API bool IsIconic(HWND window);
-TAMREL_API bool IsZoomed(HWND window);
 TAMREL_API void EnableWindow(HWND window, bool enable);
 // The window's own state, whatever its parents' is.
 TAMREL_API bool IsWindowEnabled(HWND window);

@@ -62,8 +62,6 @@ public:
     void select(int id, int index, UINT keys = 0) const;
     void select(int id, std::string_view text) const;
     void doubleClick(int id, int index) const;
-    // Clicks the check box of a list's item.
-    void toggle(int id, int index) const;
     // Clicks the tab with this text, "&" aside.
     void selectTab(std::string_view text) const;
 
