@@ -7,10 +7,15 @@ namespace {
 
 enum HeadOffset { kFirstChild = 0, kNext = 4, kPrevious = 8, kLevel = 12, kCount = 14, kFreeBytes = 16 };
 
+/// Gives the end of the copy. GCC 12 makes std::ranges::copy a loop over single bytes here.
+std::uint8_t* copyBytes(ByteView bytes, std::uint8_t* to) {
+    return std::copy_n(bytes.data(), bytes.size(), to);
+}
+
 }  // namespace
 
 LooseEntry::LooseEntry(Entry entry, WordOrder order) : order_(order) {
-    std::ranges::copy(entry.bytes(), bytes_.begin());
+    copyBytes(entry.bytes(), bytes_.data());
 }
 
 LooseEntry::LooseEntry(WordOrder order, int index, std::uint8_t segmentByte, std::int32_t record,
@@ -22,7 +27,7 @@ LooseEntry::LooseEntry(WordOrder order, int index, std::uint8_t segmentByte, std
     bytes_[1] = static_cast<std::uint8_t>(index);
     bytes_[2] = segmentByte;
     order.store32(&bytes_[3], record);
-    std::ranges::copy(data, std::ranges::copy(key, &bytes_[Entry::kHeadSize]).out);
+    copyBytes(data, copyBytes(key, &bytes_[Entry::kHeadSize]));
 }
 
 LooseEntry LooseEntry::separator(WordOrder order, Entry bound, ByteView key, NodeNumber child) {
@@ -85,7 +90,7 @@ void Node::insert(int slot, Entry entry) {
     const std::size_t size = entry.size();
     std::uint8_t* const place = image_.data() + starts_[slot];
     std::memmove(place + size, place, starts_[count_] - starts_[slot]);
-    std::ranges::copy(entry.bytes(), place);
+    copyBytes(entry.bytes(), place);
     for (int i = ++count_; i > slot; --i) starts_[i] = static_cast<std::uint16_t>(starts_[i - 1] + size);
 }
 
@@ -115,10 +120,17 @@ void Node::splitInto(Node& right, int slot, Entry entry) {
     truncate(0);
     for (std::size_t kept = 0; kept + merged(count_).size() < limit || total - kept > kCapacity;) {
         kept += merged(count_).size();
-        insert(count_, merged(count_));
+        append(merged(count_));
     }
-    for (int i = count_; i <= full.count(); ++i) right.insert(right.count(), merged(i));
+    for (int i = count_; i <= full.count(); ++i) right.append(merged(i));
     if (!isLeaf()) right.firstChild = child(count_);
+}
+
+void Node::append(Entry entry) {
+    assert(hasRoomFor(entry));
+    const std::size_t start = starts_[count_];
+    copyBytes(entry.bytes(), image_.data() + start);
+    starts_[++count_] = static_cast<std::uint16_t>(start + entry.size());
 }
 
 void Node::truncate(int count) {

@@ -84,6 +84,12 @@ public:
     /// The bytes to store.
     const NodeImage& serialize();
     bool hasCleanTail() const;
+    /// Only a hint: has the processor fetch the whole node at once, instead of waiting for piece after piece.
+    void prefetch() const {
+        constexpr std::size_t kCacheLine = 64;
+        for (std::size_t at = 0; at < sizeof *this; at += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const char*>(this) + at);
+    }
 
     bool isLeaf() const { return level == 0; }
     int count() const { return count_; }
@@ -102,6 +108,7 @@ public:
 
 private:
     void truncate(int count);
+    void append(Entry entry);
 
     WordOrder order_;
     int count_ = 0;

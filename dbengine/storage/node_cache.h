@@ -1,6 +1,6 @@
 #pragma once
 
-#include <list>
+#include <memory>
 #include <vector>
 
 #include "storage/node.h"
@@ -13,17 +13,18 @@ struct CachedNode : Node {
     bool gaveEntries = false;  ///< Split, and on the disk it still holds the entries that moved.
 };
 
-/// The nodes of one file, by number and in order of use. It never evicts by itself, so a pointer stays valid
-/// until its node is dropped.
+/// The nodes of one file, by number. It never evicts by itself, so a pointer stays valid until its node is
+/// dropped.
 class NodeCache {
 public:
-    std::size_t size() const { return nodes_.size(); }
+    std::size_t size() const { return size_; }
 
     /// Counts as a use. Null if the node is not here.
     CachedNode* find(NodeNumber number);
     /// An unchanged node of undefined contents.
     CachedNode& add(NodeNumber number);
-    CachedNode& oldest() { return nodes_.back(); }
+    /// The node to drop next: one that has not been used for long, and a leaf rather than an index node.
+    CachedNode& victim();
     void drop(NodeNumber number);
     void clear();
 
@@ -34,18 +35,24 @@ public:
     std::vector<CachedNode*> takeChanges();
 
 private:
-    using Nodes = std::list<CachedNode>;
+    /// A hand goes round the frames and takes a chance from each; a use gives them back. Unlike a list in
+    /// order of use, this touches no node but the one that is wanted.
+    struct Frame {
+        std::unique_ptr<CachedNode> node = std::make_unique<CachedNode>();
+        int chances = 0;
+    };
     struct Bucket {
         NodeNumber number = kNoNode;
-        Nodes::iterator node;
+        std::uint32_t frame = 0;
     };
 
     /// The bucket that holds the number, or else the empty one where it belongs.
     Bucket& bucketOf(NodeNumber number);
     void growTable();
 
-    Nodes nodes_;  // most recently used first
-    Nodes spare_;
+    std::vector<Frame> frames_;  // the first size_ are in use
+    std::uint32_t size_ = 0;
+    std::uint32_t hand_ = 0;
     // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth
     // of the time of an add.
     std::vector<Bucket> table_ = std::vector<Bucket>(64);

@@ -238,8 +238,9 @@ DbStatus Pager::prepare() {
 
 DbStatus Pager::evict() {
     while (cache_.size() > cacheSize) {
-        if (cache_.oldest().changed) DB_TRY(flush());
-        cache_.drop(cache_.oldest().number);
+        const CachedNode& victim = cache_.victim();
+        if (victim.changed) DB_TRY(flush());
+        cache_.drop(victim.number);
     }
     return kDbOk;
 }
@@ -275,6 +276,7 @@ DbStatus Pager::writeNodes(const std::vector<CachedNode*>& nodes) {
         int length = 0;
         while (i < nodes.size() && length < std::ssize(run) && nodes[i]->number - first == length)
             run[length++] = nodes[i++]->serialize();
+        if (i < nodes.size()) nodes[i]->prefetch();
         DB_TRY(write(offsetOf(first), bytesOf(run).first(length * kNodeSize)));
     }
     return kDbOk;

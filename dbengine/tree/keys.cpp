@@ -166,7 +166,7 @@ int KeyRules::compareKeys(int index, ByteView a, ByteView b) const {
 }
 
 /// A key of the leading segments alone equals every key that begins with them.
-int KeyRules::compareSegmented(int index, ByteView a, ByteView b) const {
+[[gnu::noinline]] int KeyRules::compareSegmented(int index, ByteView a, ByteView b) const {
     a = countedBytes(a);
     b = countedBytes(b);
     for (const DBSEGMENT& segment : segmentsOf(index)) {
@@ -193,6 +193,21 @@ int KeyRules::compare(Entry entry, const Probe& probe) const {
 
 int KeyRules::compare(Entry a, Entry b) const {
     return compare(a, Probe{b.index(), b.payload(), b.record(), b.segment()});
+}
+
+// The engine's innermost loop, so the comparisons are compiled into it.
+[[gnu::flatten]] int KeyRules::lowerBound(const Node& node, const Probe& probe) const {
+    int low = 0;
+    for (int high = node.count(); low < high;) {
+        const int middle = (low + high - 1) / 2;
+        const int order = compare(node.entry(middle), probe);
+        if (order == 0) return middle;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 }  // namespace tamrel::dbengine

@@ -26,7 +26,7 @@ public:
 
     Key& append(ByteView bytes) {
         assert(bytes.size() <= room());
-        std::ranges::copy(bytes, bytes_.begin() + size_);
+        std::copy_n(bytes.data(), bytes.size(), bytes_.data() + size_);
         size_ += bytes.size();
         return *this;
     }
@@ -92,6 +92,8 @@ public:
     int compareKeys(int index, ByteView a, ByteView b) const;
     int compare(Entry entry, const Probe& probe) const;
     int compare(Entry a, Entry b) const;
+    /// The slot of the node's first entry that is not below the probe.
+    int lowerBound(const Node& node, const Probe& probe) const;
 
 private:
     int compareSegmented(int index, ByteView a, ByteView b) const;

@@ -60,7 +60,6 @@ private:
     bool isRoot(const Node& node) const { return node.number == pager_.header().root(number_); }
     DbResult<CachedNode*> readRoot();
     DbResult<CachedNode*> follow(NodeNumber link, int level, LoopGuard& guard);
-    int lowerBound(const Node& node, const Probe& probe) const;
     /// The parent of a node on the way down, and the node's number among its children.
     DbResult<Place> findParent(NodeNumber child, int childLevel);
 

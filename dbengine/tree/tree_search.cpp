@@ -6,7 +6,7 @@ DbResult<Place> Tree::seek(const Probe& probe) {
     DB_ASSIGN(CachedNode * node, readRoot());
     LoopGuard guard;
     while (!node->isLeaf()) {
-        const int slot = lowerBound(*node, probe);
+        const int slot = keys_.lowerBound(*node, probe);
         if (slot == node->childCount()) {
             DB_ASSIGN(node, follow(node->next, node->level, guard));
         } else {
@@ -14,7 +14,7 @@ DbResult<Place> Tree::seek(const Probe& probe) {
             DB_ASSIGN(node, pager_.nodeRead(node->child(slot), node->level - 1));
         }
     }
-    return Place{node, lowerBound(*node, probe)};
+    return Place{node, keys_.lowerBound(*node, probe)};
 }
 
 DbStatus Tree::settle(Place& place, LoopGuard& guard) {
@@ -60,20 +60,6 @@ DbResult<CachedNode*> Tree::readRoot() {
 DbResult<CachedNode*> Tree::follow(NodeNumber link, int level, LoopGuard& guard) {
     if (!guard.pass(link)) return kDbCorruptNode;
     return pager_.nodeRead(link, level);
-}
-
-int Tree::lowerBound(const Node& node, const Probe& probe) const {
-    int low = 0;
-    for (int high = node.count(); low < high;) {
-        const int middle = (low + high - 1) / 2;
-        const int order = keys_.compare(node.entry(middle), probe);
-        if (order == 0) return middle;
-        if (order < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
 }
 
 DbResult<Place> Tree::findParent(NodeNumber child, int childLevel) {
