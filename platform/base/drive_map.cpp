@@ -24,18 +24,35 @@ HostPath directoryNamed(const std::string& value, const HostPath& settingsDirect
     return absolute(value.starts_with('/') ? HostPath{value} : settingsDirectory / value);
 }
 
-/// Works from the end, because nearly always it is only the last name that is new or in another case.
-HostPath spelled(const HostPath& root, std::span<const std::string> names) {
-    if (names.empty()) return root;
-    const HostPath exact = root / join(names, "/");
-    if (exists(exact)) return exact;
-    const std::string& name = names.back();
-    const HostPath parent = parentOf(exact);
-    if (const std::optional<std::string> spelling = findSpelling(parent, name)) return parent / *spelling;
+Location lookAt(HostPath path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) == 0) return {std::move(path), status};
+    return {std::move(path), std::nullopt, errorFromErrno(errno)};
+}
 
-    const HostPath directory = spelled(root, names.first(names.size() - 1));
-    if (exists(directory / name)) return directory / name;
-    return directory / findSpelling(directory, name).value_or(name);
+/// Looks for a name that is not there as it is spelled. Nothing if its directory is missing too.
+std::optional<Location> inAnyCase(const Location& missing, const std::string& name) {
+    const HostPath directory = parentOf(missing.path);
+    const std::optional<std::string> spelling = findSpelling(directory, name);
+    if (!spelling) return std::nullopt;
+    return *spelling == name ? missing : lookAt(directory / *spelling);
+}
+
+/// Works from the end, because nearly always it is only the last name that is new or in another case.
+Location spelled(const HostPath& root, std::span<const std::string> names) {
+    Location exact = lookAt(names.empty() ? root : root / join(names, "/"));
+    if (exact.entry) return exact;
+    if (!names.empty()) {
+        const std::string& name = names.back();
+        if (std::optional<Location> found = inAnyCase(exact, name)) return *std::move(found);
+
+        exact = lookAt(spelled(root, names.first(names.size() - 1)).path / name);
+        if (exact.entry) return exact;
+        if (std::optional<Location> found = inAnyCase(exact, name)) return *std::move(found);
+    }
+    if (exact.error == Error::kFileNotFound && !isHostDirectory(parentOf(exact.path)))
+        exact.error = Error::kPathNotFound;
+    return exact;
 }
 
 std::string siteShare() {
@@ -44,7 +61,7 @@ std::string siteShare() {
 
 }  // namespace
 
-Result<HostPath> descend(HostPath directory, std::string_view relativePath) {
+Result<Location> descend(const HostPath& directory, std::string_view relativePath) {
     std::vector<std::string> names;
     for (const std::string& dosName : splitWords(relativePath, "\\")) {
         std::optional<std::string> name = toHostName(dosName);
@@ -55,10 +72,10 @@ Result<HostPath> descend(HostPath directory, std::string_view relativePath) {
 }
 
 IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
-    const HostPath path = descend(root, relativePath).valueOr({});
-    if (!exists(path)) return {};
-    const std::string subject = utf8ToAnsi(path.native);
-    const Result<Bytes> contents = readHostFile(path, subject, kDefaultReadLimit);
+    const Location file = descend(root, relativePath).valueOr({});
+    if (!file.entry) return {};
+    const std::string subject = utf8ToAnsi(file.path.native);
+    const Result<Bytes> contents = readHostFile(file.path, subject, kDefaultReadLimit);
     if (!contents) {
         printErrorLine(contents.status().message());
         return {};
@@ -78,7 +95,7 @@ std::vector<Share> readShares() {
     return shares;
 }
 
-Result<HostPath> resolveUnc(std::string_view uncPath) {
+Result<Location> resolveUnc(std::string_view uncPath) {
     const std::string path = normalizePath(uncPath);
     const std::string_view root = rootOf(path);
     const std::string wanted = normalizePath(root);
@@ -106,8 +123,8 @@ std::map<char, Drive> readDrives() {
             drives.erase(*letter);
         else if (!entry.value.starts_with("\\\\"))
             drives[*letter] = {*letter, directoryNamed(entry.value, workstation)};
-        else if (const Result<HostPath> root = resolveUnc(entry.value))
-            drives[*letter] = {*letter, *root, toUpper(normalizePath(entry.value))};
+        else if (const Result<Location> root = resolveUnc(entry.value))
+            drives[*letter] = {*letter, root->path, toUpper(normalizePath(entry.value))};
     }
     drives[Site::kDrive] = {Site::kDrive, Site::root(), siteShare()};
     return drives;

@@ -7,6 +7,7 @@
 
 #include "base/drives.h"
 #include "base/ini_file.h"
+#include "host.h"
 
 namespace tamrel::base {
 
@@ -16,7 +17,7 @@ constexpr std::string_view kNetworkFileName = "network.ini";
 constexpr std::string_view kWorkstationFileName = "workstation.ini";
 
 /// Follows the names of a normalised DOS path down from a host directory.
-Result<HostPath> descend(HostPath directory, std::string_view relativePath);
+Result<Location> descend(const HostPath& directory, std::string_view relativePath);
 
 /// Reads a settings file without the help of drives, which are made from such files. One that cannot be
 /// read counts as empty, with a note on standard error.
@@ -24,7 +25,7 @@ IniFile loadSettings(const HostPath& root, std::string_view relativePath);
 
 /// The site's own share first, and then those of its network file, which is read anew.
 std::vector<Share> readShares();
-Result<HostPath> resolveUnc(std::string_view uncPath);
+Result<Location> resolveUnc(std::string_view uncPath);
 
 /// The drives that a process starts with.
 std::map<char, Drive> readDrives();

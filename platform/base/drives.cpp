@@ -146,15 +146,20 @@ Result<std::string> fullPath(std::string_view path) {
     return full;
 }
 
-Result<HostPath> toHostPath(std::string_view path) {
+Result<base::Location> base::locate(std::string_view path) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
-    Result<HostPath> hostPath = Error::kInvalidDrive;
+    Result<Location> location = Error::kInvalidDrive;
     if (isUncPath(full))
-        hostPath = base::resolveUnc(full);
+        location = resolveUnc(full);
     else if (const std::optional<Drive> drive = findDrive(full[0]))
-        hostPath = base::descend(drive->root, std::string_view(full).substr(rootOf(full).size()));
-    if (!hostPath) return Status::about(path, hostPath.error());
-    return hostPath;
+        location = descend(drive->root, std::string_view(full).substr(rootOf(full).size()));
+    if (!location) return Status::about(path, location.error());
+    return location;
+}
+
+Result<HostPath> toHostPath(std::string_view path) {
+    TAMREL_ASSIGN(base::Location location, base::locate(path));
+    return std::move(location.path);
 }
 
 Result<std::string> toDosPath(const HostPath& path) {

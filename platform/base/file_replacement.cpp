@@ -19,18 +19,16 @@ struct Target {
 
 /// A link is written through, as it would be by a program that opens the file.
 Result<Target> findTarget(std::string_view path) {
-    TAMREL_ASSIGN(HostPath hostPath, toHostPath(path));
-    struct stat status;
-    bool exists = lstat(hostPath.c_str(), &status) == 0;
-    const bool isLink = exists && S_ISLNK(status.st_mode);
+    TAMREL_ASSIGN(base::Location found, base::locate(path));
+    const bool isLink = found.entry && S_ISLNK(found.entry->st_mode);
     if (isLink) {
-        exists = stat(hostPath.c_str(), &status) == 0;
-        hostPath = base::canonical(hostPath);
+        if (stat(found.path.c_str(), &*found.entry) != 0) found.entry.reset();
+        found.path = base::canonical(found.path);
     }
-    TAMREL_ASSIGN(std::string full, isLink ? toDosPath(hostPath) : fullPath(path));
+    TAMREL_ASSIGN(std::string full, isLink ? toDosPath(found.path) : fullPath(path));
     // Beside a drive's root is outside the drive.
     if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
-    return Target{std::move(full), base::parentOf(hostPath), exists ? std::optional(status) : std::nullopt};
+    return Target{std::move(full), base::parentOf(found.path), found.entry};
 }
 
 }  // namespace

@@ -33,12 +33,17 @@ FileInfo infoFrom(const struct stat& status, std::string name, bool isLink) {
                     .isExecutable = S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR)};
 }
 
-std::optional<FileInfo> describeFile(const HostPath& path) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+/// `status` is that of the directory entry; a link is described by what it leads to.
+FileInfo describeEntry(const HostPath& path, struct stat status) {
     const bool isLink = S_ISLNK(status.st_mode);
     if (struct stat target; isLink && stat(path.c_str(), &target) == 0) status = target;
     return infoFrom(status, base::toDosName(path.native.substr(path.native.rfind('/') + 1)), isLink);
+}
+
+std::optional<FileInfo> describeFile(const HostPath& path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return describeEntry(path, status);
 }
 
 Status changeMode(std::string_view path, const std::function<mode_t(mode_t)>& change) {
@@ -60,9 +65,9 @@ Result<HostPath> hostPathBelowRoot(std::string_view path) {
 }  // namespace
 
 Result<FileInfo> fileInfo(std::string_view path) {
-    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(path));
-    if (std::optional<FileInfo> info = describeFile(hostPath)) return *std::move(info);
-    return base::lastPathError(path, hostPath);
+    TAMREL_ASSIGN(const base::Location location, base::locate(path));
+    if (!location.entry) return Status::about(path, location.error);
+    return describeEntry(location.path, *location.entry);
 }
 
 Result<FileInfo> fileInfo(const File& file) {

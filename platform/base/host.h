@@ -3,8 +3,10 @@
 // What the files of this library share, below its interface.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +14,6 @@
 #include "base/drives.h"
 #include "base/file.h"
 #include "base/status.h"
-
-struct stat;
 
 namespace tamrel::base {
 
@@ -26,6 +26,15 @@ inline Status lastError(std::string_view subject) {
 
 /// The same for a call on a path; it tells a missing directory from a missing file.
 Status lastPathError(std::string_view subject, const HostPath& path);
+
+/// A host path with what the search for its spelling has seen there, which spares the caller a second look.
+struct Location {
+    HostPath path;
+    std::optional<struct stat> entry;  ///< A link is not followed.
+    Error error = Error::kNone;        ///< Why there is no entry.
+};
+/// The same path as toHostPath() gives.
+Result<Location> locate(std::string_view path);
 
 template <typename Call>
 auto retryIfInterrupted(Call call) {

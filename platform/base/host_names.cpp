@@ -20,8 +20,13 @@ namespace {
 constexpr char kEscape = '\x7F';
 
 bool needsEscape(unsigned char byte) {
-    return byte < ' ' || byte == kEscape ||
-           std::string_view("\\*?:\"<>|").find(byte) != std::string_view::npos;
+    return byte < ' ' || byte == kEscape || byte == '\\' || byte == '*' || byte == '?' || byte == ':' ||
+           byte == '"' || byte == '<' || byte == '>' || byte == '|';
+}
+
+/// Nearly every name is the same for DOS and for the host.
+bool isPlain(std::string_view name) {
+    return std::ranges::none_of(name, [](unsigned char byte) { return byte >= 0x80 || needsEscape(byte); });
 }
 
 /// What a directory looked like when it was listed. Any change to its entries changes this, except that
@@ -51,6 +56,10 @@ std::int64_t fileTimeNow() {
     return nanosecondsOf(now);
 }
 
+std::string lastNameOf(const HostPath& path) {
+    return path.native.substr(path.native.rfind('/') + 1);
+}
+
 std::string foldedName(std::string_view hostName) {
     return toLower(toDosName(hostName));
 }
@@ -75,11 +84,12 @@ public:
         for (const std::string& name : listHostDirectory(directory).valueOr({})) add(name);
     }
 
-    void update(const std::string& name, bool exists, const DirectoryStamp& stamp) {
+    void update(const std::string& removed, const std::string& added, const DirectoryStamp& stamp) {
         stamp_ = stamp;
         checkedAt_ = std::min(checkedAt_, stamp.changedNanoseconds);
-        remove(name);
-        if (exists) add(name);
+        remove(removed);
+        remove(added);
+        if (!added.empty()) add(added);
     }
 
     /// Of several spellings, always the same one.
@@ -118,6 +128,7 @@ Indexes& indexes() {
 }  // namespace
 
 std::string toDosName(std::string_view hostName) {
+    if (isPlain(hostName)) return std::string(hostName);
     std::string name;
     while (!hostName.empty()) {
         const Utf8Character next = decodeUtf8(hostName);
@@ -134,6 +145,7 @@ std::string toDosName(std::string_view hostName) {
 
 std::optional<std::string> toHostName(std::string_view dosName) {
     if (!isValidFileName(dosName)) return std::nullopt;
+    if (isPlain(dosName)) return std::string(dosName);
     std::string name;
     for (std::size_t at = 0; at < dosName.size(); ++at) {
         if (dosName[at] != kEscape) {
@@ -160,8 +172,7 @@ std::optional<std::string> findSpelling(const HostPath& directory, std::string_v
     return index.find(hostName).value_or(std::string(hostName));
 }
 
-DirectoryChange::DirectoryChange(const HostPath& path)
-    : directory_(parentOf(path)), name_(path.native.substr(path.native.rfind('/') + 1)) {
+DirectoryChange::DirectoryChange(const HostPath& path) : directory_(parentOf(path)), name_(lastNameOf(path)) {
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
@@ -169,13 +180,17 @@ DirectoryChange::DirectoryChange(const HostPath& path)
                        found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}));
 }
 
-void DirectoryChange::record(bool exists) const {
+void DirectoryChange::renamedTo(const HostPath& path) const {
+    record(name_, lastNameOf(path));
+}
+
+void DirectoryChange::record(const std::string& removed, const std::string& added) const {
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
     if (found == all.byDirectory.end()) return;
     if (const std::optional<DirectoryStamp> stamp = indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
-        found->second.update(name_, exists, *stamp);
+        found->second.update(removed, added, *stamp);
     else
         all.byDirectory.erase(found);
 }

@@ -26,11 +26,14 @@ public:
     /// Made just before the entry at `path` is added or removed.
     explicit DirectoryChange(const HostPath& path);
 
-    void added() const { record(true); }
-    void removed() const { record(false); }
+    void added() const { record({}, name_); }
+    void removed() const { record(name_, {}); }
+    /// The entry now has another name in the same directory.
+    void renamedTo(const HostPath& path) const;
 
 private:
-    void record(bool exists) const;
+    /// Either name may be empty.
+    void record(const std::string& removed, const std::string& added) const;
 
     HostPath directory_;
     std::string name_;

@@ -32,8 +32,8 @@ std::vector<HostPath> searchedDirectories(std::string_view installedFolder) {
 std::optional<HostPath> findInstalled(std::string_view folder, const std::vector<std::string>& fileNames) {
     for (const HostPath& directory : searchedDirectories(folder)) {
         for (const std::string& fileName : fileNames) {
-            const Result<HostPath> path = base::descend(directory, fileName);
-            if (path && access(path->c_str(), F_OK) == 0 && !base::isHostDirectory(*path)) return *path;
+            const HostPath path = base::descend(directory, fileName).valueOr({}).path;
+            if (access(path.c_str(), F_OK) == 0 && !base::isHostDirectory(path)) return path;
         }
     }
     return std::nullopt;

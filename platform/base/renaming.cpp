@@ -28,12 +28,17 @@ int renameWithoutReplacing(const HostPath& from, const HostPath& to) {
 Status renameOnHost(const HostPath& from, const HostPath& to, IfExists ifExists, std::string_view subject) {
     TAMREL_TRY(passFaultSeam(subject));
     const DirectoryChange source(from);
-    const DirectoryChange target(to);
+    std::optional<DirectoryChange> otherDirectory;
+    if (parentOf(from) != parentOf(to)) otherDirectory.emplace(to);
     const int result = ifExists == IfExists::kReplace ? std::rename(from.c_str(), to.c_str())
                                                       : renameWithoutReplacing(from, to);
     if (result != 0) return lastPathError(subject, to);
-    source.removed();
-    target.added();
+    if (otherDirectory) {
+        source.removed();
+        otherDirectory->added();
+    } else {
+        source.renamedTo(to);
+    }
     return {};
 }
 

@@ -120,11 +120,17 @@ std::vector<std::string> split(std::string_view text, char separator) {
 }
 
 std::vector<std::string> splitWords(std::string_view text, std::string_view separators) {
+    // Every path comes through here. find_first_of() would make a call for each character.
+    constexpr std::size_t kUsualCount = 8;
+    const auto isSeparator = [&](char character) {
+        return std::ranges::find(separators, character) != separators.end();
+    };
     std::vector<std::string> words;
-    for (std::size_t start = text.find_first_not_of(separators); start != text.npos;) {
-        const std::size_t end = text.find_first_of(separators, start);
-        words.emplace_back(text.substr(start, end - start));
-        start = text.find_first_not_of(separators, end);
+    words.reserve(kUsualCount);
+    for (auto start = std::ranges::find_if_not(text, isSeparator); start != text.end();) {
+        const auto end = std::ranges::find_if(start, text.end(), isSeparator);
+        words.emplace_back(start, end);
+        start = std::ranges::find_if_not(end, text.end(), isSeparator);
     }
     return words;
 }
