@@ -10,6 +10,7 @@
 #include "base/site.h"
 #include "commands.h"
 #include "documents.h"
+#include "tconapi/services.h"
 #include "tnl/conversion.h"
 #include "velutil/help.h"
 #include "window/atoms.h"
@@ -120,7 +121,9 @@ bool ConsoleFrame::onCommand(int id, int /*code*/) {
     if (id >= kTnlDocumentCommandBase) {
         SendMessage(activeDocument(), WM_COMMAND, id - kTnlDocumentCommandBase);
     } else if (const Action* const action = actionFor(id)) {
+        const bool configures = action->configures;  // The console may end while the action runs.
         action->run();
+        if (configures) TCon_BroadcastToViews(TNL_WM_DATACHANGED);
     } else if (id >= kConsoleFirstDocument) {
         const std::vector<HWND> documents = TCon_GetViews();
         const std::size_t place = id - kConsoleFirstDocument;
@@ -140,6 +143,8 @@ void ConsoleFrame::runOwnCommand(int command) {
     case kConsoleCascade: SendMessage(TCon_GetMDIClient(), WM_MDICASCADE); break;
     case kConsoleTile: SendMessage(TCon_GetMDIClient(), WM_MDITILE); break;
     case kConsoleHelp:
+        if (TNL_HELPFILE help; SendMessage(activeDocument(), TNL_WM_GETHELPFILE, 0, toParam(&help)))
+            TCon_SetHelpFile(help);
         SendMessage(activeDocument(), TNL_WM_SETHELPCONTEXT);
         Util_HelpShowTopic(handle(), Util_HelpGetContext());
         break;

@@ -1,6 +1,7 @@
 // The console's menus, toolbar and status line.
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
@@ -36,6 +37,13 @@ void copyDocumentMenu(HMENU from, Menu& to) {
         else
             to.add(kTnlDocumentCommandBase + item.command, item.text, item.enabled ? 0 : MF_GRAYED);
     }
+}
+
+/// What a document says that it shows, for the status line. Some end it with a dash that leads nowhere.
+std::string captionOf(HWND document) {
+    FixedText<kTnlTitleSize> title;
+    SendMessage(document, TNL_WM_GETTITLE, 0, toParam(title.chars));
+    return std::string(title.view().substr(0, title.view().find_last_not_of(" -") + 1));
 }
 
 }  // namespace
@@ -82,6 +90,9 @@ void ConsoleFrame::buildToolbar() {
     for (const int command :
          {kConsoleAdd, kConsoleModify, kConsoleDelete, kConsoleFields, kConsoleQuery, kConsoleRefresh})
         addButton(command, console::findOwnCommand(command)->statusText);
+    auto* const caption = new QLabel;
+    caption->setTextFormat(Qt::PlainText);
+    frame->statusBar()->addPermanentWidget(caption);
     frame->statusBar()->show();
 }
 
@@ -98,6 +109,7 @@ void ConsoleFrame::updateCommands() {
     for (const int command : {kConsoleClose, kConsoleCascade, kConsoleTile})
         EnableMenuItem(bar_.handle(), command, document != 0);
     SendMessage(document, TNL_WM_INITMENU, bar_.handle());
+    mainWindowOf(handle())->statusBar()->findChild<QLabel*>()->setText(toQString(captionOf(document)));
 }
 
 void ConsoleFrame::updateDocumentMenu() {
