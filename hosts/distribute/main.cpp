@@ -117,9 +117,12 @@ private:
 
 /// Two agents on one workstation would both run each job.
 Result<File> claimWorkstation() {
-    TAMREL_ASSIGN(File file, File::open(joinPath(Workstation::tempDirectory(), "DISTRIB.LCK"),
-                                        {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate}));
-    const Status locked = file.tryLock({});
+    Result<File> file = File::open(joinPath(Workstation::tempDirectory(), "DISTRIB.LCK"),
+                                   {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate});
+    if (!file)
+        return Status(file.error(), file.status().message() +
+                                        ". Does TAMREL_WORKSTATION name a directory that you can write to?");
+    const Status locked = file->tryLock({});
     if (locked.error() == Error::kLockViolation)
         return Status(locked.error(), "Jobs are being run on this workstation already");
     TAMREL_TRY(locked);

@@ -1,5 +1,6 @@
 #include "base/descriptor.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,6 +12,16 @@
 #include "host.h"
 
 namespace tamrel {
+namespace {
+
+/// In a program that is started without a standard stream, the first file would get that stream's number,
+/// and what is printed would overwrite it. The placeholders can be neither read nor written, nor inherited.
+[[gnu::constructor]] void occupyClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (fcntl(stream, F_GETFD) < 0) open("/", O_PATH | O_CLOEXEC);
+}
+
+}  // namespace
 
 void Descriptor::close() {
     if (isOpen()) ::close(std::exchange(number_, -1));

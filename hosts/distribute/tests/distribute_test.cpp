@@ -1,4 +1,7 @@
+#include <csignal>
+
 #include "base/file_system.h"
+#include "base/module.h"
 #include "job_kit/site_queue.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
@@ -142,6 +145,35 @@ TEST_F(DistributeTest, AServersJobRunsOnlyOnItsBehalf) {
     EXPECT_EQ(tamrel({"distribute"}), "No job is due.\n");
     tamrel({"distribute", "--server", "fs"});
     EXPECT_FALSE(fileExists("\\\\FS\\APPS\\OLD.TXT"));
+}
+
+TEST_F(DistributeTest, OutputThatGoesNowhereHarmsNeitherTheJobNorTheQueue) {
+    const std::string program = must(findInstalledProgram("tamrel")).native;
+    const std::string pipe = (site.folder() / "pipe").native;
+    const std::pair<const char*, int> cases[] = {
+        {R"("$0" distribute <&- >&- 2>&-)", 1},
+        {R"("$0" distribute >&-)", 1},
+        {R"("$0" distribute >/dev/full)", 1},
+        {R"(mkfifo "$1"; exec 3<>"$1" 4>"$1" 3<&-; env --default-signal "$0" distribute >&4)",
+         128 + SIGPIPE}};
+    for (const auto& [script, exitStatus] : cases) {
+        ASSERT_OK(writeFile("C:\\OLD.TXT", "old"));
+        const std::string id = add(head + "[Delete]\nFile=C:\\OLD.TXT");
+        EXPECT_EQ(runProgram("/bin/sh", {"-c", script, program, pipe}).exitStatus, exitStatus) << script;
+        EXPECT_FALSE(fileExists("C:\\OLD.TXT")) << script;
+        EXPECT_TRUE(contains(tamrel({"job", "list", "--brief", id}), "completed")) << script;
+    }
+}
+
+TEST_F(DistributeTest, WhatCannotBeWrittenIsNamedAndNotCalledDamaged) {
+    const std::string noWorkstation =
+        runProgram("tamrel", {"distribute"}, {"TAMREL_WORKSTATION=/dev/null/pc"}).errors;
+    EXPECT_TRUE(contains(noWorkstation, "TAMREL_WORKSTATION")) << noWorkstation;
+
+    ASSERT_OK(deleteFile(siteQueuePath()));
+    ASSERT_OK(createDirectories(siteQueuePath()));
+    const std::string noQueue = runProgram("tamrel", {"distribute"}).errors;
+    EXPECT_TRUE(noQueue.ends_with("TADMIN.TDQ: Access denied\n")) << noQueue;
 }
 
 TEST_F(DistributeTest, TheSampleJobRuns) {

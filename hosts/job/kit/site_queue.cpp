@@ -1,6 +1,6 @@
 #include "job_kit/site_queue.h"
 
-#include "base/file_system.h"
+#include "base/file.h"
 #include "base/format.h"
 #include "base/scope_exit.h"
 #include "velnet/network.h"
@@ -45,7 +45,8 @@ Status SiteQueue::create() {
 Status SiteQueue::open() {
     TAMREL_TRY(Site::check());
     if (!networkIsSound_) return Status::about(Site::networkFilePath(), Error::kInvalidData);
-    if (!fileExists(siteQueuePath())) return Status::about(siteQueuePath(), Error::kFileNotFound);
+    // The library has one code for a queue that is missing, write-protected or damaged.
+    TAMREL_TRY(File::open(siteQueuePath(), {Access::kReadWrite, Deny::kNone}));
     return check(TDQOPENQUEUE(siteQueuePath().c_str(), &handle_));
 }
 
