@@ -111,7 +111,7 @@ int runLink(std::string_view commandLine) {
     if (const Result<HWND> started = Ov_Start(OvLinkCallback, commandLine); !started) {
         Ov_InitComplete(kOvInitFailed);
         MessageBox(GetFocus(), started.status().message(), kErrorCaption);
-        return EXIT_SUCCESS;
+        return EXIT_FAILURE;
     }
     HiddenConsole hiddenConsole;
     console = &hiddenConsole;

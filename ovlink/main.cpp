@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/drives.h"
 #include "base/format.h"
 #include "base/leak_checker.h"
 #include "base/text.h"
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
         printLine(kUsage);
         return EXIT_SUCCESS;
     }
-    return ovlink::runLink(join(commandLine.arguments(), " "));
+    const std::string words = join(commandLine.arguments(), " ");
+    // Only as a DOS path does a name keep the letters that ANSI lacks.
+    return ovlink::runLink(argc == 2 ? pathFromArgument(argv[1]).valueOr(words) : words);
 }

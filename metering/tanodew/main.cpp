@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         printErrorLine("tanodew: " + options.status().message());
         return kBadCommandLine;
     }
-    const std::unique_ptr<tanodew::Agent> agent = tanodew::Agent::start(*options);
-    return agent ? RunMessageLoop() : EXIT_SUCCESS;
+    const Result<std::unique_ptr<tanodew::Agent>> agent = tanodew::Agent::start(*options);
+    if (!agent) return EXIT_FAILURE;
+    return *agent ? RunMessageLoop() : EXIT_SUCCESS;
 }

@@ -59,9 +59,15 @@ TEST_F(LinkTest, ItRegistersItsMenusAnswersAndEndsWhenOpenViewDoes) {
         "message 1137 1: 0\n");
 }
 
+TEST_F(LinkTest, TheScriptMayHaveAnyHostName) {
+    const HostPath script = site.folder() / "\u0436 \u044F";
+    must(writeFile(must(toDosPath(script)), ""));
+    EXPECT_EQ(runProgram("ovtan", {script.native}).exitStatus, 0);
+}
+
 TEST_F(LinkTest, AFailedStartIsReportedAndEnds) {
     const ProgramRun unstarted = runOvtan("nonsense");
-    EXPECT_EQ(unstarted.exitStatus, 0);
+    EXPECT_EQ(unstarted.exitStatus, 1);
     EXPECT_EQ(unstarted.output, "complete 212\n");
     EXPECT_TRUE(contains(unstarted.errors, "HP OpenView Error"));
 
