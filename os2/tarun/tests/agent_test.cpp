@@ -56,6 +56,10 @@ TEST_F(RunAgentTest, ProgramReportsAMissingDataFile) {
     EXPECT_EQ(run.exitStatus, 1);
 }
 
+TEST_F(RunAgentTest, ProgramHasHelp) {
+    EXPECT_TRUE(contains(runProgram("tarunos2", {"--help"}).output, "Usage: tarunos2"));
+}
+
 TEST_F(RunAgentTest, ProgramStartsAnEntryOnceItsTriggerAppears) {
     const TestClock clock;
     install("C:\\prog");
