@@ -14,10 +14,10 @@ namespace {
 
 constexpr std::string_view kInstanceLockFile = "TANODEW.LCK";
 
-Status refuse(std::string_view text) {
+std::nullptr_t refuse(std::string_view text) {
     MessageBeep(MB_ICONSTOP);
     MessageBox(0, text, kCaption, MB_ICONSTOP);
-    return Error::kGeneralFailure;
+    return nullptr;
 }
 
 }  // namespace
@@ -40,11 +40,10 @@ Result<Options> parseOptions(const CommandLine& commandLine) {
     return options;
 }
 
-Result<std::unique_ptr<Agent>> Agent::start(const Options& options) {
+std::unique_ptr<Agent> Agent::start(const Options& options) {
     Result<File> lock = File::open(joinPath(Workstation::windowsDirectory(), kInstanceLockFile),
                                    {Access::kReadWrite, Deny::kAll, Creation::kOpenOrCreate});
-    if (!lock && lock.error() == Error::kSharingViolation) return std::unique_ptr<Agent>();
-    if (!lock) return refuse(kCannotInstallText);
+    if (!lock) return lock.error() == Error::kSharingViolation ? nullptr : refuse(kCannotInstallText);
     for (const RivalAgent& rival : kRivalAgents)
         if (Module::findLoaded(rival.module)) return refuse(rival.text);
 

@@ -17,9 +17,9 @@ Result<Options> parseOptions(const CommandLine& commandLine);
 /// The workstation's one metering agent, from its start to its end.
 class Agent {
 public:
-    /// Fails, after a message, if it cannot start, and is null if an agent is running already. Otherwise it
+    /// Null, after a message, if it cannot start; or without one if an agent is running already. Otherwise it
     /// works while the caller runs the message loop.
-    static Result<std::unique_ptr<Agent>> start(const Options& options);
+    static std::unique_ptr<Agent> start(const Options& options);
     ~Agent();
 
     HWND window() const { return window_.handle(); }

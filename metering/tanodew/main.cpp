@@ -34,7 +34,6 @@ int main(int argc, char** argv) {
         printErrorLine("tanodew: " + options.status().message());
         return kBadCommandLine;
     }
-    const Result<std::unique_ptr<tanodew::Agent>> agent = tanodew::Agent::start(*options);
-    if (!agent) return EXIT_FAILURE;
-    return *agent ? RunMessageLoop() : EXIT_SUCCESS;
+    const std::unique_ptr<tanodew::Agent> agent = tanodew::Agent::start(*options);
+    return agent ? RunMessageLoop() : EXIT_SUCCESS;
 }

@@ -29,7 +29,7 @@ protected:
     }
 
     void startAgent(std::vector<std::string> switches = {}) {
-        agent = must(Agent::start(must(parseOptions(CommandLine(std::move(switches))))));
+        agent = Agent::start(must(parseOptions(CommandLine(std::move(switches)))));
         ASSERT_TRUE(agent);
     }
 
@@ -228,7 +228,7 @@ TEST_F(AgentTest, ItResetsTheWorkstationRunsOnceAndShowsMessages) {
     metering.request(kEditor);
     startAgent({"/RESET"});
     EXPECT_EQ(metering.inUse(editor), 0);
-    EXPECT_FALSE(must(Agent::start({})));
+    EXPECT_FALSE(Agent::start({}));
 
     Net_MessageSend("", "ALICE", "Editor has been reserved for 10 minutes.");
     ui.advance(5s);

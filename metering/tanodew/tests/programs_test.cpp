@@ -26,7 +26,7 @@ TEST_F(ProgramsTest, TheAgentSaysWhyItDoesNotStart) {
     EXPECT_EQ(runProgram("tanodew", {"/LOCKINGTIMEOUT=soon"}).exitStatus, 2);
     ASSERT_OK(writeSetting(Site::agentSettingsPath(), "Options", "SITEID", ""));
     const ProgramRun run = runProgram("tanodew", {});
-    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(contains(run.errors, "Site ID is not set"));
     ASSERT_OK(deleteFile(Site::agentSettingsPath()));
     EXPECT_TRUE(contains(runProgram("tanodew", {}).errors, "Unable to find configuration file TADMIN.DAT"));
