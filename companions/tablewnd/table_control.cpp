@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "button_rows.h"
 #include "tefscal/dialogs.h"
 #include "window/dialog_template.h"
 
@@ -51,12 +52,10 @@ class PaddedCells : public QProxyStyle {
 QWidget* TableControl::createWidget(QWidget* parent, const WindowSpec&) {
     createList();
     count_ = new QLabel;
-    buttons_ = new QHBoxLayout;
-    buttons_->setSpacing(kMargin);
+    buttons_ = new ButtonRows(kMargin);
     auto* const bar = new QHBoxLayout;
     bar->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    bar->addLayout(buttons_);
-    bar->addStretch();
+    bar->addWidget(buttons_);
     bar->addSpacing(2 * kMargin);
     bar->addWidget(count_);
 
@@ -119,7 +118,7 @@ std::optional<LRESULT> TableControl::onMessage(UINT message, WPARAM wParam, LPAR
 }
 
 void TableControl::addButton(const TableButton& button) {
-    buttons_->addWidget(widgetOf(CreateControl(handle(), ui::Button{button.id, button.label})));
+    buttons_->add(widgetOf(CreateControl(handle(), ui::Button{button.id, button.label})));
 }
 
 void TableControl::show(std::unique_ptr<TSCAL> view) {
@@ -184,8 +183,10 @@ void TableControl::showSortOrder() {
     const auto column = order ? std::ranges::find(columns, order->field) : columns.end();
     QHeaderView* const headings = list_->horizontalHeader();
     headings->setSortIndicatorShown(true);
-    headings->setSortIndicator(column == columns.end() ? -1 : static_cast<int>(column - columns.begin()),
-                               order && order->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const int section = column == columns.end() ? -1 : static_cast<int>(column - columns.begin());
+    headings->setSortIndicator(section, order && order->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (section >= 0)
+        list_->setColumnWidth(section, std::max(list_->columnWidth(section), headings->sectionSizeHint(section)));
 }
 
 void TableControl::chooseFields() {
@@ -196,7 +197,6 @@ void TableControl::chooseFields() {
     Status saved;
     model_.reset([&] { saved = view()->setColumns(*columns); });
     fitColumns();
-    showSortOrder();
     select(selected);
     report(saved);
 }
@@ -204,10 +204,13 @@ void TableControl::chooseFields() {
 /// To the headings and the first rows. An empty list is fitted again when it has some.
 void TableControl::fitColumns() {
     const int character = list_->fontMetrics().averageCharWidth();
+    // Qt would leave room for the sort arrow in every heading.
+    list_->horizontalHeader()->setSortIndicatorShown(false);
     list_->resizeColumnsToContents();
     for (int column = 0; column < model_.columnCount(); ++column)
         list_->setColumnWidth(
             column, std::min(list_->columnWidth(column), kWidestFittedColumn * character) + character);
+    showSortOrder();
     needsFitting_ = model_.rowCount() == 0;
 }
 

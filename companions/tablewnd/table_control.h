@@ -7,11 +7,12 @@
 #include "view_model.h"
 #include "window/qt_bridge.h"
 
-class QBoxLayout;
 class QLabel;
 class QTableView;
 
 namespace tamrel::tablewnd {
+
+class ButtonRows;
 
 /// The widgets behind a table window. TableWindow describes what the calls do.
 class TableControl : public Control {
@@ -55,7 +56,7 @@ private:
     ViewModel model_;
     QTimer idle_;
     QTableView* list_ = nullptr;
-    QBoxLayout* buttons_ = nullptr;
+    ButtonRows* buttons_ = nullptr;
     QLabel* count_ = nullptr;
     std::optional<Bookmark> bookmark_;
     bool needsFitting_ = true;

@@ -81,6 +81,17 @@ TEST_F(TableWindowTest, TheSelectionIsAlwaysOneRange) {
     EXPECT_EQ(table.selection().count, 1u);
 }
 
+TEST_F(TableWindowTest, ButtonsThatDoNotFitGoOnInAFurtherRow) {
+    Parent narrow;
+    narrow.create({.text = "Narrow", .style = WS_VISIBLE, .rect = {0, 0, 300, 400}});
+    const HWND window = Gui_TableWndCreate(narrow.handle(), kTableId,
+                                           {{11, "Add"}, {12, "Modify"}, {13, "Refresh"}, {14, "Summary"}});
+    const auto placeOf = [&](int id) { return GetWindowRect(GetDlgItem(window, id)); };
+    ui.waitUntil([&] { return placeOf(12).top == placeOf(11).top; });
+    EXPECT_GE(placeOf(14).top, placeOf(11).bottom);
+    EXPECT_EQ(placeOf(14).width(), GetWindowRect(GetDlgItem(table.handle(), kButtonId)).width());
+}
+
 TEST_F(TableWindowTest, TellsItsParentOfButtonsAndOpenedRows) {
     waitForRows();
     parent.commands.clear();
