@@ -38,7 +38,7 @@ public:
         case WM_MDIRESTORE: ShowWindow(named, SW_RESTORE); break;
         case WM_MDINEXT: activate(next()); break;
         case WM_MDITILE: area_->tileSubWindows(); break;
-        case WM_MDICASCADE: area_->cascadeSubWindows(); break;
+        case WM_MDICASCADE: cascade(); break;
         case WM_SETFOCUS: SetFocus(active_); break;
         default: return {};
         }
@@ -54,6 +54,17 @@ public:
     }
 
 private:
+    // Qt shrinks each document to its preferred size, in which a table shows three columns.
+    void cascade() {
+        area_->cascadeSubWindows();
+        QList<QMdiSubWindow*> frames = area_->subWindowList();
+        frames.removeIf([](const QMdiSubWindow* frame) { return frame->isMinimized(); });
+        QSize size = area_->maximumViewportSize();
+        for (const QMdiSubWindow* const frame : frames)
+            size = size.boundedTo(area_->maximumViewportSize() - QSize(frame->x(), frame->y()));
+        for (QMdiSubWindow* const frame : frames) frame->resize(size.expandedTo(kSmallestDocument));
+    }
+
     HWND survivor() const {
         const std::vector<HWND> documents = GetChildWindows(handle());
         return IsWindow(active_) || documents.empty() ? active_ : documents.back();
