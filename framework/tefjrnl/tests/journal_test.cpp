@@ -175,10 +175,12 @@ TEST_F(LogWindowTest, ClearingAQueryRefreshesTheMainWindow) {
 
 TEST_F(LogWindowTest, TheTestNeedsTheReplicationModule) {
     log.click(kJournalTest);
-    EXPECT_TRUE(contains(ui.takeMessage().text, "There are currently no child sites defined."));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "It needs the replication module"));
 
     useFixtureModules();
     ASSERT_OK(TCon_LoadModule("replication.mod"));
+    log.click(kJournalTest);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "There are currently no child sites defined."));
     for (const char* outcome : {"have been created", "Unable to create"}) {
         ui.answer(IDYES);
         log.click(kJournalTest);
