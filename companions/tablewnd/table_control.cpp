@@ -184,9 +184,11 @@ void TableControl::showSortOrder() {
     QHeaderView* const headings = list_->horizontalHeader();
     headings->setSortIndicatorShown(true);
     const int section = column == columns.end() ? -1 : static_cast<int>(column - columns.begin());
-    headings->setSortIndicator(section, order && order->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    headings->setSortIndicator(section,
+                               order && order->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (section >= 0)
-        list_->setColumnWidth(section, std::max(list_->columnWidth(section), headings->sectionSizeHint(section)));
+        list_->setColumnWidth(section,
+                              std::max(list_->columnWidth(section), headings->sectionSizeHint(section)));
 }
 
 void TableControl::chooseFields() {

@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "base/drives.h"
 #include "base/path.h"
@@ -26,6 +28,15 @@ QString nameFilter(const FileType& type) {
         patterns << toQString(toLower(pattern)) << toQString(toUpper(pattern));
     }
     return toQString(type.description) + " (" + patterns.join(' ') + ')';
+}
+
+// Qt's own dialog cuts sizes and dates short. The desktop's has no such list.
+void fitColumns(const QFileDialog& dialog) {
+    const auto* const list = dialog.findChild<QTreeView*>();
+    if (list == nullptr) return;
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void setStart(QFileDialog& dialog, const FileChooser& chooser) {
@@ -85,6 +96,7 @@ std::optional<FileChoice> choose(HWND owner, const FileChooser& chooser, Purpose
     dialog.setDefaultSuffix(toQString(chooser.defaultExtension));
     setPurpose(dialog, chooser, purpose);
     setStart(dialog, chooser);
+    fitColumns(dialog);
     if (runModal(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
 
     FileChoice choice{
