@@ -32,6 +32,17 @@ int fail(int exitStatus, std::string_view text) {
     return exitStatus;
 }
 
+/// For a name that the ANSI code page cannot hold, and that findProgram therefore cannot be asked for.
+Result<HostPath> findByHostName(const std::string& name) {
+    for (const std::string& directory : splitWords(textOf(std::getenv("PATH")), ":")) {
+        std::error_code error;
+        const auto path = std::filesystem::absolute(std::filesystem::path(directory) / name, error);
+        if (access(path.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(path, error))
+            return HostPath{path};
+    }
+    return Error::kFileNotFound;
+}
+
 /// A bare name in the PATH, a host path, or a DOS path.
 Result<HostPath> locate(const std::string& word) {
     if (word.find('/') != std::string::npos) {
@@ -46,18 +57,24 @@ Result<HostPath> locate(const std::string& word) {
         if (error) return Error::kFileNotFound;
         return HostPath{(directory / path.filename()).lexically_normal()};
     }
-    return findProgram(utf8ToAnsi(word));
+    const std::string name = utf8ToAnsi(word);
+    return ansiToUtf8(name) == word ? findProgram(name) : findByHostName(word);
 }
 
-Result<Bytes> ask(Result<LocalConnection>& agent, const HostPath& program) {
+Result<Bytes> ask(Result<LocalConnection>& agent, const HostPath& program, std::int64_t quietMilliseconds) {
     TAMREL_TRY(agent);
     TAMREL_TRY(agent->send(asBytes(program.native)));
+    Result<Bytes> answer = agent->receive(quietMilliseconds);
+    if (answer || answer.status().error() != Error::kTimedOut) return answer;
+    // Giving up would let anyone who stops the agent run without a licence.
+    printErrorLine(
+        "tamrel run: Waiting for the metering agent (tanodew) to answer. Ctrl+C cancels the start.");
     return agent->receive(kWaitForever);
 }
 
 }  // namespace
 
-int runMetered(std::vector<std::string> words) {
+int runMetered(std::vector<std::string> words, std::int64_t quietMilliseconds) {
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h")) {
         printLine(kUsage);
         return EXIT_SUCCESS;
@@ -73,7 +90,7 @@ int runMetered(std::vector<std::string> words) {
     if (!program) return notFound();
 
     Result<LocalConnection> agent = LocalConnection::connect(kProgramStartSocket);
-    const Result<Bytes> answer = ask(agent, *program);
+    const Result<Bytes> answer = ask(agent, *program, quietMilliseconds);
     if (!answer) {
         printErrorLine(
             formatText("tamrel run: No metering agent is running (tanodew); %s runs unmetered.", name));

@@ -1,5 +1,7 @@
 // The real agent, launcher and site command, as a user runs them.
 
+#include <unistd.h>
+
 #include "base/file_system.h"
 #include "base/ini_file.h"
 #include "metering_testing/agent_process.h"
@@ -20,6 +22,14 @@ TEST_F(ProgramsTest, WithoutAnAgentAProgramRunsUnmetered) {
     EXPECT_EQ(runProgram("tamrel", {"run", "no-such-program"}).exitStatus, 127);
     EXPECT_EQ(runProgram("tamrel", {"run", "./no/such"}).exitStatus, 127);
     EXPECT_EQ(runProgram("tamrel", {"run"}).exitStatus, 2);
+}
+
+TEST_F(ProgramsTest, ANameOutsideTheCodePageIsFoundInThePath) {
+    const HostPath folder = site.folder();
+    ASSERT_EQ(symlink("/bin/sh", (folder / "привет").c_str()), 0);
+    const std::string path = "PATH=/nowhere:" + folder.native;
+    EXPECT_EQ(runProgram("tamrel", {"run", "привет", "-c", "exit 7"}, {path}).exitStatus, 7);
+    EXPECT_EQ(runProgram("tamrel", {"run", "другой"}, {path}).exitStatus, 127);
 }
 
 TEST_F(ProgramsTest, TheAgentSaysWhyItDoesNotStart) {
