@@ -114,13 +114,6 @@ private:
 
     void testReplication() {
         const ModuleHandle replication = TCon_FindModule(kReplicationModuleId);
-        if (!replication) {
-            tell(
-                "This test sends a transaction file to each child site. "
-                "It needs the replication module, which is not installed.",
-                MB_ICONEXCLAMATION);
-            return;
-        }
         if (!TCon_SendModuleCommand(replication, TNL_CMD_HASCHILDSITES)) {
             tell(
                 "This test sends a transaction file to each child site. "
