@@ -57,7 +57,12 @@ void clearAllChangeLogs(HWND page) {
     if (!inventory) return;
     bool savedAll = true;
     {
-        ProgressBox progress(page, {kCaption, "Clearing Configuration Change Log...", std::ssize(records)});
+        // A box that comes and goes at once, just as the question closes, leaves the sheet without the
+        // keyboard.
+        ProgressBox progress(page, {.caption = kCaption,
+                                    .text = "Clearing Configuration Change Log...",
+                                    .total = std::ssize(records),
+                                    .appearsLate = true});
         for (std::int64_t done = 0; done < std::ssize(records) && progress.update(done); ++done)
             savedAll &= changeIfThere(*inventory, records[done], [&](const std::string& key) {
                 return editWorkstation(*inventory, key, restartChangeLog, &Store::removeChanges);
