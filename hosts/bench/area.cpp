@@ -57,8 +57,8 @@ void report(std::string_view name, Medians medians, Target target, std::string_v
     const bool met = target.isMetBy(figure);
     if (!met) ++misses;
     const char* const where = onDisk() ? "disk" : "memory";
-    printLine(
-        formatText("%-24s %-6s %7.2f  %-12s%s", name, where, figure, describe(target), met ? "" : " missed"));
+    const std::string line = formatText("%-24s %-6s %7.2f  %s", name, where, figure, describe(target));
+    printLine(met ? line : line + "  missed");
     notes += formatText("  %s (%s): %.3f ms over %.3f ms. %s\n", name, where, medians.numerator * 1000,
                         medians.denominator * 1000, note);
 }
