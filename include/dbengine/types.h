@@ -49,7 +49,7 @@ enum DbKeyType : std::uint8_t {
     kDbKeyString = 0,
     kDbKeyStringNoCase = 1,  ///< Folds A to Z only.
     kDbKeyBinary = 2,        ///< A length byte, then the bytes.
-    kDbKeyInt = 3,           ///< 16 bits, ordered by their wrapping difference.
+    kDbKeyInt = 3,           ///< 16 bits, signed.
     kDbKeyShort = 4,         ///< Likewise.
     kDbKeyLong = 5,
     kDbKeySegmented = 8,  ///< A length byte, then the segments that the index's DBSEGMENT list describes.
