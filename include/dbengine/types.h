@@ -140,6 +140,8 @@ constexpr DBCUSTOMINFO dbSignature(std::string_view text, std::uint32_t tag, std
 struct DBFINDING {
     DbStatus code = kDbOk;
     std::int32_t node = -1;
+    DbRecordNumber record = kDbNoRecord;  ///< Of a finding about a record or its keys.
+    int index = 0;                        ///< Where a key or a count is wrong.
     bool keysUncompared = false;  ///< A segmented index has no segment list, so its order was not checked.
 };
 
