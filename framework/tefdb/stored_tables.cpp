@@ -4,6 +4,7 @@
 
 #include "current_table.h"
 #include "dbengine/maintenance.h"
+#include "dbengine/veldb.h"
 #include "tefdb/engine_record.h"
 
 namespace tamrel::tdb {
@@ -58,6 +59,9 @@ StoredTables::~StoredTables() = default;
 StoredTables StoredTables::of(PSP* psp) {
     StoredTables result;
     State& state = *result.state_;
+    // Other files may use the indexes of the schema for their own records.
+    DBCUSTOMINFO signature;
+    if (DBREADCUSTOMINFORMATION(psp, &signature) != kDbOk || signature.tag != kSchemaTag) return result;
     TEFDB handle;
     Diagnostics diagnostics(handle);
     std::vector<TableName> tables;
