@@ -62,7 +62,9 @@ Status check(const std::string& path) {
     if (finding.code != kDbOk) {
         std::string place = finding.node < 0 ? "" : formatText(" at node %d", finding.node);
         if (finding.record != kDbNoRecord) place += formatText(" in record %d", finding.record);
-        if (finding.index != 0) place += formatText(" of index %d", finding.index);
+        if (finding.index != 0)
+            place +=
+                formatText(finding.record != kDbNoRecord ? " of index %d" : " in index %d", finding.index);
         faults.insert(faults.begin(),
                       formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" %s.", path, place,
                                  explain(finding.code), finding.code, remedy(finding.code)));

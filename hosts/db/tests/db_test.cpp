@@ -139,7 +139,7 @@ TEST_F(DbCommandTest, CountsOnlyWhatIsReachable) {
              CGETCNT(file);
              ASSERT_EQ(CSETCNT(file, file->recordPointer + 33), kDbOk);
          },
-         "of index 29: the header counts other entries than the file holds (-220)"},
+         "in index 29: the header counts other entries than the file holds (-220)"},
     };
     for (const auto& [damage, finding] : cases) {
         must(writeFile(kPath, sound));
