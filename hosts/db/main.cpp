@@ -42,6 +42,14 @@ std::vector<std::string> definitionFaults(const tdb::StoredTables& tables) {
     return lines;
 }
 
+/// The lines as one failure, or success if there are none.
+Status failureOf(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    std::string message;
+    for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
+    return {Error::kInvalidData, message};
+}
+
 constexpr std::string_view kNoDefinitionRemedy =
     "\"tamrel db rebuild\" cannot make a table's definition anew; restore the file from a copy.";
 
@@ -70,11 +78,7 @@ Status check(const std::string& path) {
                                  explain(finding.code), finding.code, remedy(finding.code)));
     }
     if (!tables.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
-    if (!faults.empty()) {
-        std::string message;
-        for (const std::string& line : faults) message += (message.empty() ? "" : "\n") + line;
-        return {Error::kInvalidData, message};
-    }
+    if (!faults.empty()) return failureOf(faults);
     if (status != kDbOk) return failure(path, status);
     printLine(formatText("%s is sound. Nodes: %d. Records: %d.", path, nodes, database.count()));
     return {};
@@ -142,10 +146,7 @@ Status rebuild(const std::string& path) {
     const tdb::StoredTables after = tdb::StoredTables::of(rebuilt);
     for (std::string& line : definitionFaults(after)) faults.push_back(std::move(line));
     if (!after.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
-    if (faults.empty()) return {};
-    std::string message;
-    for (const std::string& line : faults) message += (message.empty() ? "" : "\n") + line;
-    return {Error::kInvalidData, message};
+    return failureOf(faults);
 }
 
 }  // namespace
