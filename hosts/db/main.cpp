@@ -66,7 +66,9 @@ Status check(const std::string& path) {
     const DBFINDING finding = database.psp()->finding;
     if (finding.keysUncompared)
         printLine("The keys of a segmented index could not be compared: its definition is not at hand.");
-    std::vector<std::string> faults = definitionFaults(tables);
+    // Through damaged trees the definitions cannot be read, whatever their state.
+    const bool treesSound = finding.code > kDbCheckHeaderUnreadable || finding.code < kDbCheckKeyOrder;
+    std::vector<std::string> faults = treesSound ? definitionFaults(tables) : std::vector<std::string>();
     if (finding.code != kDbOk) {
         std::string place = finding.node < 0 ? "" : formatText(" at node %d", finding.node);
         if (finding.record != kDbNoRecord) place += formatText(" in record %d", finding.record);
@@ -77,7 +79,7 @@ Status check(const std::string& path) {
                       formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" %s.", path, place,
                                  explain(finding.code), finding.code, remedy(finding.code)));
     }
-    if (!tables.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
+    if (treesSound && !tables.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
     if (!faults.empty()) return failureOf(faults);
     if (status != kDbOk) return failure(path, status);
     printLine(formatText("%s is sound. Nodes: %d. Records: %d.", path, nodes, database.count()));
