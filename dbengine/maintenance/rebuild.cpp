@@ -120,7 +120,7 @@ private:
             DbResult<std::vector<RecordKey>> made = keysOfStored(description, stored, keys, order);
             if (made.status == kDbOk)
                 expected.emplace(index.cursor().record, std::move(made.value));
-            else if (made.status != kDbBadSegments)
+            else if (isUnreadable(made.status))
                 damaged.insert(index.cursor().record);
             return kDbOk;
         }));

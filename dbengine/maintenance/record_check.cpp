@@ -54,9 +54,9 @@ private:
             const DATALIST* const description = describe_ ? describe_(stored) : nullptr;
             if (!description) return true;
             DbResult<std::vector<RecordKey>> keys = keysOfStored(description, stored, keys_, order);
-            // Without the segments of an index the keys cannot be made; the structural check says so.
-            if (keys.status == kDbBadSegments) return true;
-            if (keys.status != kDbOk) return fail(kDbCheckRecord, number, kRecordsIndex);
+            if (isUnreadable(keys.status)) return fail(kDbCheckRecord, number, kRecordsIndex);
+            // Without the segments of an index, say, the keys cannot be made, and are left unjudged.
+            if (keys.status != kDbOk) return true;
             for (const RecordKey& key : keys.value) unique_[key.index] |= key.unique;
             expected_.emplace(number, std::move(keys.value));
             return true;
