@@ -1,3 +1,4 @@
+#include "base/faults.h"
 #include "base/file.h"
 #include "dbengine/cursor.h"
 #include "dbengine/database.h"
@@ -123,6 +124,49 @@ TEST_F(DbCommandTest, MakesTheKeysOfChangedRecordsAnew) {
     tdb::Database database(kPath);
     tdb::Table<Person> people(database, kPeople);
     EXPECT_NE(people.find(kById, Le32(1005u)), kTdbOk) << "no stale key survives";
+}
+
+/// Whether every person that a walk by ID meets is found by that ID, and how many there are.
+int consistentPeople() {
+    tdb::Database database(kPath);
+    tdb::Table<Person> people(database, kPeople), other(database, kPeople);
+    int count = 0;
+    const TdbStatus walked = people.forEach(kById, [&](Person& person) {
+        ++count;
+        return other.find(kById, person.id) == kTdbOk && other.row().id == person.id;
+    });
+    return walked == kTdbOk ? count : -1;
+}
+
+TEST_F(DbCommandTest, AfterAWriterDiesCheckAgreesWithTheSuiteAndRebuildMendsWhatItFinds) {
+    const Bytes start = must(readFile(kPath));
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE("killed at write " + std::to_string(nth));
+        must(writeFile(kPath, start));
+        // Six IDs change under one lock, as a job of several records does.
+        const int outcome = runInChild([&] {
+            tdb::Database database(kPath);
+            tdb::Table<Person> people(database, kPeople);
+            injectFault(Fault::kKill, nth);
+            const tdb::FileLock lock(database);
+            for (std::uint32_t id = 40; id < 46; ++id) {
+                if (people.find(kById, Le32(id)) != kTdbOk) return 2;
+                people.row().id = id + 1000;
+                if (people.update() != kTdbOk) return 2;
+            }
+            return 0;
+        });
+        ASSERT_NE(outcome, 2);
+        if (outcome == 0) break;
+        if (db("check").exitStatus == 0) {
+            EXPECT_EQ(consistentPeople(), 100);
+            continue;
+        }
+        const ProgramRun rebuild = db("rebuild");
+        EXPECT_EQ(rebuild.exitStatus, 0) << rebuild.errors;
+        EXPECT_EQ(db("check").exitStatus, 0);
+        EXPECT_EQ(consistentPeople(), 100);
+    }
 }
 
 TEST_F(DbCommandTest, CountsOnlyWhatIsReachable) {
