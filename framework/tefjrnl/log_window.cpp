@@ -114,6 +114,14 @@ private:
 
     void testReplication() {
         const ModuleHandle replication = TCon_FindModule(kReplicationModuleId);
+        // Without the replication module the site tree may still hold child sites: say what is missing.
+        if (replication == 0) {
+            tell(
+                "This test sends a transaction file to each child site. "
+                "Replication between sites is not installed on this workstation.",
+                MB_ICONEXCLAMATION);
+            return;
+        }
         if (!TCon_SendModuleCommand(replication, TNL_CMD_HASCHILDSITES)) {
             tell(
                 "This test sends a transaction file to each child site. "

@@ -175,7 +175,7 @@ TEST_F(LogWindowTest, ClearingAQueryRefreshesTheMainWindow) {
 
 TEST_F(LogWindowTest, TheTestNeedsTheReplicationModule) {
     log.click(kJournalTest);
-    EXPECT_TRUE(contains(ui.takeMessage().text, "There are currently no child sites defined."));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "Replication between sites is not installed"));
 
     useFixtureModules();
     ASSERT_OK(TCon_LoadModule("replication.mod"));

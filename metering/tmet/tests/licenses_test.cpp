@@ -88,6 +88,17 @@ TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     EXPECT_EQ(shownCount(), "1");
 }
 
+TEST_F(LicensesTest, AnEmptyListOffersReleaseOnlyToResetOneLicence) {
+    metered.add("Editor", 1, kChecked);
+    openList();
+    const HWND list = console.activeDocument();
+    document().click(kUsersOfProduct);
+    EXPECT_TRUE(document().isEnabled(kRelease));
+    SendMessage(list, WM_COMMAND, kUsersOfAll);
+    EXPECT_EQ(document().title(), "Current Users - All Products");
+    EXPECT_FALSE(document().isEnabled(kRelease));
+}
+
 TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     metered.add("Editor", 1, kChecked);
     openList();

@@ -56,6 +56,13 @@ void writeToTerminal(std::string_view text, std::string_view caption) {
                  ansiToUtf8(lines).c_str());
 }
 
+// A box without a caption is titled after the window that it speaks for.
+QString titleOf(HWND owner, std::string_view caption) {
+    if (!caption.empty()) return toQString(caption);
+    const QWidget* above = window::ownerWidget(owner);
+    return above != nullptr ? above->windowTitle() : QString();
+}
+
 }  // namespace
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
@@ -65,7 +72,7 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         return choices.safe;
     }
     ensureApplication();
-    QMessageBox box(iconOf(style), toQString(caption), {});
+    QMessageBox box(iconOf(style), titleOf(owner, caption), {});
     box.setTextFormat(Qt::PlainText);
     box.setText(window::toQtLines(text));
     box.setWindowFlag(Qt::WindowStaysOnTopHint, (style & MB_SYSTEMMODAL) != 0);
