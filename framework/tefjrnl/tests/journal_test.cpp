@@ -173,6 +173,27 @@ TEST_F(LogWindowTest, ClearingAQueryRefreshesTheMainWindow) {
     EXPECT_THAT(types(), ElementsAre("Replicate"));
 }
 
+TEST_F(LogWindowTest, AQueryRefusesAValueThatItsFieldCannotHold) {
+    enum { kOk = 100, kValueCombo = 110, kFieldList = 111, kAddButton = 115 };
+    ui.expectDialog("", [this](WindowDriver editor) {
+        const std::pair<const char*, const char*> cases[] = {
+            {"Code", "abc"}, {"Code", ""}, {"Code", "12x"}, {"Time", "13/45/26"}};
+        for (const auto& [field, value] : cases) {
+            editor.select(kFieldList, field);
+            editor.type(kValueCombo, value);
+            editor.click(kAddButton);
+            EXPECT_TRUE(contains(ui.takeMessage().text, "Value: " + std::string(field) + " holds ")) << value;
+            EXPECT_EQ(GetFocus(), editor.item(kValueCombo));
+        }
+        editor.select(kFieldList, "Code");
+        editor.type(kValueCombo, " 7 ");
+        editor.click(kAddButton);
+        editor.click(kOk);
+    });
+    log.click(kJournalQuery);
+    EXPECT_EQ(tableOf(ui.window("Activity Log Query - TADMIN.ACT").handle()).rowCount(), 4u);
+}
+
 TEST_F(LogWindowTest, TheTestNeedsTheReplicationModule) {
     log.click(kJournalTest);
     EXPECT_TRUE(contains(ui.takeMessage().text, "Replication between sites is not installed"));
