@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "src/application.h"
 #include "src/input_state.h"
@@ -156,7 +157,9 @@ private:
     static bool onMnemonic(QObject& receiver, const QShortcutEvent& event) {
         auto* button = qobject_cast<QAbstractButton*>(&receiver);
         if (button == nullptr || event.isAmbiguous() || !findByWidget(button)) return false;
-        button->setFocus(Qt::ShortcutFocusReason);
+        // A push button is pressed where the focus is, so that Enter still presses the dialog's default
+        // button afterwards; a check box or radio button takes the focus, as a click would give it.
+        if (qobject_cast<QPushButton*>(button) == nullptr) button->setFocus(Qt::ShortcutFocusReason);
         button->click();
         return true;
     }
