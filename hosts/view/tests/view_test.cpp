@@ -31,6 +31,14 @@ TEST_F(ViewTest, CopyPrintsATableWhateverItsFileIsCalled) {
     EXPECT_EQ(run.errors, "");
 }
 
+TEST_F(ViewTest, CopyPrintsATableAlsoWithoutViewerSettings) {
+    createBooks("C:\\BOOKS.LIC", 2);
+    const ProgramRun run = runProgram("tamrel", {"view", "--copy", "C:\\BOOKS.LIC"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "Title 1\t1\t\r\nTitle 2\t2\t\r\n");
+    EXPECT_EQ(run.errors, "");
+}
+
 TEST_F(ViewTest, SaysWhyAFileCannotBeShown) {
     ASSERT_OK(writeFile("C:\\EMPTY.TXT", ""));
     const std::pair<std::vector<std::string>, std::string> cases[] = {
