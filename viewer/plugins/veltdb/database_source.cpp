@@ -24,8 +24,9 @@ public:
     explicit DatabaseSource(SSTABLE& table) : table_(table), path_(table.fileInfo->path) {}
 
     ViewerStatus open() override {
-        if (!viewer::isSchemaFile(path_) || !database_.emplace(path_, kOpenFlags))
-            return viewer::kCannotOpenFile;
+        // The file opens, and its name, maybe that of a copy, would tell the user nothing.
+        if (!viewer::isSchemaFile(path_)) return viewer::kNothingToDisplay;
+        if (!database_.emplace(path_, kOpenFlags)) return viewer::kCannotOpenFile;
         const bool isFirstLoad = table_.tableNumber == 0;
         if ((isFirstLoad && !chooseTable()) || !selectTable()) return viewer::kCannotOpenFile;
 

@@ -136,7 +136,9 @@ TEST_F(DatabaseSourceTest, RefusesWhatItCannotShow) {
 
     ASSERT_OK(writeFile(kPath, std::string(500, 'x')));
     view("VELTDB7.PRS");
-    expectRefusal();
+    EXPECT_EQ(viewer::errorTextOf(window),
+              "Unable to load BOOKS.DB. Nothing to display or invalid file format.");
+    EXPECT_EQ(send(VWM_GETCAPS), 0);
 }
 
 }  // namespace
