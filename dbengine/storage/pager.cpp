@@ -109,7 +109,9 @@ DbStatus Pager::beginWrite(const LockPolicy& policy, int securityLevel) {
 
 DbStatus Pager::endWrite() {
     assert(writeDepth_ > 0);
-    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked)
+    // The outermost bracket of a shared file writes everything next anyway.
+    const bool writesAll = writeDepth_ == 1 && (!exclusive_ || markerSet_);
+    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked && !writesAll)
         flush(securityLevel_ != kLevelHeaderAtOnce);
     if (failure_ == kDbOk && writeDepth_ == 1) finishWrite();
     if (--writeDepth_ > 0) return failure_;

@@ -1,5 +1,6 @@
 #include "storage/pre_images.h"
 
+#include <bit>
 #include <random>
 
 #include "base/file_system.h"
@@ -31,20 +32,26 @@ struct NodeRecord {
 static_assert(sizeof(NodeRecord) == 1032);
 
 /// Differs for each change, so that what an earlier change left further on in the file is never taken for
-/// part of this one.
+/// part of this one. Four lanes, since a single chain of multiplications would cost more than the write.
 std::uint32_t checksum(std::uint32_t salt, ByteView bytes) {
-    std::uint64_t hash = 0xCBF29CE484222325 ^ salt;
-    const auto mix = [&](std::uint64_t word) {
-        hash = (hash ^ word) * 0x100000001B3;
-        hash ^= hash >> 29;
-    };
+    constexpr std::uint64_t kPrime = 0x100000001B3;
+    std::uint64_t lanes[4] = {0xCBF29CE484222325 ^ salt, 0x84222325CBF29CE4, 0x9E3779B97F4A7C15, salt};
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        mix(word);
+    for (; at + 32 <= bytes.size(); at += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at + 8 * lane, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+            lanes[lane] ^= lanes[lane] >> 29;
+        }
     }
-    for (; at < bytes.size(); ++at) mix(bytes[at]);
+    std::uint64_t hash =
+        lanes[0] ^ std::rotl(lanes[1], 16) ^ std::rotl(lanes[2], 32) ^ std::rotl(lanes[3], 48);
+    for (; at < bytes.size(); ++at) {
+        hash = (hash ^ bytes[at]) * kPrime;
+        hash ^= hash >> 29;
+    }
+    hash = (hash ^ bytes.size()) * kPrime;
     return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
 
@@ -143,26 +150,30 @@ DbStatus PreImages::write(bool durably) {
     assert(active_);
     if (written_ && pending_.empty() && writtenCounter_ == lastCounter_) return kDbOk;
     DB_TRY(open());
-    Bytes nodes(pending_.size() * sizeof(NodeRecord));
+    // The first write of a change is one: the head, and the nodes behind it.
+    const std::size_t start = written_ ? 0 : kFirstNodeOffset;
+    buffer_.assign(start, 0);
+    if (!written_) head(buffer_);
+    buffer_.resize(start + pending_.size() * sizeof(NodeRecord));
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         NodeRecord record{.number = pending_[i].first, .image = pending_[i].second};
         record.check = checksumOf(salt_, record);
-        std::memcpy(nodes.data() + i * sizeof record, &record, sizeof record);
+        std::memcpy(buffer_.data() + start + i * sizeof record, &record, sizeof record);
     }
     if (!written_) {
-        // The first write of a change is one: the head, and the nodes behind it.
-        Bytes all = head();
-        all.resize(kFirstNodeOffset);
-        all.insert(all.end(), nodes.begin(), nodes.end());
-        DB_TRY(writeStatus(file_.writeAt(0, all)));
+        DB_TRY(writeStatus(file_.writeAt(0, buffer_)));
     } else {
         // The nodes first: until the head names a later counter, the file is not yet told of them.
-        if (!nodes.empty()) DB_TRY(writeStatus(file_.writeAt(end_, nodes)));
-        if (writtenCounter_ != lastCounter_) DB_TRY(writeStatus(file_.writeAt(0, head())));
+        if (!pending_.empty()) DB_TRY(writeStatus(file_.writeAt(end_, buffer_)));
+        if (writtenCounter_ != lastCounter_) {
+            buffer_.assign(sizeof(Head), 0);
+            head(buffer_);
+            DB_TRY(writeStatus(file_.writeAt(0, buffer_)));
+        }
     }
+    end_ += pending_.size() * sizeof(NodeRecord);
     written_ = true;
     writtenCounter_ = lastCounter_;
-    end_ += nodes.size();
     pending_.clear();
     return durably ? writeStatus(file_.sync()) : kDbOk;
 }
@@ -185,7 +196,7 @@ DbStatus PreImages::open() {
     return kDbOk;
 }
 
-Bytes PreImages::head() const {
+void PreImages::head(Bytes& buffer) const {
     Head head;
     std::memcpy(head.magic, kMagic, sizeof kMagic);
     head.salt = salt_;
@@ -194,7 +205,7 @@ Bytes PreImages::head() const {
     head.length = length_;
     std::memcpy(head.header, header_.data(), sizeof head.header);
     head.check = checksumOf(salt_, head);
-    return toBytes(bytesOf(head));
+    std::memcpy(buffer.data(), &head, sizeof head);
 }
 
 }  // namespace tamrel::dbengine

@@ -66,7 +66,8 @@ public:
 
 private:
     DbStatus open();
-    Bytes head() const;
+    /// Into the start of the buffer.
+    void head(Bytes& buffer) const;
 
     std::string path_;
     File file_;
@@ -82,6 +83,7 @@ private:
     std::uint64_t end_ = 0;  ///< Where the next node goes in the pre-image file.
     std::unordered_set<NodeNumber> kept_;
     std::vector<std::pair<NodeNumber, NodeImage>> pending_;
+    Bytes buffer_;
 };
 
 }  // namespace tamrel::dbengine
