@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/file.h"
+#include "base/process.h"
 #include "storage/file_locks.h"
 #include "storage/node_cache.h"
 #include "storage/pre_images.h"
@@ -36,7 +37,10 @@ public:
     static DbResult<std::shared_ptr<Pager>> open(std::string_view path, bool writable, bool exclusive);
     /// For a file that is open with Deny::kAll, if `exclusive`.
     Pager(File file, bool exclusive)
-        : file_(std::move(file)), exclusive_(exclusive), preImages_(PreImages::pathFor(file_.path())) {}
+        : file_(std::move(file)),
+          exclusive_(exclusive),
+          owner_(currentProcessId()),
+          preImages_(PreImages::pathFor(file_.path())) {}
     Pager(const Pager&) = delete;
     /// Leaves no pre-image file behind that nobody needs.
     ~Pager();
@@ -112,6 +116,7 @@ private:
     File file_;
     FileLocks locks_{file_};
     bool exclusive_;
+    ProcessId owner_;  ///< A forked child that inherits this must leave the file alone.
 
     Header header_;
     NodeCache cache_;

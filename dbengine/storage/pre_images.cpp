@@ -127,7 +127,7 @@ void PreImages::tidyAway() {
 void PreImages::begin(const Header& header) {
     assert(!active_);
     active_ = true;
-    written_ = false;
+    written_ = unavailable_ = false;
     salt_ = newSalt();
     header_ = toBytes(bytesOf(header.converted()));
     // Spare nodes behind those in use may be left as they are, and the length takes those that grow.
@@ -148,8 +148,12 @@ void PreImages::keep(NodeNumber number, const NodeImage& image) {
 
 DbStatus PreImages::write(bool durably) {
     assert(active_);
-    if (written_ && pending_.empty() && writtenCounter_ == lastCounter_) return kDbOk;
-    DB_TRY(open());
+    if (unavailable_ || (written_ && pending_.empty() && writtenCounter_ == lastCounter_)) return kDbOk;
+    if (open() != kDbOk) {
+        unavailable_ = true;
+        pending_.clear();
+        return kDbOk;
+    }
     // The first write of a change is one: the head, and the nodes behind it.
     const std::size_t start = written_ ? 0 : kFirstNodeOffset;
     buffer_.assign(start, 0);

@@ -55,9 +55,12 @@ public:
     /// The change may store this update counter.
     void reach(std::uint32_t counter) { lastCounter_ = counter; }
     /// Whether the node needs its image kept before it changes: it was in use, and nothing kept it yet.
-    bool wants(NodeNumber number) const { return active_ && number < usedNodes_ && !kept_.contains(number); }
+    bool wants(NodeNumber number) const {
+        return active_ && !unavailable_ && number < usedNodes_ && !kept_.contains(number);
+    }
     void keep(NodeNumber number, const NodeImage& image);
-    /// Writes what it has not written yet, and with `durably` waits until it is on the disk.
+    /// Writes what it has not written yet, and with `durably` waits until it is on the disk. If the pre-image
+    /// file cannot be made, as where a user may change files but not make them, the change goes on without.
     DbStatus write(bool durably);
     /// Ends the change. Once it had reached the pre-image file, that is told that it no longer counts.
     DbStatus end();
@@ -73,6 +76,7 @@ private:
     File file_;
     bool active_ = false;
     bool written_ = false;
+    bool unavailable_ = false;
     std::uint32_t salt_ = 0;
     Bytes header_;
     NodeNumber usedNodes_ = 0;
