@@ -120,7 +120,7 @@ void compareWithSqlite() {
     synced.run("scan", 5, &Subject::scan, atLeast(0.7), "all records in key order under one lock");
     synced.run("find", 5, &Subject::find, atLeast(1.5), "find and read, one lock each");
     synced.run(
-        "add", 5, [](Subject& subject) { return subject.add(onDisk() ? 100 : 5000); },
+        "add", 5, [](Subject& subject) { return subject.add(onDisk() ? 200 : 5000); },
         onDisk() ? atLeast(1.5) : noTarget(), "one lock each, synced");
 }
 
