@@ -163,7 +163,7 @@ DbResult<CachedNode*> Pager::nodeRead(NodeNumber number, int level) {
     if (!node) {
         if (number < 0 || number >= header_.nextNode) return kDbCorruptNode;
         node = &cache_.add(number);
-        const bool present = file_.readExactlyAt(offsetOf(number), node->image()).ok();
+        const bool present = readStored(number, node->image()) == kDbOk;
         if (!present || node->parse(order()) != kDbOk) {
             cache_.drop(number);
             return present ? kDbCorruptNode : kDbReadError;
@@ -178,6 +178,16 @@ DbStatus Pager::readImage(NodeNumber number, NodeImage& image) {
     if (CachedNode* node = cache_.find(number); node && node->changed) {
         image = node->serialize();
         return kDbOk;
+    }
+    return readStored(number, image);
+}
+
+DbStatus Pager::readStored(NodeNumber number, NodeImage& image) {
+    if (priorView_) {
+        if (const auto prior = priorView_->nodes.find(number); prior != priorView_->nodes.end()) {
+            image = prior->second;
+            return kDbOk;
+        }
     }
     return file_.readExactlyAt(offsetOf(number), image).ok() ? kDbOk : kDbReadError;
 }
@@ -273,6 +283,12 @@ DbStatus Pager::refresh() {
 
     storedCounter_ = stored.updateCounter;
     markerSet_ = marker == kWriteInProgress;
+    if (priorView_) {
+        // Until somebody who may write puts the pre-images back, a reader goes on seeing them.
+        if (markerSet_ && storedCounter_ == priorView_->counter && !file_.isWritable()) return kDbOk;
+        priorView_.reset();
+        loaded_ = false;
+    }
     suspect_ = markerSet_ && checkedCounter_ != storedCounter_;
     if (loaded_ && !suspect_ && storedCounter_ == header_.updateCounter) return kDbOk;
     cache_.clear();
@@ -297,7 +313,8 @@ DbStatus Pager::evict() {
 }
 
 DbStatus Pager::recover(const LockPolicy& policy) {
-    if (!suspect_ || !file_.isWritable()) return kDbOk;
+    if (!suspect_) return kDbOk;
+    if (!file_.isWritable()) return viewPriorState();
     if (exclusive_ || writeDepth_ > 0) {
         DB_TRY(excludeReaders());
         return rollBack();
@@ -335,6 +352,22 @@ DbStatus Pager::rollBack() {
     if (preImages_.isActive()) preImages_.forget();
     abandon(kDbOk);  // forgets the cache
     return refresh();
+}
+
+DbStatus Pager::viewPriorState() {
+    DB_ASSIGN(std::optional<PriorState> prior, PreImages::load(preImages_.path()));
+    if (!prior || prior->header.size() != sizeof(Header) || !prior->covers(storedCounter_)) return kDbOk;
+    Header header = ByteReader(prior->header).read<Header>().converted();
+    if (header.validate() != kDbOk) return kDbOk;
+    header.tidy();
+    PriorView view{.counter = storedCounter_};
+    for (const auto& [number, image] : prior->nodes) view.nodes.emplace(number, image);
+    cache_.clear();
+    ++version_;
+    header_ = header;
+    priorView_ = std::move(view);
+    suspect_ = false;
+    return kDbOk;
 }
 
 DbStatus Pager::beginChange() {

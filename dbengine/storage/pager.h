@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/file.h"
 #include "base/process.h"
@@ -99,6 +100,10 @@ private:
     DbStatus recover(const LockPolicy& policy);
     /// For the holder of the write lock, who keeps the readers out.
     DbStatus rollBack();
+    /// For a reader who may not write: the file as it was before the dead writer's change, in memory.
+    DbStatus viewPriorState();
+    /// A node's bytes as the file holds them, or as the reader's view of the prior state has them.
+    DbStatus readStored(NodeNumber number, NodeImage& image);
     DbStatus beginChange();
     DbStatus finishWrite();
     /// Once nothing is held back any more, the change is over.
@@ -126,6 +131,11 @@ private:
     bool grown_ = false;
 
     PreImages preImages_;
+    struct PriorView {
+        std::uint32_t counter = 0;  ///< That the dead writer left in the file.
+        std::unordered_map<NodeNumber, NodeImage> nodes;
+    };
+    std::optional<PriorView> priorView_;
     bool markerSet_ = false;
     bool suspect_ = false;
     std::uint32_t storedCounter_ = 0;

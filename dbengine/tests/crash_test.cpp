@@ -97,6 +97,14 @@ protected:
     /// Opens the file with no rebuild, and finds `after` or `before` in it.
     void expectOneOf(const Items& after, const Items& before, Database* reader = nullptr) {
         if (!reader) {
+            // One who may not write sees the file as it was, and leaves it as it is.
+            const Bytes left = must(readFile(kPath));
+            Database viewer;
+            ASSERT_TRUE(viewer.open(session, kPath, kDbReadOnly, kKind)) << viewer.status();
+            const Items seen = itemsOf(viewer);
+            EXPECT_TRUE(seen == before || seen == after) << seen.size() << " items seen";
+            viewer.close();
+            EXPECT_TRUE(must(readFile(kPath)) == left);
             ASSERT_EQ(open(), kDbOk) << "nobody is refused";
             reader = &db;
         }
