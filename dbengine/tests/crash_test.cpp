@@ -65,6 +65,8 @@ protected:
         }
         ASSERT_EQ(open(), 0);
         EXPECT_EQ(itemsOf(db), items_);
+        db.close();
+        EXPECT_FALSE(fileExists(kPath + ".pre")) << "a pre-image file that nobody needs is deleted";
     }
 
     static constexpr int kMade = 0;
