@@ -111,9 +111,12 @@ DbStatus Pager::beginWrite(const LockPolicy& policy, int securityLevel) {
 
 DbStatus Pager::endWrite() {
     assert(writeDepth_ > 0);
-    // The outermost bracket of a shared file writes everything next anyway.
+    // The outermost bracket of a shared file writes everything next anyway, and what an inner one wrote of a
+    // change with pre-images would go back out with it.
     const bool writesAll = writeDepth_ == 1 && (!exclusive_ || markerSet_);
-    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked && !writesAll)
+    const bool isInner = writeDepth_ > 1;
+    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked && !writesAll &&
+        !(isInner && preImages_.isActive()))
         flush(securityLevel_ != kLevelHeaderAtOnce);
     if (failure_ == kDbOk && writeDepth_ == 1) finishWrite();
     if (--writeDepth_ > 0) return failure_;
