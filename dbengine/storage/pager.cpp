@@ -212,7 +212,7 @@ DbStatus Pager::reserve(int nodes) {
 DbStatus Pager::grow(int nodes) {
     // Each step is synced, so a file that grows by one node at a time would sync at every other add.
     constexpr std::int64_t kLeastStep = 16;
-    constexpr std::int64_t kLargestStep = 256;
+    constexpr std::int64_t kLargestStep = 1024;
     const std::int64_t step = std::clamp<std::int64_t>(header_.nodeCount / 16, kLeastStep, kLargestStep);
     const NodeNumber first = header_.nextNode;
     const std::int64_t count = std::int64_t{header_.nodeCount} + std::max<std::int64_t>(nodes, step);
