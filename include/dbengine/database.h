@@ -109,7 +109,8 @@ public:
     explicit operator bool() const { return psp_ != nullptr; }
 
     /// Unlocks early and says whether that worked. Changes reach the file when the outermost file lock ends,
-    /// so call this before reporting them as made. On success the handle keeps the status of the call before.
+    /// all of them or none, so call this before reporting them as made. On success the handle keeps the
+    /// status of the call before.
     bool release() {
         PSP* const psp = std::exchange(psp_, nullptr);
         if (!psp) return false;

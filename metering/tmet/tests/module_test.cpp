@@ -1,6 +1,5 @@
 // The console's commands, documents and the settings.
 
-#include "base/faults.h"
 #include "base/ini_file.h"
 #include "config_sheet.h"
 #include "module_fixture.h"
@@ -121,17 +120,16 @@ TEST_F(ModuleTest, AnOldDatabaseOpensOnceItIsConverted) {
 TEST_F(ModuleTest, NamesTheFileThatNeedsARebuild) {
     const LICENSE_REC editor = metered.add("Editor", 1, kChecked);
     run("PC2", "BOB", "editor.exe");
-    // Another console dies at each write of a change in turn, until that leaves the file unusable.
+    // A console whose engine keeps no pre-images died in mid-change and left its tree damaged.
     const auto damage = [&](const std::string& path, const auto& change) {
-        const Bytes sound = must(readFile(path));
-        for (int nth = 1; metered.open().isOpen(); ++nth) {
-            ASSERT_OK(writeFile(path, sound));
-            const int exitStatus = runInChild([&] {
-                injectFault(Fault::kKill, nth);
-                return change();
-            });
-            ASSERT_EQ(exitStatus, kKilled);
-        }
+        change();
+        File file = must(File::open(path, {Access::kReadWrite}));
+        ByteReader header(must(readFile(path)));
+        const auto counter = header.seek(194).read<std::uint32_t>();
+        const auto root = header.seek(206).read<std::int32_t>();
+        ASSERT_OK(file.writeAt(4096 + std::uint64_t(root) * 1024, Bytes(1024)));
+        ASSERT_OK(file.writeAt(194, bytesOf(counter + 1)));
+        ASSERT_OK(file.writeAt(4082, bytesOf(std::uint16_t{0x33BD})));
     };
     const auto expectNamed = [&](const std::string& path) {
         EXPECT_TRUE(
