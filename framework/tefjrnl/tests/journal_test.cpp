@@ -138,13 +138,13 @@ TEST_F(LogWindowTest, DeletesTheSelectionAndClearsTheRest) {
         EXPECT_EQ(types().size(), 4u);
         ui.answer(answer);
         log.click(kJournalDelete);
-        EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these entries?");
+        EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these 2 entries?");
     }
     EXPECT_THAT(types(), ElementsAre("Send", "Replicate"));
 
     ui.answer(IDYES);
     log.click(kJournalClearAll);
-    ui.takeMessage();
+    EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these 2 entries?");
     EXPECT_TRUE(types().empty());
     EXPECT_FALSE(log.isEnabled(kJournalDelete));
     EXPECT_EQ(SendMessage(log.handle(), TNL_WM_GETSTATE, kTnlViewState), 10);

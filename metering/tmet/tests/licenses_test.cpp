@@ -128,10 +128,15 @@ TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     });
     EXPECT_EQ(column("File_Name0"), (Texts{"c:\\apps\\editor.exe", "c:\\cafe"}));
 
+    table().select({1, 1});
+    ui.answer(IDNO);
+    document().click(kDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Are You Sure?  This will delete the license for Caf\xE9.");
     table().select({0, 2});
     EXPECT_FALSE(document().isEnabled(kModify));
     ui.answer(IDYES);
     document().click(kDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Are You Sure?  This will delete 2 licenses.");
     EXPECT_EQ(table().rowCount(), 0u);
     EXPECT_EQ(cachedLicenses(), 0u);
 }
