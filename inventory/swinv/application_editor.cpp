@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/drives.h"
+#include "base/text.h"
 #include "field_text.h"
 #include "program_file.h"
 #include "publisher_cache.h"
@@ -182,7 +183,9 @@ void ApplicationEditor::updateControls() {
 
 bool ApplicationEditor::isComplete() const {
     const AppMatchKind kind = matchKind();
-    if (text(kTitleEdit).empty() || text(kFileNameEdit).empty() || !isOffered(kind, platform())) return false;
+    // A title of blanks alone would be a line that nobody can see.
+    if (trim(text(kTitleEdit)).empty() || trim(text(kFileNameEdit)).empty() || !isOffered(kind, platform()))
+        return false;
     if (kind == kVersion) return parseVersion(text(kVersionEdit), platform()).has_value();
     const std::size_t shortest = kind == kTypeAndCreator ? kMacintoshCodeLength : 1;
     return std::ranges::all_of(kRuleFields, [&](const RuleField& field) {

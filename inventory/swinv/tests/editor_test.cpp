@@ -25,6 +25,9 @@ TEST_F(EditorTest, OkNeedsACompleteRuleThatSuitsThePlatform) {
         EXPECT_FALSE(editor.isEnabled(IDOK) || editor.isEnabled(kChecksumEdit));
         editor.type(kAssociationEdit, "w.ini");
         EXPECT_TRUE(editor.isEnabled(IDOK));
+        editor.type(kTitleEdit, "   ");
+        EXPECT_FALSE(editor.isEnabled(IDOK));
+        editor.type(kTitleEdit, "Writer");
 
         editor.select(kPlatformCombo, "Apple Macintosh");
         editor.click(radioOf(kTypeAndCreator));
