@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -69,10 +70,11 @@ class DirectoryIndex {
 public:
     /// A change by somebody else in the same step of the file clock as the last one seen may leave the
     /// stamp as it was. So an index made during that step serves only until the step ends; and for a small
-    /// directory, which is cheap to list, not at all.
-    bool isCurrent(const DirectoryStamp& stamp) const {
+    /// directory, which is cheap to list, not at all. While listings are kept, the stamp alone decides.
+    bool isCurrent(const DirectoryStamp& stamp, bool isKept) const {
         constexpr std::size_t kSmallDirectory = 16;
         if (stamp != stamp_) return false;
+        if (isKept) return true;
         const bool isSettled = checkedAt_ > stamp_.changedNanoseconds;
         return isSettled || (names_.size() > kSmallDirectory && fileTimeNow() == checkedAt_);
     }
@@ -117,6 +119,7 @@ struct Indexes {
 
     std::mutex mutex;
     std::map<std::string, DirectoryIndex> byDirectory;
+    int keepers = 0;  ///< Of ListingsKept.
 };
 
 /// Never destroyed, because the destructors of other libraries' statics still look up files.
@@ -168,7 +171,7 @@ std::optional<std::string> findSpelling(const HostPath& directory, std::string_v
     const std::lock_guard lock(all.mutex);
     if (all.byDirectory.size() > Indexes::kMostDirectories) all.byDirectory.clear();
     DirectoryIndex& index = all.byDirectory[directory.native];
-    if (!index.isCurrent(*stamp)) index.rebuild(directory, *stamp);
+    if (!index.isCurrent(*stamp, all.keepers > 0)) index.rebuild(directory, *stamp);
     return index.find(hostName).value_or(std::string(hostName));
 }
 
@@ -176,8 +179,9 @@ DirectoryChange::DirectoryChange(const HostPath& path) : directory_(parentOf(pat
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
-    indexWasCurrent_ = found != all.byDirectory.end() &&
-                       found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}));
+    indexWasCurrent_ =
+        found != all.byDirectory.end() &&
+        found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}), all.keepers > 0);
 }
 
 void DirectoryChange::renamedTo(const HostPath& path) const {
@@ -196,3 +200,19 @@ void DirectoryChange::record(const std::string& removed, const std::string& adde
 }
 
 }  // namespace tamrel::base
+
+namespace tamrel {
+
+ListingsKept::ListingsKept() {
+    base::Indexes& all = base::indexes();
+    const std::lock_guard lock(all.mutex);
+    ++all.keepers;
+}
+
+ListingsKept::~ListingsKept() {
+    base::Indexes& all = base::indexes();
+    const std::lock_guard lock(all.mutex);
+    --all.keepers;
+}
+
+}  // namespace tamrel

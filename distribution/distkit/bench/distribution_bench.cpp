@@ -19,15 +19,23 @@ void makeFiles(std::string_view root, int count, std::size_t size) {
 double timeJob(TDQ_QUEUE queue, const std::string& source) {
     TestJob job(queue);
     job.copy(source + "\\*.*", copyTo("C:\\COPY"));
+    // As a host that shows the copy's progress.
+    job.onNotify = [](DlNotification, std::uint16_t, LPARAM, LPARAM) { return 1; };
     const double seconds = bench::timeOf([&] { mustBeZero(job.run()); });
     must(removeTree("C:\\COPY"));
     return seconds;
 }
 
+void runProgram(std::string_view name, std::vector<std::string> arguments) {
+    mustBeZero(must(Process::start({must(findProgram(name)), std::move(arguments)})).wait());
+}
+
+/// On a disk the job's files are on it when the job ends, so cp must sync too.
 double timePlainCopy(std::string_view source) {
-    const Command command{must(findProgram("cp")),
-                          {"-a", must(toHostPath(source)).native, must(toHostPath("C:\\COPY")).native}};
-    const double seconds = bench::timeOf([&] { mustBeZero(must(Process::start(command)).wait()); });
+    const double seconds = bench::timeOf([&] {
+        runProgram("cp", {"-a", must(toHostPath(source)).native, must(toHostPath("C:\\COPY")).native});
+        if (bench::onDisk()) runProgram("sync", {});
+    });
     must(removeTree("C:\\COPY"));
     return seconds;
 }
@@ -37,8 +45,9 @@ void benchmarkCopy() {
     const TestQueue queue;
     const bench::Medians medians = bench::compare(
         kRounds, [&] { return timeJob(queue, "C:\\LARGE"); }, [] { return timePlainCopy("C:\\LARGE"); });
-    bench::report("distribution.copy", medians, bench::atMost(2),
-                  "a logged job of 2,000 files and 200 MB, without notifications, over cp -a");
+    bench::report("distribution.copy", medians, bench::atMost(bench::onDisk() ? 2 : 1.5),
+                  bench::onDisk() ? "a logged job of 2,000 files and 200 MB over cp -a and sync"
+                                  : "a logged job of 2,000 files and 200 MB over cp -a");
     must(removeTree("C:\\LARGE"));
 }
 
