@@ -109,6 +109,12 @@ private:
         if (found != last) names_.erase(found);
     }
 
+public:
+    const DirectoryStamp& stamp() const { return stamp_; }
+    /// The time of keeping listings in which the index was last found current, or 0.
+    std::uint64_t keptIn = 0;
+
+private:
     DirectoryStamp stamp_;
     std::int64_t checkedAt_ = 0;
     std::unordered_multimap<std::string, std::string> names_;
@@ -119,7 +125,16 @@ struct Indexes {
 
     std::mutex mutex;
     std::map<std::string, DirectoryIndex> byDirectory;
-    int keepers = 0;  ///< Of ListingsKept.
+    int keepers = 0;            ///< Of ListingsKept.
+    std::uint64_t keeping = 0;  ///< Counts the times that listings have begun to be kept.
+
+    /// While listings are kept, an index that has been found current once is taken to stay so, with the
+    /// changes that this process tells of. Its stamp is then left as it was, so that afterwards the first
+    /// look lists the directory again.
+    bool trusts(const DirectoryIndex& index) const { return keepers > 0 && index.keptIn == keeping; }
+    void check(DirectoryIndex& index) const {
+        if (keepers > 0) index.keptIn = keeping;
+    }
 };
 
 /// Never destroyed, because the destructors of other libraries' statics still look up files.
@@ -165,13 +180,20 @@ std::optional<std::string> toHostName(std::string_view dosName) {
 }
 
 std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName) {
+    Indexes& all = indexes();
+    {
+        const std::lock_guard lock(all.mutex);
+        const auto found = all.byDirectory.find(directory.native);
+        if (found != all.byDirectory.end() && all.trusts(found->second))
+            return found->second.find(hostName).value_or(std::string(hostName));
+    }
     const std::optional<DirectoryStamp> stamp = stampOf(directory);
     if (!stamp) return std::nullopt;
-    Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     if (all.byDirectory.size() > Indexes::kMostDirectories) all.byDirectory.clear();
     DirectoryIndex& index = all.byDirectory[directory.native];
     if (!index.isCurrent(*stamp, all.keepers > 0)) index.rebuild(directory, *stamp);
+    all.check(index);
     return index.find(hostName).value_or(std::string(hostName));
 }
 
@@ -179,8 +201,10 @@ DirectoryChange::DirectoryChange(const HostPath& path) : directory_(parentOf(pat
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
+    if (found == all.byDirectory.end()) return;
+    indexWasTrusted_ = all.trusts(found->second);
     indexWasCurrent_ =
-        found != all.byDirectory.end() &&
+        indexWasTrusted_ ||
         found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}), all.keepers > 0);
 }
 
@@ -193,7 +217,10 @@ void DirectoryChange::record(const std::string& removed, const std::string& adde
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
     if (found == all.byDirectory.end()) return;
-    if (const std::optional<DirectoryStamp> stamp = indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
+    if (indexWasTrusted_ && all.trusts(found->second))
+        found->second.update(removed, added, found->second.stamp());
+    else if (const std::optional<DirectoryStamp> stamp =
+                 indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
         found->second.update(removed, added, *stamp);
     else
         all.byDirectory.erase(found);
@@ -206,7 +233,7 @@ namespace tamrel {
 ListingsKept::ListingsKept() {
     base::Indexes& all = base::indexes();
     const std::lock_guard lock(all.mutex);
-    ++all.keepers;
+    if (all.keepers++ == 0) ++all.keeping;
 }
 
 ListingsKept::~ListingsKept() {

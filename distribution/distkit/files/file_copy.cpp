@@ -105,6 +105,7 @@ public:
     }
 
     File& draft() { return draft_->file(); }
+    void markSynced() { draft_->markSynced(); }
 
     /// Puts the written file in place and logs it. False if it failed the job.
     bool putInPlace() {
@@ -272,8 +273,9 @@ bool CopyBatch::publish() {
     bytes_ = 0;
     std::vector<File*> drafts;
     for (const auto& copy : copies) drafts.push_back(&copy->draft());
-    // A failure is found again by the file's own commit, which syncs it once more.
-    syncTogether(drafts).ignore();
+    // After a failure each commit syncs its own file, and so finds which failed.
+    if (syncTogether(drafts).ok())
+        for (const auto& copy : copies) copy->markSynced();
 
     // They were written before whatever has just cancelled or failed the job, and go in as they would have.
     const std::uint32_t held = context_.flags & (kDlError | kDlCancelled);
