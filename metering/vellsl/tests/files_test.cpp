@@ -3,6 +3,7 @@
 #include "base/faults.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
+#include "base/scope_exit.h"
 #include "metering_test.h"
 #include "tefdb/table.h"
 #include "vellsl/tables.h"
@@ -118,6 +119,8 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
     ItemList cache;
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
+    // As the agent does, the caller that sets the cache ends it before the list goes.
+    const ScopeExit endCache([] { LSCACHEDONE(); });
     for (const bool isCached : {false, true}) {
         LSCACHEINIT(isCached ? &cache : nullptr);
         for (const auto& [program, product] : cases) {
