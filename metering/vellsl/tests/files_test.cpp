@@ -131,6 +131,8 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
     ItemList cache;
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
+    // As the agent does, the caller that sets the cache ends it before the list goes.
+    const ScopeExit endCache([] { LSCACHEDONE(); });
     for (const bool isCached : {false, true}) {
         LSCACHEINIT(isCached ? &cache : nullptr);
         for (const auto& [program, product] : cases) {
