@@ -154,5 +154,29 @@ TEST_F(InventoryTest, DeletingAsksAndRemovesTheSelectionOnly) {
     EXPECT_EQ(Inspected().workstationCount(), 2U);
 }
 
+TEST_F(InventoryTest, AChangeShowsInEveryWindowOnTheDatabase) {
+    openWithSamples(5);
+    const HWND first = window();
+    ui.expectDialog("", [](WindowDriver editor) { editor.click(100); });
+    press(kInvQuery);
+    ASSERT_NE(window(), first);
+    table().finishReading();
+    ASSERT_EQ(SendMessage(window(), TNL_WM_GETROWCOUNT), 5);
+    table().select({0, 1});
+    ui.answer(IDYES);
+    press(kInvDelete);
+    ui.takeMessage();
+    EXPECT_EQ(SendMessage(first, TNL_WM_GETROWCOUNT), 4);
+
+    // Another workstation deletes one: Detail says so, and the row goes.
+    ASSERT_TRUE(Inspected().store.removeWorkstation(sampleKey(2)));
+    table().select({1, 1});
+    press(kInvDetail);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "It may have been deleted."));
+    EXPECT_EQ(table().rowCount(), 3U);
+    EXPECT_EQ(SendMessage(first, TNL_WM_GETROWCOUNT), 3);
+    EXPECT_EQ(keyOf(*DtInv_GetRecord(window(), 1)), sampleKey(3));
+}
+
 }  // namespace
 }  // namespace tamrel::tinv
