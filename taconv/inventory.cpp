@@ -4,6 +4,7 @@
 #include "invdb/items.h"
 #include "invdb/store.h"
 #include "inventory_items.h"
+#include "tautil/codec.h"
 
 namespace tamrel::taconv {
 namespace {
@@ -39,14 +40,18 @@ private:
         if (!old_.read(
                 OldFields().key(row.key, kWorkstationByKey, kDbDuplicates).binary(row.header).blob(row.blob)))
             return false;
-        const std::optional<ItemList> items = reshape(row.blob);
+        std::optional<ItemList> items = ItemList::fromImage(row.blob.bytes());
+        if (items) reshapeItems(*items, conversion_.siteId);
+        std::optional<PartRow> second, third;
         // The old keys need not be unique, and a second add would overwrite the first.
-        if (!items || store_.workstations.find(row.key)) return false;
+        if (!items || !pack(*items, row, second, third) || store_.workstations.find(row.key)) return false;
         AdministrativeItem administrative;
         items->get(AdministrativeItem::kTag, 0, writableBytesOf(administrative));
         row.userName.assignCut(administrative.loginName);
         row.siteId.assignCut(conversion_.siteId);
-        if (!add(store_.workstations, row)) return false;
+        if (!add(store_.workstations, row) || (second && !add(store_.secondParts, *second)) ||
+            (third && !add(store_.thirdParts, *third)))
+            return false;
         ++workstationCount_;
 
         const KeyRange own{row.key.str(), kKeyLength};
@@ -137,6 +142,47 @@ private:
         SystemItemRecord item;
         return old_.read(OldFields().key(item.key, kSystemItemByKey).longs(item.value).blob(item.data)) &&
                add(store_.systemItems, item);
+    }
+
+    /// Reshaping makes items longer, so a list that filled its old record may outgrow it. It is then
+    /// compressed, and if that is not enough, its further parts go into rows of their own, as the agents
+    /// store them. False if even those do not hold it.
+    static bool pack(const ItemList& items, WorkstationRow& row, std::optional<PartRow>& second,
+                     std::optional<PartRow>& third) {
+        if (const std::optional<Bytes> plain = packItems(items, kCompressionNone);
+            plain && row.blob.assign(*plain))
+            return true;
+        row.compressionType = kCompressionDeflate;
+        row.compressionSize = static_cast<std::uint32_t>(items.image().size());
+        if (const std::optional<Bytes> packed = packItems(items, kCompressionDeflate);
+            packed && row.blob.assign(*packed))
+            return true;
+
+        const auto packPart = [&](std::uint16_t part, std::optional<PartRow>& partRow) {
+            const ItemList own = itemsOfRow(items, part);
+            if (own.empty()) return true;
+            const std::optional<Bytes> packed = packItems(own, kCompressionDeflate);
+            partRow.emplace(PartRow{.key = row.key,
+                                    .compressionType = kCompressionDeflate,
+                                    .compressionSize = static_cast<std::uint32_t>(own.image().size())});
+            return packed && partRow->blob.assign(*packed);
+        };
+        const ItemList main = itemsOfRow(items, kMainPart);
+        const std::optional<Bytes> packed = packItems(main, kCompressionDeflate);
+        row.compressionSize = static_cast<std::uint32_t>(main.image().size());
+        return packed && row.blob.assign(*packed) && packPart(kSecondPart, second) &&
+               packPart(kThirdPart, third);
+    }
+
+    /// The main row also keeps the items that belong to no part.
+    static ItemList itemsOfRow(const ItemList& items, std::uint16_t row) {
+        ItemList chosen;
+        for (const auto& [key, data] : items) {
+            const std::uint16_t part = partOfTag(key.tag);
+            const bool isFurther = part == kSecondPart || part == kThirdPart;
+            if ((isFurther ? part : std::uint16_t{kMainPart}) == row) chosen.set(key.tag, key.index, data);
+        }
+        return chosen;
     }
 
     /// Nothing if the blob is no item list, or the new list does not fit.
