@@ -1,5 +1,6 @@
 // The LAN inventory, workstation by workstation. The old file numbers its indexes as the current one does.
 
+#include "base/format.h"
 #include "conversion.h"
 #include "invdb/items.h"
 #include "invdb/store.h"
@@ -27,7 +28,8 @@ public:
         if (!old_.keysMatchRecords() && !conversion_.mayPassOverError()) return false;
         const bool walked = old_.forEach(kWorkstationByKey, {}, [this] {
             const bool isWhole = copyWorkstation();
-            return !diskFailed_ && (isWhole || conversion_.mayPassOverError()) && conversion_.advance();
+            return !diskFailed_ && (isWhole || conversion_.mayPassOverError(failure())) &&
+                   conversion_.advance();
         });
         info.workstationCount = workstationCount_;
         info.changeCount = changeCount_;
@@ -35,11 +37,21 @@ public:
     }
 
 private:
+    /// What the user is told of a workstation that was not converted whole.
+    std::string failure() const {
+        if (key_.empty()) return "A workstation could not be read.";
+        return formatText("The workstation %s, %s, could not be converted whole.", key_,
+                          added_ ? "which was kept" : "which was left out");
+    }
+
     bool copyWorkstation() {
         WorkstationRow row;
+        key_.clear();
+        added_ = false;
         if (!old_.read(
                 OldFields().key(row.key, kWorkstationByKey, kDbDuplicates).binary(row.header).blob(row.blob)))
             return false;
+        key_ = row.key.str();
         std::optional<ItemList> items = ItemList::fromImage(row.blob.bytes());
         if (items) reshapeItems(*items, conversion_.siteId);
         std::optional<PartRow> second, third;
@@ -52,6 +64,7 @@ private:
         if (!add(store_.workstations, row) || (second && !add(store_.secondParts, *second)) ||
             (third && !add(store_.thirdParts, *third)))
             return false;
+        added_ = true;
         ++workstationCount_;
 
         const KeyRange own{row.key.str(), kKeyLength};
@@ -203,6 +216,8 @@ private:
     Conversion& conversion_;
     OldDatabase& old_ = conversion_.old;
     Store store_;
+    std::string key_;  ///< Of the workstation in hand, once it has been read.
+    bool added_ = false;
     std::uint32_t workstationCount_ = 0;
     std::uint32_t changeCount_ = 0;
     bool diskFailed_ = false;  ///< That is no fault of a record, and is never passed over.

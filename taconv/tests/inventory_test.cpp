@@ -102,9 +102,16 @@ TEST(InventoryItems, FieldsMoveToTheirNewPlaces) {
 
 TEST_F(InventoryTest, AFaultyWorkstationIsLeftOutOnlyIfTheUserAgrees) {
     writeFaultyInventory();
-    ui.expectDialog("Database Conversion Error",
-                    [](WindowDriver box) { box.click(Conversion::kGoOnButton); });
-    ui.expectDialog("Database Conversion Error", [](WindowDriver box) { box.click(IDCANCEL); });
+    ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
+        EXPECT_EQ(
+            box.text(Conversion::kSubjectText),
+            "The workstation " + workstationKey(0) + ", which was left out, could not be converted whole.");
+        box.click(Conversion::kGoOnButton);
+    });
+    ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
+        EXPECT_TRUE(contains(box.text(Conversion::kSubjectText), workstationKey(2)));
+        box.click(IDCANCEL);
+    });
     EXPECT_TRUE(contains(refusalOf(path), "The file conversion was cancelled."));
 
     ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
