@@ -246,12 +246,14 @@ bool INV_CREATEEXTERNALFILES() {
     return false;
 }
 
-HWND INV_MDIEXECUTE(HWND, const char* path, bool forOtherProgram, UINT completionMessage) {
+HWND INV_MDIEXECUTE(HWND console, const char* path, bool forOtherProgram, UINT completionMessage) {
     if (textOf(path).empty()) {
         MessageBeep();
         return 0;
     }
-    if (!TScal_ResolveTableView(path) && isOldOrForeignFile(tdb::Database(path).engineError())) {
+    const bool isTableView = TScal_ResolveTableView(path).has_value();
+    if (!isTableView && !waitForDatabase(console, path)) return 0;
+    if (!isTableView && isOldOrForeignFile(tdb::Database(path).engineError())) {
         offerConversion(path, false);
         return 0;
     }

@@ -158,7 +158,9 @@ void INV_DELTADETAIL(HWND page) {
 int INV_DELETERECORD(HWND window) {
     const TableWindow table = tableOf(window);
     const std::vector<RecordAddress> records = table.selectedRecords();
-    if (records.empty() || (records.size() == 1 && hasGone(window, records.front()))) return kInvOk;
+    if (records.empty()) return kInvOk;
+    if (!waitForDatabase(window, databaseOf(window), true)) return kInvFailed;
+    if (records.size() == 1 && hasGone(window, records.front())) return kInvOk;
     if (!TaUtil_AskYesNo(kCaption, records.size() == 1
                                        ? "Do you really wish to delete the entry for this workstation?"
                                        : "Do you really wish to delete the entries for these workstations?"))
