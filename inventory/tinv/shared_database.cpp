@@ -133,10 +133,11 @@ bool waitForDatabase(HWND owner, const std::string& path, bool forWriting) {
     const std::int64_t limit = engineLockWaitSeconds();
     const std::int64_t start = realMicroseconds();
     {
-        ProgressBox box(owner, {.caption = std::string(kCaption),
-                                .text = "Waiting for another workstation to finish with the LAN Inventory "
-                                        "Database...",
-                                .total = limit});
+        ProgressBox box(owner ? owner : TCon_GetMainWindow(),
+                        {.caption = std::string(kCaption),
+                         .text = "Waiting for another workstation to finish with the LAN Inventory "
+                                 "Database...",
+                         .total = limit});
         for (;;) {
             const std::int64_t waited = (realMicroseconds() - start) / 1'000'000;
             if (waited >= limit ||
