@@ -253,7 +253,7 @@ HWND INV_MDIEXECUTE(HWND console, const char* path, bool forOtherProgram, UINT c
     }
     const bool isTableView = TScal_ResolveTableView(path).has_value();
     if (!isTableView && !waitForDatabase(console, path)) return 0;
-    if (!isTableView && isOldOrForeignFile(tdb::Database(path).engineError())) {
+    if (!isTableView && isFileForConverter(path, tdb::Database(path).engineError())) {
         offerConversion(path, false);
         return 0;
     }

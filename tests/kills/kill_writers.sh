@@ -12,12 +12,10 @@ export PATH=$bin:$PATH
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/kill-writers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Until the engine puts an interrupted change back by itself, a kill between the write-in-progress marker and
-# its clearing leaves a change half written, which the next user may trip on. Such cases are counted apart and
-# do not fail the test; a kill between two changes must leave nothing for anyone to trip on.
-engine_rolls_back=no
-
-passed=0 failed=0 need_rollback=0
+# A kill between the write-in-progress marker and its clearing leaves a change half written, which the engine
+# puts back for the next user; a kill between two changes leaves nothing half done. Neither may leave anything
+# for anyone to trip on.
+passed=0 failed=0
 case_faults=()
 
 fault() { case_faults+=("$*"); }
@@ -30,18 +28,14 @@ must() {
     fi
 }
 
-# Ends a case: a pass, a failure, or a half-written change that only the engine's rollback can spare the next
-# user.
+# Ends a case: a pass or a failure, which says whether the kill fell inside a change.
 verdict() {
     local name=$1 inside_a_change=$2
     if [ ${#case_faults[@]} -eq 0 ]; then
         passed=$((passed + 1))
-    elif [ "$engine_rolls_back" = no ] && [ "$inside_a_change" = yes ]; then
-        need_rollback=$((need_rollback + 1))
-        echo "needs the engine's rollback: $name: ${case_faults[0]}"
     else
         failed=$((failed + 1))
-        printf 'FAILED %s\n' "$name" >&2
+        printf 'FAILED %s%s\n' "$name" "$([ "$inside_a_change" = yes ] && echo ', inside a change')" >&2
         printf '    %s\n' "${case_faults[@]}" >&2
     fi
     case_faults=()
@@ -180,6 +174,5 @@ for n in $(seq 1 "$run_writes"); do
     verdict "distribute killed at write $n of $run_writes" "${inside[n]}"
 done
 
-[ "$need_rollback" -eq 0 ] || echo "$need_rollback cases wait for the engine to roll an interrupted change back"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
