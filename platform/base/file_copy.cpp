@@ -81,7 +81,7 @@ Status copyFile(std::string_view from, std::string_view to, const CopyOptions& o
     if (options.exact) {
         base::copyOwnerAndMode(status, target);
     } else if (isNew) {
-        fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
+        if (!options.asNewFile) fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
         base::shareWithGroup(toHostPath(target.path()).valueOr({}));
     }
     TAMREL_TRY(options.progress ? copyContents(source, status.st_size, target, options)

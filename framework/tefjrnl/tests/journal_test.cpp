@@ -104,6 +104,26 @@ TEST_F(JournalTest, PurgesToTheSecondByTheSettingInTheFile) {
     EXPECT_EQ(TCon_GetProfileInt("Journal", "PurgeDays", 0), 30);
 }
 
+TEST_F(JournalTest, TheTimerPurgesOnceAnInterval) {
+    journal->DBSETPURGETIME(3);
+    journal->DBHANDLETIMER();
+    const UnixTime started = Clock::now();
+    clock.advanceSeconds(kSecondsPerDay);
+    add("a day after");
+    clock.advanceSeconds(2 * kSecondsPerDay + 1);
+    journal->DBHANDLETIMER();
+    EXPECT_EQ(TCon_GetProfileInt("Journal", "LastPurge", 0), started + 3 * kSecondsPerDay + 1);
+
+    // Old enough now, but the next purge is three days after the last.
+    clock.advanceSeconds(kSecondsPerDay + 1);
+    for (int tick = 0; tick < 12; ++tick) journal->DBHANDLETIMER();
+    EXPECT_THAT(types(), ElementsAre("a day after"));
+    clock.advanceSeconds(2 * kSecondsPerDay);
+    journal->DBHANDLETIMER();
+    EXPECT_THAT(types(), ElementsAre());
+    EXPECT_EQ(TCon_GetProfileInt("Journal", "LastPurge", 0), Clock::now());
+}
+
 TEST_F(JournalTest, NeedsTheConsoleSettings) {
     ASSERT_OK(deleteFile(Site::consoleSettingsPath()));
     journal.emplace();

@@ -202,6 +202,7 @@ TEST_F(Pages, DataEditsTheSelectedScheduleOrAll) {
     };
     onPage("Data", [&](WindowDriver sheet) {
         EXPECT_EQ(sheet.items(kTableList), (Texts{"Books", "Loan_Table"}));
+        EXPECT_TRUE(sheet.text(kTableDescription).ends_with("that the readers of the site have made of it."));
         look(sheet, "data");
         ui.expectDialog("Custom Data Scheduling", [](WindowDriver dialog) {
             dialog.select(kFrequencyCombo, "Daily");

@@ -102,6 +102,8 @@ struct CopyOptions {
     std::size_t pieceSize = std::size_t{1} << 20;
     /// For a backup and its return: the copy gets the source's owner and mode, and replaces a read-only file.
     bool exact = false;
+    /// For a file made from a template: a new copy gets the permissions of any new file, not the source's.
+    bool asNewFile = false;
 };
 
 /// Copies contents and time, through a FileReplacement. A new file gets the source's permissions, but is
