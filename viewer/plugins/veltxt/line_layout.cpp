@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "base/character_sets.h"
+
 namespace tamrel::veltxt {
 namespace {
 
@@ -214,6 +216,19 @@ std::string textOf(const TextLine& line) {
     std::string text;
     for (const TextRun& run : line.runs) text += shownText(run);
     return text;
+}
+
+void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
+    std::size_t start = 0;
+    for (const TextRun& run : line.runs) {
+        const std::string_view text = shownText(run);
+        const std::size_t begin = std::max(part.begin, start);
+        const std::size_t end = std::min(part.end, start + text.size());
+        if (begin < end)
+            appendCharSetText(utf8, text.substr(begin - start, end - begin),
+                              run.font ? run.font->charSet : baseCharSet);
+        start += text.size();
+    }
 }
 
 TextObject* pictureOf(const TextRun& run) {

@@ -148,6 +148,7 @@ Bytes WinWordFile::build() const {
     const bool word6 = type == DOCTYPE_WINWORD6;
     ByteWriter file, characterPages, paragraphPages;
     file.u16(word6 ? 0xA5DC : type == DOCTYPE_WINWORD1 ? 0xA59B : 0xA5DB).u16(word6 ? 101 : 45);
+    if (macintosh) file.writeAt(18, std::uint8_t{1});
     file.writeAt(24, kTextPosition).padTo(kDataPosition).bytes(data).padTo(kTextPosition);
     for (const Paragraph& paragraph : paragraphs) {
         const std::size_t start = file.size();
@@ -175,8 +176,11 @@ Bytes WinWordFile::build() const {
     addTable(166, 192, binTable(firstPage + paragraphs.size(), listed));
     ByteWriter fontTable;
     fontTable.u16(0);
-    for (const std::string& face : fonts)
-        fontTable.bytes(counted("\x20" + std::string(word6 ? 4 : 1, '\0') + face));
+    for (std::size_t number = 0; number < fonts.size(); ++number) {
+        std::string entry = "\x20" + std::string(word6 ? 4 : 1, '\0') + fonts[number];
+        if (word6 && number < fontCharSets.size()) entry[3] = static_cast<char>(fontCharSets[number]);
+        fontTable.bytes(counted(entry));
+    }
     addTable(178, 208, fontTable.take());
     if (!pieces.empty()) {
         std::uint32_t textLength = 0;

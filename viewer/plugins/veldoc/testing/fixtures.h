@@ -64,6 +64,8 @@ struct WinWordFile {
     std::vector<Paragraph> paragraphs;  ///< Each gets a page, and only the first page is listed.
     std::vector<Style> styles;          ///< From number 0 on.
     std::vector<std::string> fonts;
+    std::vector<std::uint8_t> fontCharSets;  ///< 6.0: of the fonts by number; ANSI for those beyond it.
+    bool macintosh = false;                  ///< Written on the Macintosh.
     Bytes data;
     std::vector<Piece> pieces;  ///< With these it is fast-saved, and all pages are listed.
     std::vector<std::string> propertyLists;

@@ -1,3 +1,4 @@
+#include "base/character_sets.h"
 #include "document/object_description.h"
 #include "testing/fixtures.h"
 #include "testing/loaded_document.h"
@@ -59,6 +60,31 @@ TEST_P(WinWord, AWrappedLineKeepsItsFormat) {
     EXPECT_EQ(textOf(lines[0]).size(), 40U);
     EXPECT_EQ(lines[1].runs[0].format, lines[0].runs[0].format);
     EXPECT_EQ(lines[1].flags, 0);
+}
+
+TEST_P(WinWord, RunsKeepTheCharacterSetsOfTheirFonts) {
+    // 6.0 names a character set for each font; before it, and in a font it leaves at 0, text is ANSI.
+    const auto inFont = [&](char number) {
+        return word6() ? std::string{'\x5D', number, '\0'} : std::string(4, '\0') + number;
+    };
+    WinWordFile file{.paragraphs = {{{{"\xCA\xEE", inFont(1)}, {"\xC1\xE1", inFont(2)}, {"x\r", inFont(3)}}}},
+                     .fonts = {"Times New Roman", "Arial Cyr", "Times New Roman Greek", "Arial"},
+                     .fontCharSets = {0, kCyrillicCharSet, kGreekCharSet, kAnsiCharSet}};
+    const auto charSetsOf = [](const TextLine& line) {
+        std::vector<int> charSets;
+        for (const TextRun& run : line.runs) charSets.push_back(run.font->charSet);
+        return charSets;
+    };
+    const auto expected = word6() ? std::vector<int>{kCyrillicCharSet, kGreekCharSet, kAnsiCharSet}
+                                  : std::vector<int>{kAnsiCharSet, kAnsiCharSet, kAnsiCharSet};
+    EXPECT_EQ(charSetsOf(load(file)[0]), expected);
+
+    // A document written on the Macintosh is in its character set, but for a font of symbols.
+    file.macintosh = true;
+    file.fontCharSets[3] = kSymbolCharSet;
+    const auto mac = word6() ? std::vector<int>{kCyrillicCharSet, kGreekCharSet, kSymbolCharSet}
+                             : std::vector<int>{kMacintoshCharSet, kMacintoshCharSet, kMacintoshCharSet};
+    EXPECT_EQ(charSetsOf(load(file)[0]), mac);
 }
 
 TEST_P(WinWord, ATableRowIsOneLineOfCells) {

@@ -112,7 +112,7 @@ Status readWinWord(ByteSource& source, const FileInformation& block, ObjectServi
     const auto readTable = [&](FileRange range) { return source.readExactly(range.position, range.length); };
     TAMREL_ASSIGN(const Bytes fontTable, readTable(block.fontNames));
     TAMREL_ASSIGN(const Bytes sheet, readTable(block.styleSheet));
-    const FontNames fonts(fontTable, block.word6);
+    const FontNames fonts(fontTable, block.word6, block.macintosh);
     StyleSheet styles(sheet, block, fonts);
     WinWordReader reader(source, block, fonts, styles, services, document);
 
