@@ -93,9 +93,9 @@ Bytes picture(std::uint16_t mappingMode, ByteView data) {
 
 }  // namespace
 
-Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs) {
+Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs, bool withObjects) {
     ByteWriter file, pages;
-    file.u16(0xBE31).padTo(96).u16(1).padTo(128);
+    file.u16(withObjects ? 0xBE32 : 0xBE31).padTo(96).u16(1).padTo(128);
     for (const WriteParagraph& paragraph : paragraphs) {
         const std::size_t page = pages.size();
         pages.u32(dword(file.size())).u32(dword(file.size() + paragraph.text.size()));
@@ -204,6 +204,16 @@ Bytes metafilePicture() {
 
 Bytes bitmapPicture() {
     return picture(99, Bytes{0xF0, 0x0F, 0x0F, 0xF0});
+}
+
+std::string writeObject(std::string_view className, ByteView nativeData) {
+    const Bytes metafile = metafileBytes();
+    ByteWriter object;
+    object.u16(0xE4).padTo(10).u16(1440).u16(720).padTo(40).u32(0x0501).u32(2);
+    object.bytes(ole1Description(className, "", "", nativeData)).u32(0x0501).u32(5);
+    object.u32(13).terminatedText("METAFILEPICT").u32(2540).u32(static_cast<std::uint32_t>(-1270));
+    object.u32(dword(8 + metafile.size())).u16(8).u16(2540).u16(1270).u16(0).bytes(metafile);
+    return std::string(asText(object.view()));
 }
 
 Bytes ole1Description(std::string_view className, std::string_view topic, std::string_view item,

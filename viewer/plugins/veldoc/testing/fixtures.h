@@ -20,7 +20,10 @@ struct WriteParagraph {
     std::string text;
     std::uint8_t kind = 0;  ///< 0x10 a picture, 0x02 or 0x04 a running head.
 };
-Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs);
+/// Write 3.1 marks a document with objects apart.
+Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs, bool withObjects = false);
+/// The text of a Write paragraph that holds an embedded object, shown by `metafileBytes()`, 96 by 48 pixels.
+std::string writeObject(std::string_view className, ByteView nativeData);
 Bytes wordDosFile(std::string_view text);
 Bytes amiProFile(std::string_view text);
 

@@ -151,6 +151,30 @@ TEST(WordPerfect, CodesSetUpTheFormatOfTheTextBehindThem) {
     EXPECT_EQ(figure.className, "Graph");
 }
 
+TEST(Formats, AWriteObjectShowsWhereItsParagraphWas) {
+    const std::string object = writeObject("Paintbrush", asBytes(std::string_view("data")));
+    const std::pair<Bytes, std::size_t> cases[] = {
+        {writeDocument({{"before\r\n"}, {object, 0x10}, {"after\r\n"}}, true), 1},
+        {writeDocument({{"before\r\n"}, {"picture", 0x10}, {"after\r\n"}}, true), 0},
+        // A description cut short leaves no object, and the text is read on.
+        {writeDocument({{"before\r\n"}, {object.substr(0, 60), 0x10}, {"after\r\n"}}, true), 0},
+    };
+    for (const auto& [bytes, objects] : cases) {
+        EXPECT_EQ(DetectDocumentFormat(bytes), DOCTYPE_WRITE);
+        LoadedDocument loaded(bytes);
+        ASSERT_OK(loaded.status);
+        EXPECT_EQ(loaded.text(), objects ? "before||after" : "before|after");
+        ASSERT_EQ(loaded.document.objects.size(), objects);
+        if (objects == 0) continue;
+        const TextObject& shown = loaded.document.objects[0];
+        EXPECT_EQ(std::tuple(shown.className, shown.kind, shown.dataSize, shown.width, shown.height),
+                  std::tuple("Paintbrush", kObjectEmbedded, 4, 96, 48));
+        EXPECT_TRUE(shown.metafile);
+        EXPECT_EQ(asText(*loaded.source.readExactly(shown.dataPosition, 4)), "data");
+        EXPECT_EQ(loaded.request()[1].runs[0].kind, RunKind::kMetafile);
+    }
+}
+
 TEST(WordPerfect, SizesAndIndentsEnd) {
     LoadedDocument loaded(
         wordPerfectFile(raw("\xC2\0\0\0\xB0\x04\0\0\0\0\xC2\xC3\1\xC3x\xC4\1\xC4y"
