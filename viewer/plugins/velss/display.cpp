@@ -130,7 +130,9 @@ std::optional<LRESULT> Display::answerQuestion(UINT message, LPARAM lParam) cons
     switch (message) {
     case VWM_GETCAPS:
         return kCapabilities | (display_.searchText.empty() ? 0 : kCapFindPrevious | kCapFindNext);
-    case VWM_GETTABLEINFO: return toParam(table_.sourceHandle);
+    // The scale layer's handle is its table's description; another source's is no such record.
+    case VWM_GETTABLEINFO:
+        return table_.sourceType == SourceType::kScaleLayer ? toParam(table_.sourceHandle) : 0;
     case VWM_GETSORT: return display_.chosenSort.value_or(table_.sort);
     case SSM_GETROWCOUNT: return table_.rowCount;
     case SSM_GETROW: return display_.current.row;
