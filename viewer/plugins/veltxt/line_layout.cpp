@@ -200,8 +200,14 @@ void setTableRow(LineLayout& layout, const TextLine& line, const TableRow& colum
         if (!hasEdges && index == layout.text.size()) break;  // the mark that ends the row
         LineLayout::Cell cell{{index, index},
                               hasEdges ? offsetOf(columns.edges[column]) + shift : layout.width};
-        if (hasEdges) cell.right = offsetOf(columns.edges[column + 1]) + shift;
-        if (cell.right <= cell.left) cell.right = cell.left + kFallbackCellWidth;
+        // A cell spans those merged into it, and they take no room of their own.
+        std::size_t spanEnd = column + 1;
+        while (hasEdges && spanEnd < columns.cellCount() && columns.isMerged(spanEnd)) ++spanEnd;
+        if (hasEdges) cell.right = offsetOf(columns.edges[spanEnd]) + shift;
+        if (hasEdges && columns.isMerged(column) && !layout.cells.empty())
+            cell.left = cell.right = layout.cells.back().right;
+        else if (cell.right <= cell.left)
+            cell.right = cell.left + kFallbackCellWidth;
 
         layout.height = std::max(layout.height, setCell(layout, runs, cell, style));
         layout.width = std::max(layout.width, cell.right);

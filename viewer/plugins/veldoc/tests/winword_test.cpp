@@ -104,6 +104,31 @@ TEST_P(WinWord, ATableRowIsOneLineOfCells) {
     EXPECT_EQ(lines[1].runs[0].format->row, nullptr);
 }
 
+TEST_P(WinWord, EachRowMergesItsOwnCells) {
+    const auto rowEnd = [](std::uint8_t second, std::uint8_t third) {
+        ByteWriter definition;
+        definition.u8(0xBE).u16(40).u8(3);
+        for (const std::uint16_t twips : {0, 1440, 2880, 4320}) definition.u16(twips);
+        for (const std::uint8_t flags : {std::uint8_t(second ? 0x01 : 0), second, third})
+            definition.u16(flags).zeros(8);
+        return "\x18\x01\x19\x01" + std::string(asText(definition.view()));
+    };
+    const auto& lines = load({.paragraphs = {{{{"Name\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, "\x18\x01"},
+                                             {{{"v\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, rowEnd(0x02, 0)},
+                                             {{{"a\7"}}, 0, "\x18\x01"},
+                                             {{{"b\7"}}, 0, "\x18\x01"},
+                                             {{{"c\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, rowEnd(0, 0)}}});
+    const TableRow& merged = *lines[0].runs[0].format->row;
+    const TableRow& plain = *lines[1].runs[0].format->row;
+    EXPECT_EQ(merged.edges, (std::vector{0, 96, 192, 288}));
+    EXPECT_EQ(merged.merged, (std::vector{false, true, false}));
+    EXPECT_EQ(plain.edges, merged.edges);
+    EXPECT_EQ(plain.merged, (std::vector{false, false, false}));
+}
+
 TEST_P(WinWord, AFieldShowsItsResultOnly) {
     const auto& lines = load({.paragraphs = {{{{"p. \x13 PA"},
                                                {"GE \x14"
