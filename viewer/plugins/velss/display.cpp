@@ -49,8 +49,9 @@ Display::Display(SSTABLE& table) : grid_(table) {
     setCellFont(settings.table.font.height != 0 ? settings.table.font : table.fileInfo->font);
     table.fileInfo->addViewFlags(kViewTable |
                                  (settings.moreFlags & VWRSETTINGS::kOemText ? kViewOemText : 0));
-    display_.searchText = readSetting(viewer::iniFilePath(), viewer::kDisplaySection, kLastSearchKey)
-                              .substr(0, kLongestSearchText);
+    display_.searchText =
+        readSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey)
+            .substr(0, kLongestSearchText);
     readColors(display_);
 }
 
@@ -273,8 +274,8 @@ LRESULT Display::askAndFind() {
     display_.searchText = search->text;
     display_.matchesCase = search->matchesCase;
     // The search does not depend on its being remembered.
-    if (const std::string settings = viewer::iniFilePath(); fileExists(settings))
-        writeSetting(settings, viewer::kDisplaySection, kLastSearchKey, search->text).ignore();
+    writeSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey, search->text)
+        .ignore();
     grid_.showCell(search->start, search->scope);
     return find(VWM_FIND);
 }
