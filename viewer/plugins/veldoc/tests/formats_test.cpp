@@ -51,7 +51,7 @@ TEST(Formats, ShowTheirText) {
         {"filtered bytes", file(raw("a\0b\x7F\x81\xA9\xE9\1")), "ab\xE9\1"},
         {"DOS hyphen and space", wordDosFile("\xC4\xFF"), "- "},
         {"DOS letters and marks", wordDosFile("\x81\x82\2\x1F\x0Ex"), "\xFC\xE9|x"},
-        {"Write cuts", sampleDocument(DOCTYPE_WRITE), "one|two"},
+        {"Write cuts", sampleDocument(DOCTYPE_WRITE), "one||two"},
         {"Write cuts next to each other",
          writeDocument({{"a"}, {"b", 0x10}, {"c", 0x04}, {"d"}, {"e", 0x10}}), "ad"},
         {"Write page of 255 entries", patched(writeDocument({{"a"}, {"b", 0x10}}), 383, std::uint8_t{255}),
