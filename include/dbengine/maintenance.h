@@ -89,5 +89,7 @@ TAMREL_EXPORT DbStatus DBREBUILDEX(DBSESSION* session, const char* path, std::ui
 
 /// Creates a file from one in the oldest node layout.
 TAMREL_EXPORT DbStatus CCONVERT(const char* oldPath, const char* newPath);
+/// Whether the file begins with the header of release 1.50, which DBUPDATEHEADERFORMAT upgrades.
+TAMREL_EXPORT bool DBISOLDHEADER(const char* path);
 
 }  // namespace tamrel

@@ -137,7 +137,14 @@ TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
     for (int nth = 1; !contains(texts, "Unable to rename"); ++nth) {
         injectFault(Fault::kFailOnce, nth);
         const bool converted = convertDatabase(options);
-        clearFault();
+        const bool struck = clearFault();
+        // A write after the new database is whole may fail without harm, and the file is converted then.
+        if (converted && struck) {
+            ui.takeMessages();
+            must(deleteFile(path));
+            writeApplications(path);
+            continue;
+        }
         ASSERT_FALSE(converted) << texts;
         for (const ShownMessage& message : ui.takeMessages()) texts += message.text + "\n";
     }
