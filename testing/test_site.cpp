@@ -61,4 +61,8 @@ void useFixtureModules() {
     addModuleDirectory(installationRoot() / "fixtures");
 }
 
+void stopUsingFixtureModules() {
+    removeModuleDirectory(installationRoot() / "fixtures");
+}
+
 }  // namespace tamrel

@@ -86,6 +86,10 @@ void addModuleDirectory(const HostPath& directory) {
     extraDirectories().insert(extraDirectories().begin(), directory);
 }
 
+void removeModuleDirectory(const HostPath& directory) {
+    std::erase(extraDirectories(), directory);
+}
+
 std::string callingModuleName() {
     Dl_info asker{};
     dladdr(__builtin_return_address(0), &asker);

@@ -23,9 +23,25 @@ TEST_F(ModuleTest, CodeNeverComesFromTheSite) {
     ASSERT_OK(writeFile("S:\\console\\planted.tnl", "not a module"));
     EXPECT_EQ(Module::load("S:\\console\\planted.tnl").error(), Error::kFileNotFound);
 
-    addModuleDirectory(must(toHostPath(Site::programDirectory())));
+    const HostPath programs = must(toHostPath(Site::programDirectory()));
+    addModuleDirectory(programs);
+    addModuleDirectory(programs);
     EXPECT_EQ(Module::load("PLANTED").error(), Error::kBadFormat);
+    removeModuleDirectory(programs);
+    EXPECT_EQ(Module::load("PLANTED").error(), Error::kFileNotFound) << "however often it was added";
 }
+
+// Run twice, so that one of them always follows the other, in any order.
+class FixtureModulesTest : public SiteTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FixtureModulesTest, ATestsDoublesAreGoneWhenTheNextTestStarts) {
+    // A module, once loaded, stays in memory; a program shows the search alone.
+    EXPECT_EQ(findInstalledProgram("window-peer").error(), Error::kFileNotFound);
+    useFixtureModules();
+    ASSERT_OK(findInstalledProgram("window-peer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Twice, FixtureModulesTest, ::testing::Range(0, 2));
 
 }  // namespace
 }  // namespace tamrel

@@ -58,4 +58,7 @@ private:
 /// Lets the modules and programs made by tamrel_fixture() be found as if they were installed.
 void useFixtureModules();
 
+/// Makes them unknown again, as they are when a test starts.
+void stopUsingFixtureModules();
+
 }  // namespace tamrel

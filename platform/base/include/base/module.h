@@ -25,6 +25,9 @@ TAMREL_API std::vector<std::string> listInstalledModules(std::string_view patter
 /// there.
 TAMREL_API void addModuleDirectory(const HostPath& directory);
 
+/// Searches that folder no more, however often it was added.
+TAMREL_API void removeModuleDirectory(const HostPath& directory);
+
 /// For trace lines: the module or program that called into the module which asks, such as "TINV". Empty if
 /// there is none.
 TAMREL_API std::string callingModuleName();
