@@ -35,10 +35,10 @@ TEST_F(ModuleTest, CodeNeverComesFromTheSite) {
 class FixtureModulesTest : public SiteTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FixtureModulesTest, ATestsDoublesAreGoneWhenTheNextTestStarts) {
-    // A module, once loaded, stays in memory; a program shows the search alone.
-    EXPECT_EQ(findInstalledProgram("window-peer").error(), Error::kFileNotFound);
+    // A module, once loaded, stays in memory; the list shows the search alone.
+    EXPECT_TRUE(listInstalledModules("libtestmod.*").empty());
     useFixtureModules();
-    ASSERT_OK(findInstalledProgram("window-peer"));
+    EXPECT_EQ(listInstalledModules("libtestmod.*"), std::vector<std::string>{"libtestmod.so"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Twice, FixtureModulesTest, ::testing::Range(0, 2));
