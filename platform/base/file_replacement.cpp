@@ -64,8 +64,15 @@ FileReplacement::~FileReplacement() {
 Status FileReplacement::commit(ReadOnlyFile readOnly) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     TAMREL_TRY(sync());
-    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
-    return publish(target, true);
+    TAMREL_ASSIGN(Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
+    if (!guard.isOpen()) return publish(target, true);
+    struct stat status;
+    if (fstat(guard.number(), &status) != 0) return base::lastError(target_);
+    file_.close();
+    TAMREL_TRY(base::renameOntoHeld(
+        {hostFile_}, target, base::idOf(status), [&] { guard.close(); }, target_));
+    hostFile_.clear();
+    return {};
 }
 
 Status FileReplacement::commitAsNew() {
@@ -74,13 +81,16 @@ Status FileReplacement::commitAsNew() {
     return publish(target, false);
 }
 
-Status FileReplacement::commitOver(const File& old) {
+Status FileReplacement::commitOver(File& old) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     if (!base::leadsTo(target, old.id())) return Status::about(target_, Error::kSharingViolation);
     TAMREL_TRY(sync());
     // Open until it is renamed, so that nobody takes a draft of a fixed name for a leftover.
     const File draft = std::move(file_);
-    return publish(target, true);
+    TAMREL_TRY(base::renameOntoHeld(
+        {hostFile_}, target, old.id(), [&] { old.close(); }, target_));
+    hostFile_.clear();
+    return {};
 }
 
 Status FileReplacement::sync() {

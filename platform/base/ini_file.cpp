@@ -95,12 +95,16 @@ Result<IniFile> IniFile::load(std::string_view path) {
 }
 
 Status IniFile::update(std::string_view path, const std::function<Status(IniFile&)>& change) {
-    TAMREL_ASSIGN(const File old, openExclusively(path));
-    TAMREL_ASSIGN(IniFile file, load(path));
-    TAMREL_TRY(change(file));
-    TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
-    TAMREL_TRY(replacement.file().write(asBytes(file.text())));
-    return replacement.commitOver(old);
+    for (Backoff backoff(kUpdateWaitMilliseconds);;) {
+        TAMREL_ASSIGN(File old, openExclusively(path));
+        TAMREL_ASSIGN(IniFile file, load(path));
+        TAMREL_TRY(change(file));
+        TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
+        TAMREL_TRY(replacement.file().write(asBytes(file.text())));
+        // Where the old file had to be closed for the rename, another update may have come first.
+        const Status status = replacement.commitOver(old);
+        if (status.error() != Error::kSharingViolation || !backoff.wait()) return status;
+    }
 }
 
 std::string IniFile::text() const {
