@@ -189,11 +189,13 @@ Status renameFile(std::string_view from, std::string_view to, IfExists ifExists,
     if (!describeFile(source)) return base::lastPathError(from, source);
     if (source == target) return {};
     TAMREL_ASSIGN(const Descriptor sourceGuard, base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
-    Descriptor targetGuard;
-    if (ifExists == IfExists::kReplace) {
-        TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, readOnly));
-    }
-    return base::renameOnHost(source, target, ifExists, to);
+    if (ifExists == IfExists::kFail) return base::renameOnHost(source, target, ifExists, to);
+    TAMREL_ASSIGN(Descriptor targetGuard, base::guardAgainstUse(target, to, readOnly));
+    struct stat held;
+    if (!targetGuard.isOpen() || fstat(targetGuard.number(), &held) != 0)
+        return base::renameOnHost(source, target, ifExists, to);
+    return base::renameOntoHeld(
+        source, target, base::idOf(held), [&] { targetGuard.close(); }, to);
 }
 
 Result<DiskSpace> diskSpace(std::string_view path) {

@@ -124,8 +124,8 @@ Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::
     if (static_cast<std::uint64_t>(status.st_size) > sizeLimit)
         return Status(Error::kOutOfMemory, std::string(subject) + ": The file is too large");
 
-    if (isBarredByOthers(file.number(), {0, static_cast<std::uint64_t>(status.st_size)}, false) &&
-        emulatedFileServer().mandatoryLocks)
+    if (emulatedFileServer().mandatoryLocks &&
+        isBarredByOthers(file.number(), {0, static_cast<std::uint64_t>(status.st_size)}, false))
         return Status::about(subject, Error::kAccessDenied);
     Bytes contents(status.st_size);
     std::size_t filled = 0;
