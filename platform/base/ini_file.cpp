@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kDosEndOfFile = '\x1A';
 constexpr std::int64_t kUpdateWaitMilliseconds = 10'000;
+constexpr std::string_view kDraftExtension = "$IN";
 
 bool isQuoted(std::string_view value) {
     return value.size() >= 2 && value.front() == '"' && value.back() == '"';
@@ -95,14 +96,23 @@ Result<IniFile> IniFile::load(std::string_view path) {
 }
 
 Status IniFile::update(std::string_view path, const std::function<Status(IniFile&)>& change) {
+    // Updaters take turns by the draft, whose name is fixed and which stays open until it has taken the old
+    // file's place. Where the old file has to be closed before that, the draft still keeps the next one out.
+    const auto isBusy = [](Error error) {
+        return error == Error::kAlreadyExists || error == Error::kSharingViolation;
+    };
     for (Backoff backoff(kUpdateWaitMilliseconds);;) {
         TAMREL_ASSIGN(File old, openExclusively(path));
+        Result<FileReplacement> replacement = FileReplacement::begin(path, kDraftExtension);
+        if (!replacement && isBusy(replacement.error())) {
+            if (backoff.wait()) continue;
+            return Status::about(path, Error::kSharingViolation);
+        }
+        TAMREL_TRY(replacement);
         TAMREL_ASSIGN(IniFile file, load(path));
         TAMREL_TRY(change(file));
-        TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
-        TAMREL_TRY(replacement.file().write(asBytes(file.text())));
-        // Where the old file had to be closed for the rename, another update may have come first.
-        const Status status = replacement.commitOver(old);
+        TAMREL_TRY(replacement->file().write(asBytes(file.text())));
+        const Status status = replacement->commitOver(old);
         if (status.error() != Error::kSharingViolation || !backoff.wait()) return status;
     }
 }

@@ -1,7 +1,9 @@
 #include "base/ini_file.h"
 
+#include "base/faults.h"
 #include "base/file.h"
 #include "base/format.h"
+#include "base/scope_exit.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -36,16 +38,22 @@ TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
 TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
     constexpr int kWriters = 6;
     constexpr int kKeysEach = 20;
-    std::vector<ChildProcess> writers;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        writers.emplace_back([&] {
-            for (int key = 0; key < kKeysEach; ++key)
-                must(writeSetting(kPath, "S", formatText("%d.%d", writer, key), ""));
-            return 0;
-        });
+    const ScopeExit local([] { emulateFileServer({}); });
+    // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
+        emulateFileServer(server);
+        const std::string path = formatText("S:\\console\\%s.INI", server.any() ? "SERVER" : "LOCAL");
+        std::vector<ChildProcess> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.emplace_back([&] {
+                for (int key = 0; key < kKeysEach; ++key)
+                    must(writeSetting(path, "S", formatText("%d.%d", writer, key), ""));
+                return 0;
+            });
+        }
+        for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
+        EXPECT_EQ(must(IniFile::load(path)).entries("S").size(), std::size_t{kWriters * kKeysEach}) << path;
     }
-    for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
-    EXPECT_EQ(must(IniFile::load(kPath)).entries("S").size(), std::size_t{kWriters * kKeysEach});
 }
 
 }  // namespace
