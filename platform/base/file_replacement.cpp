@@ -3,7 +3,9 @@
 
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/path.h"
+#include "base/process.h"
 #include "host.h"
 #include "renaming.h"
 #include "sharing.h"
@@ -85,12 +87,35 @@ Status FileReplacement::commitOver(File& old) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     if (!base::leadsTo(target, old.id())) return Status::about(target_, Error::kSharingViolation);
     TAMREL_TRY(sync());
-    // Open until it is renamed, so that nobody takes a draft of a fixed name for a leftover.
-    const File draft = std::move(file_);
+    // Closed first, since a file server may refuse to rename an open file. While the old file is held,
+    // nobody else makes a draft, so nobody takes this one for a leftover.
+    file_.close();
+    const Status direct = base::renameOnHost({hostFile_}, target, IfExists::kReplace, target_);
+    if (direct.error() != Error::kAccessDenied) {
+        if (direct.ok()) hostFile_.clear();
+        return direct;
+    }
+    // The host refuses to rename onto the old file while it is open. A draft of a fixed name is moved to a
+    // name of its own before the old file is let go, since the next one who holds it may make a new draft.
+    TAMREL_TRY(moveAside());
     TAMREL_TRY(base::renameOntoHeld(
         {hostFile_}, target, old.id(), [&] { old.close(); }, target_));
     hostFile_.clear();
     return {};
+}
+
+Status FileReplacement::moveAside() {
+    constexpr int kAttempts = 100;
+    const HostPath directory = base::parentOf({hostFile_});
+    for (int attempt = 1;; ++attempt) {
+        const HostPath aside = directory / formatText("~%07lX.TMP", randomNumber() & 0xFFFFFFF);
+        const Status moved = base::renameOnHost({hostFile_}, aside, IfExists::kFail, target_);
+        if (moved.ok()) {
+            hostFile_ = aside.native;
+            return {};
+        }
+        if (moved.error() != Error::kAlreadyExists || attempt == kAttempts) return moved;
+    }
 }
 
 Status FileReplacement::sync() {

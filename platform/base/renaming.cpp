@@ -30,7 +30,8 @@ int renameWithoutReplacing(const HostPath& from, const HostPath& to) {
 
 Status renameOnHost(const HostPath& from, const HostPath& to, IfExists ifExists, std::string_view subject) {
     TAMREL_TRY(passFaultSeam(subject));
-    if (ifExists == IfExists::kReplace && emulatedFileServer().renameOntoOpenFails && isOpenAnywhere(to))
+    if (emulatedFileServer().renameOntoOpenFails &&
+        (isOpenAnywhere(from) || (ifExists == IfExists::kReplace && isOpenAnywhere(to))))
         return Status::about(subject, Error::kAccessDenied);
     const DirectoryChange source(from);
     std::optional<DirectoryChange> otherDirectory;

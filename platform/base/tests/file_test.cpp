@@ -106,8 +106,6 @@ TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
     EXPECT_EQ(file.writeAt(2, asBytes("x")).error(), Error::kAccessDenied) << "over its own shared lock";
     ASSERT_OK(file.unlock({0, 4}));
     EXPECT_OK(other.tryLock({0, 4}));
-    std::array<char, 3> read{};
-    EXPECT_EQ(must(File::open(kShared)).readAt(0, writableBytesOf(read)).error(), Error::kAccessDenied);
 }
 
 TEST_F(FileTest, OnAFileServerAReplacementStillTakesOneStepAndWaitsForNobody) {

@@ -27,7 +27,7 @@ TAMREL_API bool clearFault();
 
 /// What a file server does differently from a local disk.
 struct FileServerQuirks {
-    /// A file cannot be renamed onto, or deleted for good, while anybody has it open.
+    /// A file can neither be renamed nor be renamed onto while anybody has it open.
     bool renameOntoOpenFails = false;
     /// The host's lock test says that a range is free, whoever holds it.
     bool lockTestsSeeNothing = false;

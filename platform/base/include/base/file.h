@@ -168,6 +168,8 @@ private:
         : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
     Status sync();
     Status publish(const HostPath& target, bool replace);
+    /// Gives the closed draft a name that nobody else will choose.
+    Status moveAside();
 
     std::string target_;
     File file_;
