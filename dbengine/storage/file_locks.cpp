@@ -164,14 +164,25 @@ bool FileLocks::waitFor(ByteRange range, const LockPolicy& policy) {
 }
 
 bool FileLocks::takeTurn(LockKind kind, const LockPolicy& policy) {
-    // The first free position, found by trying each: a file server's lock test may not say where the lock
-    // in the way lies, or that there is one. A gap that a waiter leaves as it moves up is soon filled.
+    // A free position behind everybody, found by trying: a file server's lock test may not say where the
+    // lock in the way lies, or that there is one. A gap that a waiter leaves as it moves up is passed over.
+    const auto isLast = [&](int position) {
+        return isFree({kWriteByte + position + 1, static_cast<std::uint64_t>(kUserSlots - position)},
+                      LockKind::kExclusive);
+    };
     Wait wait(policy);
     int position = 1;
-    while (!tryLock(queueByte(position), kind)) {
-        if (++position <= kUserSlots) continue;
-        if (!wait.pause()) return false;
-        position = 1;
+    while (true) {
+        if (position > kUserSlots) {
+            if (!wait.pause()) return false;
+            position = 1;
+            continue;
+        }
+        if (tryLock(queueByte(position), kind)) {
+            if (isLast(position)) break;
+            file_.unlock(queueByte(position)).ignore();
+        }
+        ++position;
     }
     for (; position > 0; --position) {
         wait.nextStage();
