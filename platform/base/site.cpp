@@ -88,7 +88,8 @@ HostPath Site::root() {
 Status Site::check() {
     if (fileExists(consoleSettingsPath())) {
         TAMREL_TRY(IniFile::load(consoleSettingsPath()));
-        return checkServer();
+        // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
+        return base::checkFileServer(root(), {});
     }
     return {Error::kPathNotFound,
             formatText(
