@@ -2,6 +2,7 @@
 
 #include "base/faults.h"
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/format.h"
 #include "base/scope_exit.h"
 #include "testing/child_process.h"
@@ -53,6 +54,28 @@ TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
         }
         for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
         EXPECT_EQ(must(IniFile::load(path)).entries("S").size(), std::size_t{kWriters * kKeysEach}) << path;
+    }
+}
+
+TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
+    const ScopeExit local([] { emulateFileServer({}); });
+    for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
+        emulateFileServer(server);
+        const auto dieAt = [](std::uint64_t nth) {
+            injectFault(Fault::kKill, nth);
+            return writeSetting(kPath, "S", "k", "new").ok() ? 0 : 1;
+        };
+        for (std::uint64_t nth = 1;; ++nth) {
+            ASSERT_OK(writeSetting(kPath, "S", "k", "old"));
+            const int exitStatus = runInChild([&] { return dieAt(nth); });
+            const std::string value = readSetting(kPath, "S", "k");
+            EXPECT_TRUE(value == "old" || value == "new") << "write " << nth << ": " << value;
+            if (exitStatus != kKilled) break;
+            // Whatever the dead left behind stands in nobody's way.
+            ASSERT_OK(writeSetting(kPath, "S", "other", std::to_string(nth))) << "write " << nth;
+        }
+        EXPECT_EQ(readSetting(kPath, "S", "k"), "new");
+        EXPECT_TRUE(must(listDirectory("S:\\console", "*.$IN")).empty()) << "the token of the dead is gone";
     }
 }
 
