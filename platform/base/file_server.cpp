@@ -46,6 +46,17 @@ std::optional<Mount> mountOf(dev_t device, std::string_view table) {
     return found;
 }
 
+/// It tells no size, so it is read to its end.
+std::string mountTable() {
+    const Descriptor file(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    std::string table;
+    char piece[4096];
+    for (ssize_t count;
+         (count = retryIfInterrupted([&] { return read(file.number(), piece, sizeof piece); })) > 0;)
+        table.append(piece, count);
+    return table;
+}
+
 /// What keeps the suite from running safely on such a mount, if anything.
 std::optional<std::string> refusalFor(const Mount& mount) {
     if (mount.type == "cifs" || mount.type == "smb3") {
@@ -86,8 +97,7 @@ std::optional<std::string> probeLocks(const HostPath& file) {
 Status checkFileServer(const HostPath& directory, const HostPath& sample) {
     struct stat status;
     if (stat(directory.c_str(), &status) != 0) return {};  // Whoever uses it reports that.
-    const Result<Bytes> table = readHostFile({"/proc/self/mountinfo"}, "", kDefaultReadLimit);
-    const std::optional<Mount> mount = table ? mountOf(status.st_dev, asText(*table)) : std::nullopt;
+    const std::optional<Mount> mount = mountOf(status.st_dev, mountTable());
     std::optional<std::string> refusal = mount ? refusalFor(*mount) : std::nullopt;
     if (!refusal && !sample.empty() && access(sample.c_str(), F_OK) == 0) refusal = probeLocks(sample);
     if (!refusal) return {};
