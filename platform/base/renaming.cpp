@@ -58,7 +58,8 @@ Status unlinkOnHost(const HostPath& path, std::string_view subject) {
 
 Status renameOntoHeld(const HostPath& from, const HostPath& target, FileId held,
                       const std::function<void()>& release, std::string_view subject) {
-    constexpr std::int64_t kReaderWaitMilliseconds = 2000;
+    // Long enough for a client that keeps a closed file open on the server for a moment.
+    constexpr std::int64_t kReaderWaitMilliseconds = 5000;
     Status status = renameOnHost(from, target, IfExists::kReplace, subject);
     if (status.error() != Error::kAccessDenied) return status;
     if (access(parentOf(target).c_str(), W_OK) != 0) return status;
