@@ -69,7 +69,7 @@ Result<File> File::open(std::string_view path, OpenMode mode) {
     return openAt(hostPath, path, mode);
 }
 
-Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenMode mode) {
+Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenMode mode, bool announced) {
     File file;
     file.writable_ = mode.access != Access::kRead;
     TAMREL_ASSIGN(file.path_, fullPath(path));
@@ -84,6 +84,7 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
     file.id_ = base::idOf(status);
 
     file.lockable_ = (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
+    if (!announced) return file;
     if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny, file.lockable_);
         error != Error::kNone)
         return Status::about(path, error);
@@ -100,7 +101,8 @@ Result<File> File::createUnique(std::string_view directory, std::string_view pre
 }
 
 Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
-                                  std::string_view prefix, std::string_view extension, bool ownerOnly) {
+                                  std::string_view prefix, std::string_view extension, bool ownerOnly,
+                                  bool announced) {
     constexpr std::size_t kStemLength = 8;
     constexpr std::size_t kLongestPrefix = 4;
     constexpr int kAttempts = 100;
@@ -109,8 +111,9 @@ Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_vie
         const std::string name = withExtension(stem.substr(0, kStemLength), extension);
         const std::optional<std::string> hostName = base::toHostName(name);
         if (!hostName) return Status::about(name, Error::kInvalidName);
-        Result<File> file = openAt(hostDirectory / *hostName, joinPath(directory, name),
-                                   {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
+        Result<File> file =
+            openAt(hostDirectory / *hostName, joinPath(directory, name),
+                   {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly}, announced);
         if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
     }
 }

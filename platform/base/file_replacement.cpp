@@ -37,7 +37,8 @@ Result<Target> findTarget(std::string_view path) {
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(Target target, findTarget(path));
-    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false);
+    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false,
+                                             /*announced=*/false);
     if (!file) return Status::about(path, file.error());
     if (target.old) base::copyOwnerAndMode(*target.old, *file);
     HostPath hostDraft = target.directory / fileNameOf(file->path());

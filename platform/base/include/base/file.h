@@ -117,10 +117,13 @@ public:
 private:
     friend class FileReplacement;
 
-    /// These two are for a caller that has looked up the path already.
-    static Result<File> openAt(const HostPath& hostPath, std::string_view path, OpenMode mode);
+    /// These two are for a caller that has looked up the path already. An open that is not announced takes
+    /// no part in the sharing modes, which spares a file server the calls for a file that nobody else knows.
+    static Result<File> openAt(const HostPath& hostPath, std::string_view path, OpenMode mode,
+                               bool announced = true);
     static Result<File> createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
-                                       std::string_view prefix, std::string_view extension, bool ownerOnly);
+                                       std::string_view prefix, std::string_view extension, bool ownerOnly,
+                                       bool announced = true);
 
     struct HeldLock {
         ByteRange range;
