@@ -36,7 +36,7 @@ Status WorkFiles::takeCopyOf(File& original) {
     return copyRest(original, copy);
 }
 
-Status WorkFiles::replace(const File& original) {
+Status WorkFiles::replace(File& original) {
     // Through a replacement, so that the file keeps its owner and mode, and a link to it stays one.
     TAMREL_ASSIGN(File converted, File::open(newPath_));
     TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(original.path()));

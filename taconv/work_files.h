@@ -26,7 +26,7 @@ public:
 
     Status takeCopyOf(File& original);
     /// Puts the new database in the place of a file that the caller holds exclusively, in one step.
-    Status replace(const File& original);
+    Status replace(File& original);
     /// Leaves the new database where it is, and gives its path.
     std::string keepNewFile() { return std::exchange(newPath_, {}); }
 

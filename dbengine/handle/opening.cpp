@@ -10,7 +10,7 @@ DbStatus autoUpgrade(std::string_view path) {
     constexpr std::uint64_t kShortPrefixSize = 1024;
     constexpr std::size_t kPieceSize = 64 * kNodeSize;
 
-    const Result<File> old = File::open(path, {Access::kReadWrite, Deny::kAll});
+    Result<File> old = File::open(path, {Access::kReadWrite, Deny::kAll});
     if (!old) return kDbOldFormat;
     auto [header, status] = readHeader(*old);
     if (status != kDbOk) return kDbOldFormat;

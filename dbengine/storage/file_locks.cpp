@@ -57,8 +57,9 @@ private:
 
 bool FileLocks::enter(bool exclusive) {
     if (exclusive && file_.isWritable()) return tryLock({kSharingByte}, LockKind::kExclusive);
-    return tryLock({kSharingByte}, LockKind::kShared) &&
-           (!exclusive || isFree({kSharingByte}, LockKind::kExclusive));
+    // The sharing modes keep others out of an exclusive open already; this looks for opens of another kind.
+    return (!exclusive || isFree({kSharingByte}, LockKind::kExclusive)) &&
+           tryLock({kSharingByte}, LockKind::kShared);
 }
 
 void FileLocks::moveTo(File replacement) {
@@ -82,12 +83,13 @@ std::optional<int> FileLocks::claimSlot() {
     const LockKind kind = file_.isWritable() ? LockKind::kExclusive : LockKind::kShared;
     for (int i = 0; i < kUserSlots; ++i) {
         const int slot = (start + i) % kUserSlots;
-        if (slots_[slot] || !tryLock(shareByte(slot), kind)) continue;
-        if (kind == LockKind::kExclusive || isFree(shareByte(slot), LockKind::kExclusive)) {
-            slots_.set(slot);
-            return slot;
-        }
-        file_.unlock(shareByte(slot)).ignore();
+        if (slots_[slot]) continue;
+        // A read-only open looks before it takes its shared lock, since a lock test over its own lock would
+        // not be a test on a file server. Two such opens may then share a slot, as readers they can.
+        if (kind == LockKind::kShared && !isFree(shareByte(slot), LockKind::kExclusive)) continue;
+        if (!tryLock(shareByte(slot), kind)) continue;
+        slots_.set(slot);
+        return slot;
     }
     return std::nullopt;
 }
@@ -122,7 +124,7 @@ void FileLocks::unlockRead() {
 
 bool FileLocks::lockWrite(const LockPolicy& policy) {
     if (!policy.queued) return waitFor(queueByte(0), policy);
-    const bool mayGoFirst = realMicroseconds() < turnEnd_ || lastQueuePosition() == 0;
+    const bool mayGoFirst = realMicroseconds() < turnEnd_ || isFree(queueByte(1), LockKind::kExclusive);
     if (mayGoFirst && tryLock(queueByte(0), LockKind::kExclusive)) return true;
     if (!takeTurn(LockKind::kExclusive, policy)) return false;
     turnEnd_ = realMicroseconds() + kTurnMicroseconds;
@@ -135,10 +137,11 @@ bool FileLocks::excludeReaders(const LockPolicy& policy) {
 }
 
 void FileLocks::unlockWrite(std::optional<int> readSlot) {
+    // The readers first, so that a reader let in by the write byte finds its read byte free. Each lock on
+    // its own, since a file server keeps them apart.
     readersExcluded_ = false;
-    if (!readSlot) return file_.unlock({kReadBytes, kUserSlots + 1}).ignore();
     file_.unlock(kAllReadBytes).ignore();
-    tryLockRead(*readSlot);
+    if (readSlot) tryLockRead(*readSlot);
     file_.unlock(queueByte(0)).ignore();
 }
 
@@ -160,23 +163,26 @@ bool FileLocks::waitFor(ByteRange range, const LockPolicy& policy) {
     return false;
 }
 
-int FileLocks::lastQueuePosition() const {
-    std::uint64_t last = 0;
-    while (last < kUserSlots) {
-        const ByteRange behind{kWriteByte + last + 1, kUserSlots - last};
-        const auto held = file_.findLockInTheWay(behind, LockKind::kExclusive).valueOr(std::nullopt);
-        if (!held) break;
-        last = std::clamp<std::uint64_t>(held->offset + held->length - 1 - kWriteByte, last + 1, kUserSlots);
-    }
-    return static_cast<int>(last);
-}
-
 bool FileLocks::takeTurn(LockKind kind, const LockPolicy& policy) {
+    // A free position behind everybody, found by trying: a file server's lock test may not say where the
+    // lock in the way lies, or that there is one. A gap that a waiter leaves as it moves up is passed over.
+    const auto isLast = [&](int position) {
+        return isFree({kWriteByte + position + 1, static_cast<std::uint64_t>(kUserSlots - position)},
+                      LockKind::kExclusive);
+    };
     Wait wait(policy);
-    int position = lastQueuePosition() + 1;
-    while (position > kUserSlots || !tryLock(queueByte(position), kind)) {
-        if (!wait.pause()) return false;
-        position = lastQueuePosition() + 1;
+    int position = 1;
+    while (true) {
+        if (position > kUserSlots) {
+            if (!wait.pause()) return false;
+            position = 1;
+            continue;
+        }
+        if (tryLock(queueByte(position), kind)) {
+            if (isLast(position)) break;
+            file_.unlock(queueByte(position)).ignore();
+        }
+        ++position;
     }
     for (; position > 0; --position) {
         wait.nextStage();

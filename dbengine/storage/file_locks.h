@@ -49,8 +49,7 @@ private:
     bool tryLock(ByteRange range, LockKind kind);
     bool isFree(ByteRange range, LockKind kind) const;
     bool waitFor(ByteRange range, const LockPolicy& policy);
-    int lastQueuePosition() const;
-    /// Joins the queue behind everybody, and leaves it holding the write byte.
+    /// Joins the queue, and leaves it holding the write byte.
     bool takeTurn(LockKind kind, const LockPolicy& policy);
 
     File& file_;

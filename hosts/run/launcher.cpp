@@ -77,7 +77,7 @@ Result<Bytes> ask(Result<LocalConnection>& agent, const HostPath& program, std::
 int runMetered(std::vector<std::string> words, std::int64_t quietMilliseconds) {
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h")) {
         printLine(kUsage);
-        return EXIT_SUCCESS;
+        return endPrinting("tamrel run");
     }
     if (!words.empty() && words[0] == "--") words.erase(words.begin());
     if (words.empty()) return fail(kBadCommandLine, "Name the program to run. See tamrel run --help.");

@@ -47,6 +47,8 @@ std::unique_ptr<Agent> Agent::start(const Options& options) {
     for (const RivalAgent& rival : kRivalAgents)
         if (Module::findLoaded(rival.module)) return refuse(rival.text);
 
+    // Metering on a site whose locks do not keep the workstations apart would let seats be taken twice.
+    if (const Status server = Site::checkServer(); !server.ok()) return refuse(server.message());
     const std::string programDirectory = Site::agentsDirectory();
     const std::optional<std::string> dataDirectory = TaUtil_LocateDataDir(programDirectory);
     if (!dataDirectory) return refuse(kNoSettingsText);

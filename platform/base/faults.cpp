@@ -26,6 +26,13 @@ Injection injectionFromEnvironment() {
 
 Injection injection = injectionFromEnvironment();
 
+FileServerQuirks quirksFromEnvironment() {
+    if (textOf(std::getenv("TAMREL_FILE_SERVER")) != "strict") return {};
+    return {.renameOntoOpenFails = true, .lockTestsSeeNothing = true, .mandatoryLocks = true};
+}
+
+FileServerQuirks quirks = quirksFromEnvironment();
+
 }  // namespace
 
 void injectFault(Fault fault, std::uint64_t nth) {
@@ -34,6 +41,14 @@ void injectFault(Fault fault, std::uint64_t nth) {
 
 bool clearFault() {
     return std::exchange(injection, {}).hasStruck;
+}
+
+void emulateFileServer(const FileServerQuirks& chosen) {
+    quirks = chosen;
+}
+
+FileServerQuirks emulatedFileServer() {
+    return quirks;
 }
 
 Status base::passFaultSeam(std::string_view subject, WriteKind kind) {

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "base/faults.h"
 #include "base/format.h"
 #include "base/path.h"
 #include "base/process.h"
@@ -25,6 +28,9 @@ int hostFlags(OpenMode mode) {
 Descriptor openOnHost(const HostPath& path, OpenMode mode) {
     const mode_t permissions = mode.ownerOnly ? 0600 : 0666;
     const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), permissions)); };
+    // A reader's locks are tried on an open that could write, where the host allows it.
+    if (mode.access == Access::kRead && mode.creation == Creation::kOpenExisting)
+        return base::openForLocking(path, hostFlags(mode) & ~O_ACCMODE);
     if (mode.creation == Creation::kOpenExisting) return open();
     const base::DirectoryChange change(path);
     const bool isNew = mode.creation == Creation::kCreateNew || access(path.c_str(), F_OK) != 0;
@@ -33,6 +39,18 @@ Descriptor openOnHost(const HostPath& path, OpenMode mode) {
     change.added();
     if (isNew && !mode.ownerOnly) base::shareWithGroup(path);
     return descriptor;
+}
+
+std::uint64_t endOf(ByteRange range) {
+    return range.offset + range.length;
+}
+
+bool overlap(ByteRange a, ByteRange b) {
+    return a.offset < endOf(b) && b.offset < endOf(a);
+}
+
+bool lies(ByteRange inner, ByteRange outer) {
+    return outer.offset <= inner.offset && endOf(inner) <= endOf(outer);
 }
 
 short lockType(LockKind kind) {
@@ -51,7 +69,7 @@ Result<File> File::open(std::string_view path, OpenMode mode) {
     return openAt(hostPath, path, mode);
 }
 
-Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenMode mode) {
+Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenMode mode, bool announced) {
     File file;
     file.writable_ = mode.access != Access::kRead;
     TAMREL_ASSIGN(file.path_, fullPath(path));
@@ -65,7 +83,9 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
         return Status::about(path, Error::kAccessDenied);
     file.id_ = base::idOf(status);
 
-    if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny);
+    file.lockable_ = (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
+    if (!announced) return file;
+    if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny, file.lockable_);
         error != Error::kNone)
         return Status::about(path, error);
     // Between the open and the claim, somebody may have replaced or deleted the file.
@@ -81,7 +101,8 @@ Result<File> File::createUnique(std::string_view directory, std::string_view pre
 }
 
 Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
-                                  std::string_view prefix, std::string_view extension, bool ownerOnly) {
+                                  std::string_view prefix, std::string_view extension, bool ownerOnly,
+                                  bool announced) {
     constexpr std::size_t kStemLength = 8;
     constexpr std::size_t kLongestPrefix = 4;
     constexpr int kAttempts = 100;
@@ -90,13 +111,25 @@ Result<File> File::createUniqueIn(const HostPath& hostDirectory, std::string_vie
         const std::string name = withExtension(stem.substr(0, kStemLength), extension);
         const std::optional<std::string> hostName = base::toHostName(name);
         if (!hostName) return Status::about(name, Error::kInvalidName);
-        Result<File> file = openAt(hostDirectory / *hostName, joinPath(directory, name),
-                                   {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly});
+        Result<File> file =
+            openAt(hostDirectory / *hostName, joinPath(directory, name),
+                   {Access::kReadWrite, Deny::kNone, Creation::kCreateNew, ownerOnly}, announced);
         if (file.error() != Error::kAlreadyExists || attempt == kAttempts) return file;
     }
 }
 
+bool File::isBarred(std::uint64_t offset, std::size_t length, bool writing) const {
+    if (!emulatedFileServer().mandatoryLocks || length == 0) return false;
+    const ByteRange range{offset, length};
+    const auto ownShared = [&](const HeldLock& lock) {
+        return lock.kind == LockKind::kShared && overlap(lock.range, range);
+    };
+    return (writing && std::ranges::any_of(locks_, ownShared)) ||
+           base::isBarredByOthers(descriptor(), range, writing);
+}
+
 Result<std::size_t> File::readAt(std::uint64_t offset, ByteSpan buffer) const {
+    if (isBarred(offset, buffer.size(), false)) return Status::about(path_, Error::kAccessDenied);
     std::size_t done = 0;
     while (done < buffer.size()) {
         const ssize_t count = base::retryIfInterrupted(
@@ -116,6 +149,7 @@ Status File::readExactlyAt(std::uint64_t offset, ByteSpan buffer) const {
 Status File::writeAt(std::uint64_t offset, ByteView bytes) {
     if (isOpen() && !writable_) return Status::about(path_, Error::kAccessDenied);
     TAMREL_TRY(base::passFaultSeam(path_));
+    if (isBarred(offset, bytes.size(), true)) return Status::about(path_, Error::kAccessDenied);
     while (!bytes.empty()) {
         const ssize_t count = base::retryIfInterrupted(
             [&] { return pwrite(descriptor(), bytes.data(), bytes.size(), offset); });
@@ -183,21 +217,79 @@ mode_t base::withReadOnly(mode_t mode, bool readOnly) {
     return readOnly ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
 }
 
+bool File::holdsAnyOf(ByteRange range) const {
+    return std::ranges::any_of(locks_, [&](const HeldLock& lock) { return overlap(lock.range, range); });
+}
+
+void File::forget(ByteRange range) {
+    std::vector<HeldLock> kept;
+    for (const HeldLock& lock : locks_) {
+        if (!overlap(lock.range, range)) {
+            kept.push_back(lock);
+            continue;
+        }
+        if (lock.range.offset < range.offset)
+            kept.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.kind});
+        if (endOf(range) < endOf(lock.range))
+            kept.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.kind});
+    }
+    locks_ = std::move(kept);
+}
+
 Status File::tryLock(ByteRange range, LockKind kind) {
-    return base::setLock(descriptor(), range, lockType(kind));
+    if (range.length == 0) return {};
+    const auto same = [&](const HeldLock& lock) {
+        return lock.range.offset == range.offset && lock.range.length == range.length && lock.kind == kind;
+    };
+    if (std::ranges::any_of(locks_, same)) return {};
+    if (kind == LockKind::kExclusive && !writable_) return Status::about(path_, Error::kAccessDenied);
+    const bool overlapsOwn = holdsAnyOf(range);
+    // A file server stacks the new lock on the old one, and its own lock is in its way.
+    if (overlapsOwn && emulatedFileServer().mandatoryLocks)
+        return Status::about(path_, Error::kLockViolation);
+    if (const Error error = base::setLock(descriptor(), range, lockType(kind)); error != Error::kNone)
+        return error;
+    if (overlapsOwn) forget(range);
+    locks_.push_back({range, kind});
+    return {};
 }
 
 Status File::unlock(ByteRange range) {
-    return base::setLock(descriptor(), range, F_UNLCK);
+    const auto isCut = [&](const HeldLock& lock) {
+        return overlap(lock.range, range) && !lies(lock.range, range);
+    };
+    // A file server would keep the whole lock.
+    if (emulatedFileServer().mandatoryLocks && std::ranges::any_of(locks_, isCut))
+        return Status::about(path_, Error::kLockViolation);
+    Error failure = Error::kNone;
+    for (const HeldLock& lock : locks_) {
+        if (!overlap(lock.range, range)) continue;
+        const ByteRange part{
+            std::max(lock.range.offset, range.offset),
+            std::min(endOf(lock.range), endOf(range)) - std::max(lock.range.offset, range.offset)};
+        if (const Error error = base::setLock(descriptor(), part, F_UNLCK); error != Error::kNone)
+            failure = error;
+    }
+    forget(range);
+    return failure;
 }
 
 Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
-    TAMREL_ASSIGN(const std::optional<ByteRange> lock, findLockInTheWay(range, kind));
-    return lock.has_value();
-}
-
-Result<std::optional<ByteRange>> File::findLockInTheWay(ByteRange range, LockKind kind) const {
-    return base::findLock(descriptor(), range, lockType(kind));
+    if (range.length == 0) return false;
+    if (holdsAnyOf(range)) {
+        TAMREL_ASSIGN(const std::optional<ByteRange> lock,
+                      base::findLock(descriptor(), range, lockType(kind)));
+        return lock.has_value();
+    }
+    if (kind == LockKind::kExclusive && !lockable_) {
+        TAMREL_ASSIGN(const std::optional<ByteRange> lock, base::findLock(descriptor(), range, F_WRLCK));
+        return lock.has_value();
+    }
+    const Error error = base::setLock(descriptor(), range, lockType(kind));
+    if (error == Error::kLockViolation) return true;
+    if (error != Error::kNone) return Status::about(path_, error);
+    base::setLock(descriptor(), range, F_UNLCK);
+    return false;
 }
 
 Result<Bytes> readFile(std::string_view path, std::size_t sizeLimit) {

@@ -3,7 +3,9 @@
 
 #include "base/file.h"
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/path.h"
+#include "base/process.h"
 #include "host.h"
 #include "renaming.h"
 #include "sharing.h"
@@ -35,7 +37,8 @@ Result<Target> findTarget(std::string_view path) {
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(Target target, findTarget(path));
-    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false);
+    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false,
+                                             /*announced=*/false);
     if (!file) return Status::about(path, file.error());
     if (target.old) base::copyOwnerAndMode(*target.old, *file);
     HostPath hostDraft = target.directory / fileNameOf(file->path());
@@ -65,8 +68,15 @@ FileReplacement::~FileReplacement() {
 Status FileReplacement::commit(ReadOnlyFile readOnly) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     TAMREL_TRY(sync());
-    TAMREL_ASSIGN(const Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
-    return publish(target, true);
+    TAMREL_ASSIGN(Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
+    if (!guard.isOpen()) return publish(target, true);
+    struct stat status;
+    if (fstat(guard.number(), &status) != 0) return base::lastError(target_);
+    file_.close();
+    TAMREL_TRY(base::renameOntoHeld(
+        {hostFile_}, target, base::idOf(status), [&] { guard.close(); }, target_));
+    hostFile_.clear();
+    return {};
 }
 
 Status FileReplacement::commitAsNew() {
@@ -75,13 +85,39 @@ Status FileReplacement::commitAsNew() {
     return publish(target, false);
 }
 
-Status FileReplacement::commitOver(const File& old) {
+Status FileReplacement::commitOver(File& old) {
     TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
     if (!base::leadsTo(target, old.id())) return Status::about(target_, Error::kSharingViolation);
     TAMREL_TRY(sync());
-    // Open until it is renamed, so that nobody takes a draft of a fixed name for a leftover.
-    const File draft = std::move(file_);
-    return publish(target, true);
+    // Closed first, since a file server may refuse to rename an open file. While the old file is held,
+    // nobody else makes a draft, so nobody takes this one for a leftover.
+    file_.close();
+    const Status direct = base::renameOnHost({hostFile_}, target, IfExists::kReplace, target_);
+    if (direct.error() != Error::kAccessDenied) {
+        if (direct.ok()) hostFile_.clear();
+        return direct;
+    }
+    // The host refuses to rename onto the old file while it is open. A draft of a fixed name is moved to a
+    // name of its own before the old file is let go, since the next one who holds it may make a new draft.
+    TAMREL_TRY(moveAside());
+    TAMREL_TRY(base::renameOntoHeld(
+        {hostFile_}, target, old.id(), [&] { old.close(); }, target_));
+    hostFile_.clear();
+    return {};
+}
+
+Status FileReplacement::moveAside() {
+    constexpr int kAttempts = 100;
+    const HostPath directory = base::parentOf({hostFile_});
+    for (int attempt = 1;; ++attempt) {
+        const HostPath aside = directory / formatText("~%07lX.TMP", randomNumber() & 0xFFFFFFF);
+        const Status moved = base::renameOnHost({hostFile_}, aside, IfExists::kFail, target_);
+        if (moved.ok()) {
+            hostFile_ = aside.native;
+            return {};
+        }
+        if (moved.error() != Error::kAlreadyExists || attempt == kAttempts) return moved;
+    }
 }
 
 Status FileReplacement::sync() {

@@ -188,12 +188,24 @@ Status renameFile(std::string_view from, std::string_view to, IfExists ifExists,
     TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
     if (!describeFile(source)) return base::lastPathError(from, source);
     if (source == target) return {};
-    TAMREL_ASSIGN(const Descriptor sourceGuard, base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
+    TAMREL_ASSIGN(Descriptor sourceGuard, base::guardAgainstUse(source, from, ReadOnlyFile::kAllow));
     Descriptor targetGuard;
     if (ifExists == IfExists::kReplace) {
         TAMREL_ASSIGN(targetGuard, base::guardAgainstUse(target, to, readOnly));
     }
-    return base::renameOnHost(source, target, ifExists, to);
+    struct stat held;
+    if (!targetGuard.isOpen() || fstat(targetGuard.number(), &held) != 0) {
+        const Status status = base::renameOnHost(source, target, ifExists, to);
+        if (status.error() != Error::kAccessDenied || !sourceGuard.isOpen()) return status;
+        // A file server may refuse to rename an open file, and then refuses while anybody else has it open.
+        sourceGuard.close();
+        return base::renameOnHost(source, target, ifExists, to);
+    }
+    const auto release = [&] {
+        sourceGuard.close();
+        targetGuard.close();
+    };
+    return base::renameOntoHeld(source, target, base::idOf(held), release, to);
 }
 
 Result<DiskSpace> diskSpace(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/faults.h"
 #include "base/text.h"
 
 namespace tamrel::base {
@@ -123,6 +124,9 @@ Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::
     if (static_cast<std::uint64_t>(status.st_size) > sizeLimit)
         return Status(Error::kOutOfMemory, std::string(subject) + ": The file is too large");
 
+    if (emulatedFileServer().mandatoryLocks &&
+        isBarredByOthers(file.number(), {0, static_cast<std::uint64_t>(status.st_size)}, false))
+        return Status::about(subject, Error::kAccessDenied);
     Bytes contents(status.st_size);
     std::size_t filled = 0;
     while (filled < contents.size()) {
@@ -159,7 +163,9 @@ Error setLock(int descriptor, ByteRange range, short type) {
     return errno == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(errno);
 }
 
-Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type) {
+namespace {
+
+Result<std::optional<ByteRange>> findLockOnHost(int descriptor, ByteRange range, short type) {
     if (range.length == 0) return std::optional<ByteRange>();
     struct flock lock = describeLock(range, type);
     if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_GETLK, &lock); }) != 0)
@@ -168,6 +174,17 @@ Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short
     const off_t length = lock.l_len != 0 ? lock.l_len : LLONG_MAX - lock.l_start;
     return std::optional(
         ByteRange{static_cast<std::uint64_t>(lock.l_start), static_cast<std::uint64_t>(length)});
+}
+
+}  // namespace
+
+Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type) {
+    if (emulatedFileServer().lockTestsSeeNothing) return std::optional<ByteRange>();
+    return findLockOnHost(descriptor, range, type);
+}
+
+bool isBarredByOthers(int descriptor, ByteRange range, bool writing) {
+    return findLockOnHost(descriptor, range, writing ? F_WRLCK : F_RDLCK).valueOr(std::nullopt).has_value();
 }
 
 }  // namespace tamrel::base

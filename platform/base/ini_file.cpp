@@ -4,14 +4,18 @@
 
 #include "base/clock.h"
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/format.h"
+#include "base/path.h"
 #include "base/text.h"
+#include "renaming.h"
 
 namespace tamrel {
 namespace {
 
 constexpr char kDosEndOfFile = '\x1A';
 constexpr std::int64_t kUpdateWaitMilliseconds = 10'000;
+constexpr std::string_view kTokenExtension = "$IN";
 
 bool isQuoted(std::string_view value) {
     return value.size() >= 2 && value.front() == '"' && value.back() == '"';
@@ -52,6 +56,29 @@ Result<File> openExclusively(std::string_view path) {
         if (file.error() != Error::kSharingViolation || !backoff.wait()) return file;
     }
 }
+
+/// Held by one updater of a settings file at a time. A leftover of a dead one is deleted; an open one is
+/// another's.
+class Token {
+public:
+    static Result<Token> take(const std::string& path) {
+        deleteFile(path).ignore();
+        TAMREL_ASSIGN(File file, File::open(path, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
+        TAMREL_ASSIGN(HostPath hostPath, toHostPath(file.path()));
+        return Token(std::move(file), std::move(hostPath));
+    }
+    Token(Token&&) = default;
+    /// Deleted while it is still held, so that nobody else's token is deleted instead.
+    ~Token() {
+        if (file_.isOpen()) base::unlinkOnHost(hostPath_, file_.path()).ignore();
+    }
+
+private:
+    Token(File file, HostPath hostPath) : file_(std::move(file)), hostPath_(std::move(hostPath)) {}
+
+    File file_;
+    HostPath hostPath_;
+};
 
 IniFile loadOrNote(std::string_view path) {
     Result<IniFile> file = IniFile::load(path);
@@ -94,13 +121,36 @@ Result<IniFile> IniFile::load(std::string_view path) {
     return file;
 }
 
-Status IniFile::update(std::string_view path, const std::function<Status(IniFile&)>& change) {
-    TAMREL_ASSIGN(const File old, openExclusively(path));
+Status IniFile::updateHeld(std::string_view path, File& old, const std::function<Status(IniFile&)>& change) {
+    // Another may have put a new file in place since this one opened the old.
+    const Result<FileInfo> now = fileInfo(path);
+    if (!now || now->id != old.id()) return Status::about(path, Error::kSharingViolation);
     TAMREL_ASSIGN(IniFile file, load(path));
     TAMREL_TRY(change(file));
     TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
     TAMREL_TRY(replacement.file().write(asBytes(file.text())));
     return replacement.commitOver(old);
+}
+
+Status IniFile::update(std::string_view path, const std::function<Status(IniFile&)>& change) {
+    // Updaters take turns by the old file, and by a token of a fixed name that each holds until its new file
+    // is in place: where the old file has to be let go before the rename, the token keeps the next one out.
+    // A token that another has just deleted may keep its name for a moment on a file server.
+    const auto isBusy = [](Error error) {
+        return error == Error::kAlreadyExists || error == Error::kSharingViolation ||
+               error == Error::kFileNotFound;
+    };
+    const std::string tokenPath = withExtension(path, kTokenExtension);
+    for (Backoff backoff(kUpdateWaitMilliseconds);;) {
+        Status status;
+        {
+            TAMREL_ASSIGN(File old, openExclusively(path));
+            const Result<Token> token = Token::take(tokenPath);
+            status = token ? updateHeld(path, old, change) : token.status();
+        }
+        if (!isBusy(status.error())) return status;
+        if (!backoff.wait()) return Status::about(path, Error::kSharingViolation);
+    }
 }
 
 std::string IniFile::text() const {

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
+#include "base/clock.h"
+#include "base/faults.h"
 #include "host.h"
 #include "host_names.h"
+#include "sharing.h"
 
 namespace tamrel::base {
 namespace {
@@ -27,6 +30,9 @@ int renameWithoutReplacing(const HostPath& from, const HostPath& to) {
 
 Status renameOnHost(const HostPath& from, const HostPath& to, IfExists ifExists, std::string_view subject) {
     TAMREL_TRY(passFaultSeam(subject));
+    if (emulatedFileServer().renameOntoOpenFails &&
+        (isOpenAnywhere(from) || (ifExists == IfExists::kReplace && isOpenAnywhere(to))))
+        return Status::about(subject, Error::kAccessDenied);
     const DirectoryChange source(from);
     std::optional<DirectoryChange> otherDirectory;
     if (parentOf(from) != parentOf(to)) otherDirectory.emplace(to);
@@ -48,6 +54,22 @@ Status unlinkOnHost(const HostPath& path, std::string_view subject) {
     if (unlink(path.c_str()) != 0) return lastPathError(subject, path);
     change.removed();
     return {};
+}
+
+Status renameOntoHeld(const HostPath& from, const HostPath& target, FileId held,
+                      const std::function<void()>& release, std::string_view subject) {
+    // Long enough for a client that keeps a closed file open on the server for a moment.
+    constexpr std::int64_t kReaderWaitMilliseconds = 5000;
+    Status status = renameOnHost(from, target, IfExists::kReplace, subject);
+    if (status.error() != Error::kAccessDenied) return status;
+    if (access(parentOf(target).c_str(), W_OK) != 0) return status;
+    release();
+    for (Backoff backoff(kReaderWaitMilliseconds);;) {
+        if (!leadsTo(target, held)) return Status::about(subject, Error::kSharingViolation);
+        status = renameOnHost(from, target, IfExists::kReplace, subject);
+        if (status.error() != Error::kAccessDenied) return status;
+        if (!backoff.wait()) return Status::about(subject, Error::kSharingViolation);
+    }
 }
 
 }  // namespace tamrel::base

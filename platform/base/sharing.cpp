@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "base/clock.h"
 #include "host.h"
 
 namespace tamrel::base {
@@ -9,38 +10,100 @@ namespace {
 
 constexpr std::uint64_t kAccessBytes = std::uint64_t{1} << 62;  // reads, writes
 constexpr std::uint64_t kDenialBytes = kAccessBytes + 4;        // denies reading, denies writing
+constexpr ByteRange kAllClaims{kAccessBytes, 6};
+constexpr ByteRange kGate{kAccessBytes + 8, 1};
+/// Each open holds the gate only for a few calls, so a longer wait means a dead or stuck server.
+constexpr std::int64_t kGateWaitMilliseconds = 5000;
 
 /// Of a pair of bytes, the first for reading and the second for writing.
 ByteRange bytesFor(std::uint64_t pair, bool reading, bool writing) {
     return {pair + (reading ? 0 : 1), std::uint64_t{reading} + writing};
 }
 
-bool isClaimed(int descriptor, ByteRange range) {
-    return findLock(descriptor, range, F_WRLCK).valueOr(std::nullopt).has_value();
+/// By trying to lock them exclusively, which an open that can write may do.
+Error isFree(int descriptor, ByteRange range, bool& free) {
+    const Error error = setLock(descriptor, range, F_WRLCK);
+    free = error == Error::kNone;
+    if (free) setLock(descriptor, range, F_UNLCK);
+    return error == Error::kLockViolation ? Error::kNone : error;
+}
+
+/// Holds the gate for as long as it lives: exclusively for an open that can write, shared for one that
+/// cannot, which still keeps the others out.
+class Gate {
+public:
+    Gate(int descriptor, bool exclusive) : descriptor_(descriptor) {
+        const short type = exclusive ? F_WRLCK : F_RDLCK;
+        Backoff backoff(kGateWaitMilliseconds);
+        do error_ = setLock(descriptor, kGate, type);
+        while (error_ == Error::kLockViolation && backoff.wait());
+    }
+    ~Gate() {
+        if (error_ == Error::kNone) setLock(descriptor_, kGate, F_UNLCK);
+    }
+    Error error() const { return error_; }
+
+private:
+    int descriptor_;
+    Error error_;
+};
+
+Error claimFirst(int descriptor, ByteRange access, ByteRange denial) {
+    Error error = setLock(descriptor, access, F_RDLCK);
+    if (error == Error::kNone) error = setLock(descriptor, denial, F_RDLCK);
+    return error;
 }
 
 }  // namespace
 
-Error claimSharing(int descriptor, Access access, Deny deny) {
+Error claimSharing(int descriptor, Access access, Deny deny, bool canWrite) {
     const bool reads = access != Access::kWrite;
     const bool writes = access != Access::kRead;
     const bool deniesReading = deny == Deny::kRead || deny == Deny::kAll;
     const bool deniesWriting = deny == Deny::kWrite || deny == Deny::kAll;
+    const ByteRange ownAccess = bytesFor(kAccessBytes, reads, writes);
+    const ByteRange ownDenial = bytesFor(kDenialBytes, deniesReading, deniesWriting);
+    const ByteRange theirDenial = bytesFor(kDenialBytes, reads, writes);
+    const ByteRange theirAccess = bytesFor(kAccessBytes, deniesReading, deniesWriting);
 
-    Error error = setLock(descriptor, bytesFor(kAccessBytes, reads, writes), F_RDLCK);
-    if (error == Error::kNone)
-        error = setLock(descriptor, bytesFor(kDenialBytes, deniesReading, deniesWriting), F_RDLCK);
-    if (error == Error::kNotSupported) return Error::kNone;
+    const Gate gate(descriptor, canWrite);
+    if (gate.error() == Error::kNotSupported) return Error::kNone;
+    if (gate.error() != Error::kNone) return Error::kSharingViolation;
 
-    const bool isRefused = error != Error::kNone ||
-                           isClaimed(descriptor, bytesFor(kDenialBytes, reads, writes)) ||
-                           isClaimed(descriptor, bytesFor(kAccessBytes, deniesReading, deniesWriting));
-    return isRefused ? Error::kSharingViolation : Error::kNone;
+    if (canWrite) {
+        // Tried before this open claims anything, since a lock test of its own bytes would meet its own lock.
+        bool denialFree = true;
+        bool accessFree = true;
+        if (isFree(descriptor, theirDenial, denialFree) != Error::kNone || !denialFree ||
+            isFree(descriptor, theirAccess, accessFree) != Error::kNone || !accessFree)
+            return Error::kSharingViolation;
+        return claimFirst(descriptor, ownAccess, ownDenial) == Error::kNone ? Error::kNone
+                                                                            : Error::kSharingViolation;
+    }
+    // An open that can only read cannot test by locking, and has only the host's test. The gate keeps the
+    // opens that can write out meanwhile, and two of these that come at once may both be refused.
+    if (claimFirst(descriptor, ownAccess, ownDenial) != Error::kNone) return Error::kSharingViolation;
+    const auto isClaimed = [&](ByteRange range) {
+        return findLock(descriptor, range, F_WRLCK).valueOr(std::nullopt).has_value();
+    };
+    return isClaimed(theirDenial) || isClaimed(theirAccess) ? Error::kSharingViolation : Error::kNone;
+}
+
+bool isOpenAnywhere(const HostPath& path) {
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    return file.isOpen() && isBarredByOthers(file.number(), kAllClaims, true);
 }
 
 bool leadsTo(const HostPath& path, FileId id) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && idOf(status) == id;
+}
+
+Descriptor openForLocking(const HostPath& path, int flags) {
+    Descriptor file(open(path.c_str(), O_RDWR | flags));
+    if (!file.isOpen() && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+        file = Descriptor(open(path.c_str(), O_RDONLY | flags));
+    return file;
 }
 
 Result<Descriptor> guardAgainstUse(const HostPath& path, std::string_view subject, ReadOnlyFile readOnly) {
@@ -49,9 +112,10 @@ Result<Descriptor> guardAgainstUse(const HostPath& path, std::string_view subjec
     if (readOnly == ReadOnlyFile::kRefuse && !(status.st_mode & S_IWUSR))
         return Status::about(subject, Error::kAccessDenied);
 
-    Descriptor guard(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor guard = openForLocking(path, O_CLOEXEC | O_NONBLOCK);
     if (!guard.isOpen()) return errno == ENOENT ? Result<Descriptor>(Descriptor()) : lastError(subject);
-    if (claimSharing(guard.number(), Access::kReadWrite, Deny::kAll) != Error::kNone)
+    const bool canWrite = (fcntl(guard.number(), F_GETFL) & O_ACCMODE) == O_RDWR;
+    if (claimSharing(guard.number(), Access::kReadWrite, Deny::kAll, canWrite) != Error::kNone)
         return Status::about(subject, Error::kSharingViolation);
     if (fstat(guard.number(), &status) != 0) return lastError(subject);
     if (!leadsTo(path, idOf(status))) return guardAgainstUse(path, subject, readOnly);

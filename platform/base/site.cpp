@@ -12,6 +12,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "drive_map.h"
+#include "file_server.h"
 #include "host.h"
 
 namespace tamrel {
@@ -85,7 +86,11 @@ HostPath Site::root() {
 }
 
 Status Site::check() {
-    if (fileExists(consoleSettingsPath())) return statusOf(IniFile::load(consoleSettingsPath()));
+    if (fileExists(consoleSettingsPath())) {
+        TAMREL_TRY(IniFile::load(consoleSettingsPath()));
+        // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
+        return base::checkFileServer(root(), {});
+    }
     return {Error::kPathNotFound,
             formatText(
                 "There is no site in %s. Make one with \"tamrel site create\", or set %s to its directory.",
@@ -97,12 +102,17 @@ Status Site::create(std::string_view id) {
     if (fileExists(consoleSettingsPath()))
         return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
     TAMREL_TRY(base::createHostDirectories(root()));
+    TAMREL_TRY(base::checkFileServer(root(), {}));
     for (const std::string& directory : {programDirectory(), agentsDirectory(), dataDirectory()})
         TAMREL_TRY(createDirectories(directory));
     TAMREL_TRY(writeSetting(agentSettingsPath(), "Options", "SITEID", toUpper(id)));
     TAMREL_TRY(writeSetting(consoleSettingsPath(), "Console", "SiteID", toUpper(id)));
     base::resetDrives();  // The site's share is named after its ID.
-    return {};
+    return checkServer();
+}
+
+Status Site::checkServer() {
+    return base::checkFileServer(root(), toHostPath(consoleSettingsPath()).valueOr(HostPath{}));
 }
 
 std::string Site::programDirectory() {

@@ -34,9 +34,11 @@ TEST(CommandTest, TheOtherProgramsAreNamedAndEachHasHelp) {
 }
 
 TEST(CommandTest, HelpThatCannotBeWrittenIsAFailure) {
-    const std::vector<std::vector<std::string>> asks = {
-        {"tamrel", "--help"}, {"tamrel", "--version"}, {"tamrel", "db", "--help"}, {"tanodew", "/?"},
-        {"taconv", "--help"}, {"tarunos2", "--help"},  {"ovtan", "--help"}};
+    std::vector<std::vector<std::string>> asks = {{"tamrel", "--help"}, {"tamrel", "--version"}};
+    for (const Subcommand& subcommand : kSubcommands)
+        asks.push_back({"tamrel", std::string(subcommand.name), "--help"});
+    for (const Subcommand& program : kOtherPrograms) asks.push_back({std::string(program.name), "--help"});
+    asks.push_back({"tanodew", "/?"});
     for (const std::vector<std::string>& ask : asks) {
         const std::string program = must(findInstalledProgram(ask[0])).native;
         std::string line = "exec \"$0\"";

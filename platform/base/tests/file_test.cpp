@@ -15,9 +15,14 @@ namespace {
 constexpr std::string_view kShared = "S:\\data\\SHARED.DAT";
 constexpr OpenMode kUpdate{Access::kReadWrite};
 
+/// How a file server differs: no rename onto an open file, no answer from the host's lock test, and locks
+/// that bar reads and writes and are kept as they were asked for.
+constexpr FileServerQuirks kFileServer{true, true, true};
+
 class FileTest : public SiteTest {
 protected:
     FileTest() { must(writeFile(kShared, "old")); }
+    ~FileTest() override { emulateFileServer({}); }
 
     static std::string contents() { return must(readTextFile(kShared)); }
     static std::size_t filesInDirectory() { return must(listDirectory("S:\\data")).size(); }
@@ -74,10 +79,54 @@ TEST_F(FileTest, AnotherWorkstationsLockAndOpenLastUntilItDies) {
     EXPECT_EQ(file.tryLock({109, 1}).error(), Error::kLockViolation);
     EXPECT_OK(file.tryLock({110, 1}));
 
+    // Learnt by trying, which leaves nothing behind.
+    emulateFileServer(kFileServer);
+    EXPECT_TRUE(must(file.isLockedByOther({105, 1})));
+    EXPECT_FALSE(must(File::open(kShared)).isLockedByOther({111, 1}).valueOr(true));
+    EXPECT_OK(must(File::open(kShared, kUpdate)).tryLock({111, 1}));
+
     EXPECT_EQ(other.kill(), kKilled);
     EXPECT_OK(file.tryLock(kLocked));
     file.close();
     EXPECT_OK(deleteFile(kShared));
+}
+
+TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
+    File file = must(File::open(kShared, kUpdate));
+    File other = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    ASSERT_OK(file.tryLock({1, 1}));
+    ASSERT_OK(file.tryLock({1, 1})) << "a lock held already";
+    ASSERT_OK(file.unlock({0, 2}));
+    EXPECT_OK(other.tryLock({0, 2}));
+    ASSERT_OK(other.unlock({0, 2}));
+
+    emulateFileServer(kFileServer);
+    ASSERT_OK(file.tryLock({0, 4}, LockKind::kShared));
+    EXPECT_EQ(file.tryLock({0, 4}).error(), Error::kLockViolation);
+    EXPECT_EQ(file.unlock({0, 2}).error(), Error::kLockViolation);
+    EXPECT_TRUE(must(other.isLockedByOther({3, 1})));
+    EXPECT_EQ(file.writeAt(2, asBytes("x")).error(), Error::kAccessDenied) << "over its own shared lock";
+    ASSERT_OK(file.unlock({0, 4}));
+    EXPECT_OK(other.tryLock({0, 4}));
+}
+
+TEST_F(FileTest, OnAFileServerAReplacementStillTakesOneStepAndWaitsForNobody) {
+    emulateFileServer(kFileServer);
+    ASSERT_OK(writeFile(kShared, "new"));
+    ASSERT_OK(writeFile("S:\\data\\OTHER", "other"));
+    EXPECT_EQ(contents(), "new");
+    {
+        const File holder = must(File::open(kShared));
+        EXPECT_EQ(writeFile(kShared, "newer").error(), Error::kSharingViolation);
+        EXPECT_EQ(renameFile("S:\\data\\OTHER", kShared, IfExists::kReplace).error(),
+                  Error::kSharingViolation);
+        EXPECT_EQ(deleteFile(kShared).error(), Error::kSharingViolation);
+        EXPECT_EQ(contents(), "new");
+    }
+    ASSERT_OK(renameFile("S:\\data\\OTHER", kShared, IfExists::kReplace));
+    EXPECT_EQ(contents(), "other");
+    EXPECT_EQ(filesInDirectory(), 1u);
 }
 
 TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
@@ -94,11 +143,15 @@ TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
         {{Access::kRead, Deny::kAll}, {Access::kRead, Deny::kNone}, false},
         {{Access::kRead, Deny::kWrite}, {Access::kWrite, Deny::kNone, Creation::kCreateAlways}, false},
     };
-    for (const auto& each : cases) {
-        const File first = must(File::open(kShared, each.first));
-        EXPECT_EQ(File::open(kShared, each.second).error(),
-                  each.allowed ? Error::kNone : Error::kSharingViolation)
-            << "case " << &each - cases;
+    // Also where the host's lock test sees nothing, as over a network.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, kFileServer}) {
+        emulateFileServer(server);
+        for (const auto& each : cases) {
+            const File first = must(File::open(kShared, each.first));
+            EXPECT_EQ(File::open(kShared, each.second).error(),
+                      each.allowed ? Error::kNone : Error::kSharingViolation)
+                << "case " << &each - cases << (server.any() ? " on a file server" : "");
+        }
     }
     EXPECT_EQ(contents(), "old") << "a refused create must not empty the file";
 }

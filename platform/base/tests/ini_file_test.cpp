@@ -1,7 +1,10 @@
 #include "base/ini_file.h"
 
+#include "base/faults.h"
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/format.h"
+#include "base/scope_exit.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -36,16 +39,44 @@ TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
 TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
     constexpr int kWriters = 6;
     constexpr int kKeysEach = 20;
-    std::vector<ChildProcess> writers;
-    for (int writer = 0; writer < kWriters; ++writer) {
-        writers.emplace_back([&] {
-            for (int key = 0; key < kKeysEach; ++key)
-                must(writeSetting(kPath, "S", formatText("%d.%d", writer, key), ""));
-            return 0;
-        });
+    const ScopeExit local([] { emulateFileServer({}); });
+    // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
+        emulateFileServer(server);
+        const std::string path = formatText("S:\\console\\%s.INI", server.any() ? "SERVER" : "LOCAL");
+        std::vector<ChildProcess> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.emplace_back([&] {
+                for (int key = 0; key < kKeysEach; ++key)
+                    must(writeSetting(path, "S", formatText("%d.%d", writer, key), ""));
+                return 0;
+            });
+        }
+        for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
+        EXPECT_EQ(must(IniFile::load(path)).entries("S").size(), std::size_t{kWriters * kKeysEach}) << path;
     }
-    for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
-    EXPECT_EQ(must(IniFile::load(kPath)).entries("S").size(), std::size_t{kWriters * kKeysEach});
+}
+
+TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
+    const ScopeExit local([] { emulateFileServer({}); });
+    for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
+        emulateFileServer(server);
+        const auto dieAt = [](std::uint64_t nth) {
+            injectFault(Fault::kKill, nth);
+            return writeSetting(kPath, "S", "k", "new").ok() ? 0 : 1;
+        };
+        for (std::uint64_t nth = 1;; ++nth) {
+            ASSERT_OK(writeSetting(kPath, "S", "k", "old"));
+            const int exitStatus = runInChild([&] { return dieAt(nth); });
+            const std::string value = readSetting(kPath, "S", "k");
+            EXPECT_TRUE(value == "old" || value == "new") << "write " << nth << ": " << value;
+            if (exitStatus != kKilled) break;
+            // Whatever the dead left behind stands in nobody's way.
+            ASSERT_OK(writeSetting(kPath, "S", "other", std::to_string(nth))) << "write " << nth;
+        }
+        EXPECT_EQ(readSetting(kPath, "S", "k"), "new");
+        EXPECT_TRUE(must(listDirectory("S:\\console", "*.$IN")).empty()) << "the token of the dead is gone";
+    }
 }
 
 }  // namespace

@@ -54,12 +54,13 @@ void fillParent(QWidget* child, QWidget* client) {
 class DocumentFrame : public QMdiSubWindow {
 public:
     // The frame's menu gives Ctrl+W its own meaning; two owners of one key would leave it doing nothing.
-    // Ctrl+F4 stays the frame's.
+    // Ctrl+F4 is the document's own, also on a desktop whose standard Close key is Ctrl+W alone.
     DocumentFrame() {
         const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
         for (QAction* action : systemMenu()->actions()) {
-            QList<QKeySequence> keys = action->shortcuts();
-            if (keys.removeAll(ctrlW) > 0) action->setShortcuts(keys);
+            const QList<QKeySequence> keys = action->shortcuts();
+            if (keys.contains(ctrlW) || keys.contains(ctrlF4)) action->setShortcuts({ctrlF4});
         }
     }
 

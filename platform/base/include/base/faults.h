@@ -3,6 +3,10 @@
 // The seam where tests break the disk. Every write, resize, sync, rename, deletion and new directory of
 // this process counts as one write. A program that a test starts takes the same orders from the variable
 // TAMREL_FAULT: "fail:N", "full:N" or "kill:N".
+//
+// The same seam makes the local disk behave as a file server does, so that the suite's tests can run as if
+// their files were shared over the network. TAMREL_FILE_SERVER=strict in the environment turns on all of
+// it for a program and the programs that it starts.
 
 #include <cstdint>
 
@@ -20,5 +24,22 @@ enum class Fault {
 TAMREL_API void injectFault(Fault fault, std::uint64_t nth);
 /// Ends the injection, and says whether it had struck.
 TAMREL_API bool clearFault();
+
+/// What a file server does differently from a local disk.
+struct FileServerQuirks {
+    /// A file can neither be renamed nor be renamed onto while anybody has it open.
+    bool renameOntoOpenFails = false;
+    /// The host's lock test says that a range is free, whoever holds it.
+    bool lockTestsSeeNothing = false;
+    /// A read or write over bytes that another open has locked fails, and so does a write through this
+    /// open over its own shared lock. A lock is neither converted in place nor split by an unlock.
+    bool mandatoryLocks = false;
+
+    bool any() const { return renameOntoOpenFails || lockTestsSeeNothing || mandatoryLocks; }
+};
+
+/// For the rest of this process, or until it is called again.
+TAMREL_API void emulateFileServer(const FileServerQuirks& quirks);
+TAMREL_API FileServerQuirks emulatedFileServer();
 
 }  // namespace tamrel

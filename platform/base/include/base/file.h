@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bytes.h"
 #include "base/clock.h"
@@ -54,8 +55,11 @@ enum class LockKind { kShared, kExclusive };
 /// An open regular file. While it is open, the suite can neither delete, rename nor replace it.
 ///
 /// Byte-range locks belong to this open, so two opens in one process exclude each other as two workstations
-/// do. They are advisory, and end with the open or the process. Locking a byte again succeeds and sets its
-/// kind; adjacent ranges merge; a read-only open can take shared locks only.
+/// do. They end with the open or the process. A file server keeps each lock as it was asked for: it neither
+/// converts one in place nor splits one by a partial unlock, and may refuse reads and writes over bytes that
+/// another open has locked. So lock ranges that do not overlap the locks that this open holds, and unlock
+/// whole ones; an unlock of a range ends each of this open's locks inside it. A read-only open can take
+/// shared locks only.
 class TAMREL_API File {
 public:
     File() = default;
@@ -71,7 +75,10 @@ public:
     const std::string& path() const { return path_; }
     FileId id() const { return id_; }
     int descriptor() const { return descriptor_.number(); }
-    void close() { descriptor_.close(); }
+    void close() {
+        descriptor_.close();
+        locks_.clear();
+    }
 
     /// Answers the count read, which is less than asked only at the end of the file.
     Result<std::size_t> readAt(std::uint64_t offset, ByteSpan buffer) const;
@@ -97,27 +104,44 @@ public:
     void setReadOnly(bool readOnly);
     void takeModeOf(const File& model);
 
-    /// Does not wait: kLockViolation if another open holds a lock in the way.
+    /// Does not wait: kLockViolation if another open holds a lock in the way. A lock that this open holds
+    /// already costs nothing.
     Status tryLock(ByteRange range, LockKind kind = LockKind::kExclusive);
     Status unlock(ByteRange range);
-    /// Whether tryLock would be refused. Takes no lock, and works on a read-only open too.
+    /// Whether tryLock would be refused, found out by trying it and undoing that at once: the hosts' own
+    /// lock tests are not to be trusted over a network.
+    /// Where this open holds a lock itself, or cannot try an exclusive lock on a file that it may not
+    /// write, only the host's test is left, which sees the locks of this machine at best.
     Result<bool> isLockedByOther(ByteRange range, LockKind kind = LockKind::kExclusive) const;
-    /// The range of one lock that would be in tryLock's way, if there is any.
-    Result<std::optional<ByteRange>> findLockInTheWay(ByteRange range, LockKind kind) const;
 
 private:
     friend class FileReplacement;
 
-    /// These two are for a caller that has looked up the path already.
-    static Result<File> openAt(const HostPath& hostPath, std::string_view path, OpenMode mode);
+    /// These two are for a caller that has looked up the path already. An open that is not announced takes
+    /// no part in the sharing modes, which spares a file server the calls for a file that nobody else knows.
+    static Result<File> openAt(const HostPath& hostPath, std::string_view path, OpenMode mode,
+                               bool announced = true);
     static Result<File> createUniqueIn(const HostPath& hostDirectory, std::string_view directory,
-                                       std::string_view prefix, std::string_view extension, bool ownerOnly);
+                                       std::string_view prefix, std::string_view extension, bool ownerOnly,
+                                       bool announced = true);
+
+    struct HeldLock {
+        ByteRange range;
+        LockKind kind;
+    };
+    bool holdsAnyOf(ByteRange range) const;
+    /// Whether a file server would refuse the transfer for the locks over it.
+    bool isBarred(std::uint64_t offset, std::size_t length, bool writing) const;
+    /// Forgets what this open holds in the range, keeping the rest of each lock.
+    void forget(ByteRange range);
 
     Descriptor descriptor_;
+    std::vector<HeldLock> locks_;  ///< As they were asked for.
     std::string path_;
     FileId id_;
     std::uint64_t position_ = 0;
     bool writable_ = false;
+    bool lockable_ = false;  ///< The host lets this open try exclusive locks.
 };
 
 /// Replaces or creates a file in one step. The new contents are written beside it; until commit(), and if
@@ -138,8 +162,9 @@ public:
     Status commit(ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
     /// Syncs and renames, but kAlreadyExists if there is a file of that name.
     Status commitAsNew();
-    /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll.
-    Status commitOver(const File& old);
+    /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll. Where
+    /// the host cannot rename onto an open file, the old one is closed just before.
+    Status commitOver(File& old);
     /// For a caller that has synced the new file itself, together with others, and has written nothing
     /// since: the commit does not sync it again.
     void markSynced() { isSynced_ = true; }
@@ -149,6 +174,8 @@ private:
         : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
     Status sync();
     Status publish(const HostPath& target, bool replace);
+    /// Gives the closed draft a name that nobody else will choose.
+    Status moveAside();
 
     std::string target_;
     File file_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/export.h"
+#include "base/file.h"
 #include "base/status.h"
 
 namespace tamrel {
@@ -55,6 +56,8 @@ private:
         std::string name;
         std::vector<Line> lines;  ///< The heading first.
     };
+
+    static Status updateHeld(std::string_view path, File& old, const std::function<Status(IniFile&)>& change);
 
     const Section* findSection(std::string_view name) const;
     Section& findOrAddSection(std::string_view name);

@@ -21,8 +21,11 @@ public:
 
     /// From TAMREL_SITE, else under XDG_DATA_HOME. It need not exist.
     static HostPath root();
-    /// Fails, saying what to do, unless the folder holds a site.
+    /// Fails, saying what to do, unless the folder holds a site that can be used safely.
     static Status check();
+    /// Fails, saying what to do, if the folder lies on a file server that cannot keep the workstations
+    /// apart, or is mounted so. Unlike check(), it tries a lock there.
+    static Status checkServer();
     /// Lays out the folders and settings of a new site at root(). The id is three letters or digits.
     static Status create(std::string_view id);
 

@@ -1,0 +1,108 @@
+#include "file_server.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "host.h"
+#include "sharing.h"
+
+namespace tamrel::base {
+namespace {
+
+/// Far beyond any file and the bytes of the sharing modes.
+constexpr ByteRange kProbeByte{(std::uint64_t{1} << 62) + 16, 1};
+
+struct Mount {
+    std::string type;
+    std::vector<std::string> options;  ///< Of the mount and of its file system.
+
+    bool has(std::string_view option) const { return std::ranges::count(options, option) > 0; }
+    std::string valueOf(std::string_view key) const {
+        const std::string prefix = std::string(key) + "=";
+        const auto found =
+            std::ranges::find_if(options, [&](const auto& each) { return each.starts_with(prefix); });
+        return found == options.end() ? std::string() : found->substr(prefix.size());
+    }
+};
+
+/// The line of /proc/self/mountinfo whose device is the directory's: "ID PARENT MAJOR:MINOR ROOT POINT
+/// OPTIONS [TAGS...] - TYPE SOURCE OPTIONS".
+std::optional<Mount> mountOf(dev_t device, std::string_view table) {
+    const std::string wanted = formatText("%u:%u", major(device), minor(device));
+    std::optional<Mount> found;
+    for (const std::string& line : split(table, '\n')) {
+        const std::vector<std::string> fields = splitWords(line, " ");
+        const auto dash = std::ranges::find(fields, "-");
+        if (fields.size() < 6 || fields[2] != wanted || fields.end() - dash < 4) continue;
+        // The last one that is mounted there is the one that is seen.
+        found = Mount{dash[1], split(fields[5], ',')};
+        for (std::string& option : split(dash[3], ',')) found->options.push_back(std::move(option));
+    }
+    return found;
+}
+
+/// It tells no size, so it is read to its end.
+std::string mountTable() {
+    const Descriptor file(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    std::string table;
+    char piece[4096];
+    for (ssize_t count;
+         (count = retryIfInterrupted([&] { return read(file.number(), piece, sizeof piece); })) > 0;)
+        table.append(piece, count);
+    return table;
+}
+
+/// What keeps the suite from running safely on such a mount, if anything.
+std::optional<std::string> refusalFor(const Mount& mount) {
+    if (mount.type == "cifs" || mount.type == "smb3") {
+        const std::string version = mount.valueOf("vers");
+        if (version == "1.0" || version == "1")
+            return "SMB 1 does not keep the locks of one machine from another. Mount it with vers=3.0 or "
+                   "later.";
+        if (mount.has("nobrl"))
+            return "It is mounted with nobrl, so its locks stay on this machine. Mount it without nobrl.";
+        if (mount.valueOf("cache") == "loose")
+            return "It is mounted with cache=loose, which shows stale data. Mount it with cache=strict.";
+    }
+    if (mount.type == "nfs" || mount.type == "nfs4") {
+        const std::string local = mount.valueOf("local_lock");
+        if (mount.has("nolock") || local == "posix" || local == "all")
+            return "It is mounted with nolock or local_lock, so its locks stay on this machine. Mount it "
+                   "without them.";
+    }
+    return std::nullopt;
+}
+
+/// A lock that one open holds must be refused to another, or workstations would not be kept apart.
+std::optional<std::string> probeLocks(const HostPath& file) {
+    const Descriptor first = openForLocking(file, O_CLOEXEC | O_NONBLOCK);
+    const Descriptor second = openForLocking(file, O_CLOEXEC | O_NONBLOCK);
+    if (!first.isOpen() || !second.isOpen() || (fcntl(first.number(), F_GETFL) & O_ACCMODE) != O_RDWR)
+        return std::nullopt;  // Those who cannot open the file cannot share it either.
+    const Error locked = setLock(first.number(), kProbeByte, F_WRLCK);
+    if (locked == Error::kLockViolation) return std::nullopt;  // Another probe holds it.
+    if (locked != Error::kNone) return "It takes no byte-range locks far into a file.";
+    const Error tried = setLock(second.number(), kProbeByte, F_RDLCK);
+    if (tried == Error::kNone) return "It grants one open a lock that another holds.";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status checkFileServer(const HostPath& directory, const HostPath& sample) {
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) return {};  // Whoever uses it reports that.
+    const std::optional<Mount> mount = mountOf(status.st_dev, mountTable());
+    std::optional<std::string> refusal = mount ? refusalFor(*mount) : std::nullopt;
+    if (!refusal && !sample.empty() && access(sample.c_str(), F_OK) == 0) refusal = probeLocks(sample);
+    if (!refusal) return {};
+    return {Error::kNotSupported,
+            formatText("%s cannot hold a site: %s", utf8ToAnsi(directory.native), *refusal)};
+}
+
+}  // namespace tamrel::base

@@ -1,0 +1,16 @@
+#pragma once
+
+// Whether a directory lies where workstations can share files safely. Mount options that keep locks on one
+// machine, or show stale data, are known by the mount table; a server that does not keep locks apart is
+// found by trying one.
+
+#include "base/drives.h"
+#include "base/status.h"
+
+namespace tamrel::base {
+
+/// kNotSupported, saying why and what to do, if the directory cannot be shared safely. `sample` is a file in
+/// it to try a lock on; a missing one is not tried.
+Status checkFileServer(const HostPath& directory, const HostPath& sample);
+
+}  // namespace tamrel::base
