@@ -56,7 +56,7 @@ LRESULT setUpForFirstTime() {
     TEFMOD_UPDATEMODULEDATABASE(kMeteringProduct);
     // Should this fail, the log is built when the licence database is first opened.
     copyFile(joinPath(TCon_GetTemplateDir(), kUsageLogTemplateFile),
-             joinPath(TCon_GetDataDir(), kUsageLogFile), {.ifExists = IfExists::kFail})
+             joinPath(TCon_GetDataDir(), kUsageLogFile), {.ifExists = IfExists::kFail, .asNewFile = true})
         .ignore();
     return 1;
 }

@@ -44,11 +44,20 @@ Status SiteQueue::create() {
 }
 
 Status SiteQueue::open() {
+    return open(Access::kReadWrite);
+}
+
+Status SiteQueue::openForReading() {
+    return open(Access::kRead);
+}
+
+Status SiteQueue::open(Access access) {
     TAMREL_TRY(Site::check());
     if (!networkIsSound_) return Status::about(Site::networkFilePath(), Error::kInvalidData);
     // The library has one code for a queue that is missing, write-protected or damaged.
-    TAMREL_TRY(File::open(siteQueuePath(), {Access::kReadWrite, Deny::kNone}));
-    return check(TDQOPENQUEUE(siteQueuePath().c_str(), &handle_));
+    TAMREL_TRY(File::open(siteQueuePath(), {access, Deny::kNone}));
+    const bool forReading = access == Access::kRead;
+    return check((forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_));
 }
 
 Result<std::uint32_t> SiteQueue::add(Description description) {

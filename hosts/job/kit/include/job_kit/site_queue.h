@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/file.h"
 #include "base/status.h"
 #include "job_kit/description.h"
 #include "tdq/tdq.h"
@@ -25,6 +26,8 @@ public:
 
     Status create();
     Status open();
+    /// For listing, which needs no right to write.
+    Status openForReading();
     TDQ_QUEUE handle() const { return handle_; }
 
     /// Answers the id of the job or package. No workstation sees it before it is whole.
@@ -43,6 +46,7 @@ public:
     Status asOneChange(const std::function<Status()>& work) const;
 
 private:
+    Status open(Access access);
     Result<std::uint32_t> addJob(TDQ_JOB& job, Description& description);
     Result<std::uint32_t> addPackage(TDQ_PACKAGE& package, Description& description);
     Status addActions(std::uint32_t owner, std::vector<DescribedAction>& actions);
