@@ -150,6 +150,10 @@ DbStatus PreImages::write(bool durably) {
     assert(active_);
     if (unavailable_ || (written_ && pending_.empty() && writtenCounter_ == lastCounter_)) return kDbOk;
     if (open() != kDbOk) {
+        // Without pre-images a change is as safe as before, unless a pre-image file that names this counter
+        // lies there: should the change die, its next user would put those stale images back over it.
+        const DbResult<std::optional<PriorState>> lying = load(path_);
+        if (lying.status != kDbOk || (lying.value && lying.value->covers(firstCounter_))) return kDbDiskError;
         unavailable_ = true;
         pending_.clear();
         return kDbOk;

@@ -182,6 +182,47 @@ TEST_P(CrashTest, AChangeOfSeveralRecordsIsAllOrNothingInTreesOfEveryDepth) {
 INSTANTIATE_TEST_SUITE_P(Faults, CrashTest,
                          ::testing::Values(Fault::kKill, Fault::kFailOnce, Fault::kDiskFull));
 
+// A change was made, but the machine went off before its pre-image file was told that it no longer counts.
+// A later writer who cannot write pre-images must not go on: dying, it would have the next user put the stale
+// images back over that change.
+TEST_F(EngineTest, AStalePreImageFileIsNeverPutBackOverAChangeThatWasMade) {
+    create();
+    fill(12, 300);
+    db.close();
+    const Bytes start = must(readFile(kPath));
+    const std::string preImages = kPath + ".pre";
+    const auto change = [&](int killAt, const char* name) {
+        return runInChild([&] {
+            if (open() != kDbOk) return 2;
+            if (killAt > 0) injectFault(Fault::kKill, killAt);
+            return db.add(Item(name, "new")) ? 0 : 1;
+        });
+    };
+    // The pre-image file as the change left it just before its last two writes, which tell it so.
+    std::vector<Bytes> leftAt{{}};
+    for (int nth = 1; change(nth, "A") == kKilled; ++nth) {
+        leftAt.push_back(fileExists(preImages) ? must(readFile(preImages)) : Bytes());
+        restoreFile(start);
+        ASSERT_OK(deleteFile(preImages));
+        ASSERT_LT(nth, 100);
+    }
+    ASSERT_GE(leftAt.size(), 3u);
+    const Bytes stale = leftAt[leftAt.size() - 2];
+    ASSERT_FALSE(stale.empty());
+
+    // The change made whole, and the stale file beside it, which nobody may write.
+    restoreFile(start);
+    deleteFile(preImages).ignore();
+    ASSERT_EQ(change(0, "A"), 0);
+    ASSERT_OK(writeFile(preImages, stale));
+    ASSERT_OK(setReadOnly(preImages, true));
+    EXPECT_EQ(change(1, "B"), 1) << "refused, rather than killed in the midst of a change without pre-images";
+    ASSERT_OK(setReadOnly(preImages, false));
+    ASSERT_EQ(open(), kDbOk);
+    EXPECT_TRUE(db.find(Item::kByName, "A")) << "the change that was made is kept";
+    EXPECT_EQ(BCHECK(db), 0);
+}
+
 class MarkerTest : public EngineTest {
 protected:
     void SetUp() override {
