@@ -37,13 +37,24 @@ public:
         return timeOf([&] { require(store->scan() == rows_, "scan"); });
     }
 
+    double scanByGroup() {
+        const auto store = open_(path_);
+        return timeOf([&] { require(store->scanByGroup() == rows_, "scan by group"); });
+    }
+
     double find() {
         const auto store = open_(path_);
         const auto findSome = [&](int count) {
             while (count-- > 0) store->findAndRead(static_cast<int>(random_() % rows_));
         };
         findSome(10'000);  // fills the cache
-        return timeOf([&] { findSome(20'000); });
+        return timeOf([&] { findSome(kFinds); });
+    }
+
+    /// What the finds' locks cost at the least, on this file.
+    double lockFloor() {
+        timeLockFloor(path_, kFinds / 2);
+        return timeLockFloor(path_, kFinds);
     }
 
     double add(int count) {
@@ -72,6 +83,8 @@ public:
         });
     }
 
+    static constexpr int kFinds = 20'000;
+
 private:
     std::function<std::unique_ptr<Store>(const std::string&)> open_;
     std::string path_;
@@ -79,11 +92,14 @@ private:
     std::mt19937 random_;
 };
 
-/// The engine and SQLite side by side, at one durability.
+/// The engine and SQLite side by side, at one durability. SQLite keeps its rollback journal, as it must on a
+/// file server; beside it, with the write-ahead log, it shows what it does where every user is on one
+/// machine.
 class Comparison {
 public:
     Comparison(Durability durability, std::string_view suffix)
         : sqlite_(openSqlite, formatText("C:\\SQLITE%s.DB", suffix.substr(1)), durability),
+          sqliteWal_(openSqliteWal, formatText("C:\\SQLWAL%s.DB", suffix.substr(1)), durability),
           engine_(openEngine, formatText("C:\\ENGINE%s.DB", suffix.substr(1)), durability),
           suffix_(suffix) {}
 
@@ -92,11 +108,29 @@ public:
         report(formatText("engine.%s%s", name, suffix_),
                compare(
                    rounds, [&] { return measure(sqlite_); }, [&] { return measure(engine_); }),
-               target, formatText("SQLite's time over ours, %s", note));
+               target, formatText("SQLite's time over ours, its rollback journal (file server), %s", note));
+    }
+
+    void runWal(std::string_view name, int rounds, const std::function<double(Subject&)>& measure,
+                Target target, std::string_view note) {
+        report(formatText("engine.%s-wal%s", name, suffix_),
+               compare(
+                   rounds, [&] { return measure(sqliteWal_); }, [&] { return measure(engine_); }),
+               target,
+               formatText("SQLite's time over ours, its write-ahead log (one machine only), %s", note));
+    }
+
+    /// The engine's finds over the bare system calls of their locks.
+    void runFloor(int rounds, Target target) {
+        report(formatText("engine.floor%s", suffix_),
+               compare(
+                   rounds, [&] { return engine_.find(); }, [&] { return engine_.lockFloor(); }),
+               target, "our find's time over that of its lock calls alone, one lock each");
     }
 
 private:
     Subject sqlite_;
+    Subject sqliteWal_;
     Subject engine_;
     std::string suffix_;
 };
@@ -117,8 +151,16 @@ void compareWithSqlite() {
     synced.run(
         "bulk", 3, [](Subject& subject) { return subject.bulk(kRows); }, onDisk() ? atLeast(1) : atLeast(0.7),
         "100,000 adds under one lock, synced");
-    synced.run("scan", 5, &Subject::scan, atLeast(0.7), "all records in key order under one lock");
+    synced.runWal(
+        "bulk", 1, [](Subject& subject) { return subject.bulk(kRows); }, noTarget(),
+        "100,000 adds under one lock, synced");
+    synced.run("scan", 5, &Subject::scan, atLeast(1), "all records in key order under one lock");
+    synced.runWal("scan", 5, &Subject::scan, atLeast(1), "all records in key order under one lock");
+    synced.run("scan-group", 5, &Subject::scanByGroup, atLeast(1),
+               "all records in the order of the second key under one lock");
     synced.run("find", 5, &Subject::find, atLeast(1.5), "find and read, one lock each");
+    synced.runWal("find", 5, &Subject::find, atLeast(1), "find and read, one lock each");
+    synced.runFloor(5, atMost(1.25));
     synced.run(
         "add", 5, [](Subject& subject) { return subject.add(onDisk() ? 200 : 5000); },
         onDisk() ? atLeast(1.5) : noTarget(), "one lock each, synced");

@@ -27,16 +27,19 @@ public:
         require(database_.find(kById, &row_.id) && database_.read(fields_), "find");
     }
 
-    int scan() override {
-        const ReadLock lock(database_);
-        int rows = 0;
-        for (DbSkip step = kDbFirst; database_.skip(kById, step); step = kDbNext)
-            rows += database_.read(fields_);
-        return rows;
-    }
+    int scan() override { return readAll(kById); }
+    int scanByGroup() override { return readAll(kByGroup); }
 
 private:
     enum { kById = 1, kByGroup };
+
+    int readAll(int index) {
+        const ReadLock lock(database_);
+        int rows = 0;
+        for (DbSkip step = kDbFirst; database_.skip(index, step); step = kDbNext)
+            rows += database_.read(fields_);
+        return rows;
+    }
 
     DbSession session_;
     Database database_;

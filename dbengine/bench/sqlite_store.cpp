@@ -8,13 +8,12 @@
 namespace tamrel::bench {
 namespace {
 
-/// With the rollback journal, which is its mode for files on a server.
 class SqliteStore : public Store {
 public:
-    SqliteStore(const std::string& path, Durability durability) {
+    SqliteStore(const std::string& path, Durability durability, const char* journal) {
         require(sqlite3_open(must(toHostPath(path)).c_str(), &database_) == SQLITE_OK, "open");
         sqlite3_busy_timeout(database_, 60'000);
-        execute(formatText("PRAGMA journal_mode=DELETE; PRAGMA synchronous=%s; PRAGMA cache_size=-%d;",
+        execute(formatText("PRAGMA journal_mode=%s; PRAGMA synchronous=%s; PRAGMA cache_size=-%d;", journal,
                            durability == Durability::kPowerCut ? "FULL" : "OFF", kCacheKilobytes));
         execute(
             "CREATE TABLE IF NOT EXISTS t(id TEXT UNIQUE, grp TEXT, payload BLOB);"
@@ -22,10 +21,11 @@ public:
         add_ = prepare("INSERT INTO t VALUES(?, ?, ?)");
         find_ = prepare("SELECT id, grp, payload FROM t WHERE id = ?");
         scan_ = prepare("SELECT id, grp, payload FROM t ORDER BY id");
+        scanByGroup_ = prepare("SELECT id, grp, payload FROM t ORDER BY grp");
     }
 
     ~SqliteStore() override {
-        for (sqlite3_stmt* statement : {add_, find_, scan_}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {add_, find_, scan_, scanByGroup_}) sqlite3_finalize(statement);
         sqlite3_close(database_);
     }
 
@@ -48,12 +48,8 @@ public:
         sqlite3_reset(find_);
     }
 
-    int scan() override {
-        int rows = 0;
-        while (readRow(scan_)) ++rows;
-        sqlite3_reset(scan_);
-        return rows;
-    }
+    int scan() override { return readAll(scan_); }
+    int scanByGroup() override { return readAll(scanByGroup_); }
 
 private:
     void execute(const std::string& sql) {
@@ -64,6 +60,13 @@ private:
         sqlite3_stmt* statement = nullptr;
         require(sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
         return statement;
+    }
+
+    int readAll(sqlite3_stmt* statement) {
+        int rows = 0;
+        while (readRow(statement)) ++rows;
+        sqlite3_reset(statement);
+        return rows;
     }
 
     bool readRow(sqlite3_stmt* statement) {
@@ -78,13 +81,18 @@ private:
     sqlite3_stmt* add_ = nullptr;
     sqlite3_stmt* find_ = nullptr;
     sqlite3_stmt* scan_ = nullptr;
+    sqlite3_stmt* scanByGroup_ = nullptr;
     Row row_;
 };
 
 }  // namespace
 
 std::unique_ptr<Store> openSqlite(const std::string& path, Durability durability) {
-    return std::make_unique<SqliteStore>(path, durability);
+    return std::make_unique<SqliteStore>(path, durability, "DELETE");
+}
+
+std::unique_ptr<Store> openSqliteWal(const std::string& path, Durability durability) {
+    return std::make_unique<SqliteStore>(path, durability, "WAL");
 }
 
 }  // namespace tamrel::bench

@@ -36,8 +36,9 @@ public:
 
     virtual void add(int number) = 0;
     virtual void findAndRead(int number) = 0;
-    /// Reads all rows in the order of the unique key, and counts them.
+    /// Reads all rows in the order of the unique key, or of the group, and counts them.
     virtual int scan() = 0;
+    virtual int scanByGroup() = 0;
 };
 
 /// What a change survives, which the two stores promise alike.
@@ -49,6 +50,13 @@ enum class Durability {
 /// Both create the file if it is missing. The engine keeps the cache that the product has.
 using OpenStore = std::unique_ptr<Store> (*)(const std::string& path, Durability durability);
 std::unique_ptr<Store> openEngine(const std::string& path, Durability durability);
+/// With the rollback journal, which is SQLite's mode for a file on a server.
 std::unique_ptr<Store> openSqlite(const std::string& path, Durability durability);
+/// With the write-ahead log, which works only where every user is on one machine.
+std::unique_ptr<Store> openSqliteWal(const std::string& path, Durability durability);
+
+/// The system calls of the engine's read bracket, made bare on the engine's file: test the write byte, lock
+/// the own read byte, read the header and the marker word, unlock. Answers the seconds for `count`.
+double timeLockFloor(const std::string& path, int count);
 
 }  // namespace tamrel::bench

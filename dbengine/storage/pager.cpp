@@ -405,15 +405,18 @@ DbStatus Pager::excludeReaders() {
 DbStatus Pager::flush(bool withNodes) {
     if (!headerChanged_ && !cache_.hasChanges()) return kDbOk;
     DB_TRY(excludeReaders());
-    const SignalBlock undisturbed;
     if (preImages_.isActive()) {
         const bool durably = securityLevel_ == kLevelMarked;
         if (const DbStatus status = preImages_.write(durably); status != kDbOk) return abandon(status);
-        if (!markerSet_) {
-            DB_TRY(writeMarker(true));
-            // A server takes a client's writes in any order until it syncs.
-            if (durably && !file_.sync().ok()) return abandon(kDbDiskError);
-        }
+    }
+    // A change that the next user can undo may end at any write, like one whose writer is killed; one that
+    // cannot be undone is not cut short by a signal. Blocking them costs two system calls each time.
+    std::optional<SignalBlock> undisturbed;
+    if (!preImages_.canUndo()) undisturbed.emplace();
+    if (preImages_.isActive() && !markerSet_) {
+        DB_TRY(writeMarker(true));
+        // A server takes a client's writes in any order until it syncs.
+        if (securityLevel_ == kLevelMarked && !file_.sync().ok()) return abandon(kDbDiskError);
     }
     if (std::exchange(headerChanged_, false)) DB_TRY(write(0, bytesOf(header_.converted())));
     return withNodes ? writeNodes(cache_.takeChanges()) : kDbOk;

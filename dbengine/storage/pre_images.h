@@ -49,6 +49,9 @@ public:
     bool isActive() const { return active_; }
     /// Whether any of it has reached the pre-image file.
     bool isWritten() const { return written_; }
+    /// Whether whatever the change has written so far can be undone: after write(), unless the file could
+    /// not be made.
+    bool canUndo() const { return active_ && !unavailable_; }
 
     /// Starts a change of a file whose stored header is `header`.
     void begin(const Header& header);

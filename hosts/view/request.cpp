@@ -9,10 +9,11 @@ namespace tamrel::view {
 
 namespace {
 
-// Without any settings nothing lists the parsers of a database, and the default one would show its bytes.
+// Without any settings nothing lists the parsers of a database, and the default one would show its bytes. A
+// user's notes alone, such as the last search, list none.
 ATOM tableParserUnlessListed() {
     for (const std::string& path : viewer::iniFileCandidates())
-        if (fileExists(path)) return 0;
+        if (fileExists(path) && !viewer::holdsOnlyDisplayNotes(path)) return 0;
     static const ATOM tableParser = GlobalAddAtom("VELTDB7.PRS");
     return tableParser;
 }

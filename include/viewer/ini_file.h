@@ -4,11 +4,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/drives.h"
 #include "base/file_system.h"
+#include "base/ini_file.h"
 #include "base/path.h"
 #include "base/site.h"
+#include "base/text.h"
 
 namespace tamrel::viewer {
 
@@ -29,12 +32,10 @@ inline std::string workstationIniFilePath() {
     return joinPath(Workstation::windowsDirectory(), kIniFileName);
 }
 
-/// The first that exists, else the one in the Windows directory.
-inline std::string iniFilePath() {
-    const auto candidates = iniFileCandidates();
-    for (const std::string& path : candidates)
-        if (fileExists(path)) return path;
-    return candidates.front();
+/// Whether the file holds nothing but those notes, and so none of the settings that the others hold.
+inline bool holdsOnlyDisplayNotes(const std::string& path) {
+    const std::vector<std::string> sections = IniFile::load(path).valueOr({}).sections();
+    return sections.size() == 1 && equalIgnoringCase(sections.front(), kDisplaySection);
 }
 
 }  // namespace tamrel::viewer

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kills `tamrel job add` and `tamrel distribute` at each of their writes, as a workstation that is switched off
-# would stop, and checks what the next user sees: the queue as it was before the change or as it is after it,
-# never a part of it. Then the next change must succeed, the job must run once and be logged once, and its
-# undo must work.
+# would stop, and the user who then puts a half-made change back at each of its own, and checks what the next
+# user sees: the queue as it was before the change or as it is after it, never a part of it. Then the next
+# change must succeed, the job must run once and be logged once, and its undo must work.
 #
 #     kill_writers.sh BIN_DIRECTORY
 set -uo pipefail
@@ -134,6 +134,31 @@ for n in $(seq 1 "$add_writes"); do
         must tamrel distribute && [ "$out" = "No job is due." ] || fault "a job is offered again: $out"
     fi
     verdict "job add killed at write $n of $add_writes" "${add_inside[n]}"
+done
+
+# Whoever puts a dead writer's change back may die too, at any of its writes: then the next user puts it
+# back, and nothing of either change is left half done. The first writer dies halfway through its change.
+inside_writes=()
+for n in "${!add_inside[@]}"; do [ "${add_inside[n]}" = yes ] && inside_writes+=("$n"); done
+fresh "$work/empty"
+killed_at "${inside_writes[${#inside_writes[@]} / 2]}" tamrel job add "$work/job.ini"
+[ "$(od -An -tx1 -j4082 -N2 "$TAMREL_SITE/data/TADMIN.TDQ")" = " bd 33" ] && [ -s "$TAMREL_SITE/data/TADMIN.TDQ.pre" ] ||
+    { echo "tamrel job add did not die inside its change" >&2; exit 1; }
+mkdir "$work/dead"
+cp -a "$work/site" "$work/pc1" "$work/dead/"
+trace_writes tamrel job add "$work/job.ini"
+recovery_writes=$writes
+for n in $(seq 1 "$recovery_writes"); do
+    fresh "$work/dead"
+    killed_at "$n" tamrel job add "$work/job.ini"
+    queue_is_sound
+    [ "$records" = "$records_before" ] || [ "$records" = "$records_after" ] ||
+        fault "the queue holds $records records, neither $records_before nor $records_after"
+    if must tamrel job list --brief; then
+        [ "$out" = "$before" ] || [ "$out" = "$after" ] || fault "the queue shows a part of a job: $out"
+    fi
+    must tamrel job add "$work/job.ini"
+    verdict "job add killed at write $n of $recovery_writes, after another died inside its change" no
 done
 
 # What the next run sees after a `tamrel distribute` that was killed: the job under way, or done and logged.

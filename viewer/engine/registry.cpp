@@ -17,11 +17,6 @@ constexpr char kDefaultsSection[] = "Defaults";
 constexpr char kDefaultViewerKey[] = "DefaultViewer";
 constexpr char kBuiltInParser[] = "Veldoc7.prs";
 
-bool holdsOnlyDisplayNotes(const std::string& path) {
-    const std::vector<std::string> sections = IniFile::load(path).valueOr({}).sections();
-    return sections.size() == 1 && equalIgnoringCase(sections.front(), kDisplaySection);
-}
-
 }  // namespace
 
 std::optional<std::string> findViewerIni() {

@@ -64,10 +64,16 @@ TEST_F(ViewTest, CopyPrintsATableWhateverItsFileIsCalled) {
 
 TEST_F(ViewTest, CopyPrintsATableAlsoWithoutViewerSettings) {
     createBooks("C:\\BOOKS.LIC", 2);
-    const ProgramRun run = runProgram("tamrel", {"view", "--copy", "C:\\BOOKS.LIC"});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "Title 1\t1\t\r\nTitle 2\t2\t\r\n");
-    EXPECT_EQ(run.errors, "");
+    // A user's last search alone, which a Find leaves in the workstation's settings, lists no parser either.
+    for (const bool searched : {false, true}) {
+        if (searched) {
+            ASSERT_OK(writeFile("C:\\WINDOWS\\VELVWR7.INI", "[Viewers]\r\nDocLastSearch=title\r\n"));
+        }
+        const ProgramRun run = runProgram("tamrel", {"view", "--copy", "C:\\BOOKS.LIC"});
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.output, "Title 1\t1\t\r\nTitle 2\t2\t\r\n") << searched;
+        EXPECT_EQ(run.errors, "");
+    }
 }
 
 TEST_F(ViewTest, SaysWhyAFileCannotBeShown) {

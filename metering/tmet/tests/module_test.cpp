@@ -124,7 +124,8 @@ TEST_F(ModuleTest, NamesTheFileThatNeedsARebuild) {
     const auto damage = [&](const std::string& path, const auto& change) {
         change();
         File file = must(File::open(path, {Access::kReadWrite}));
-        ByteReader header(must(readFile(path)));
+        const Bytes stored = must(readFile(path));
+        ByteReader header(stored);
         const auto counter = header.seek(194).read<std::uint32_t>();
         const auto root = header.seek(206).read<std::int32_t>();
         ASSERT_OK(file.writeAt(4096 + std::uint64_t(root) * 1024, Bytes(1024)));
