@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         job::SiteQueue queue;
         TAMREL_TRY(queue.open());
         if (add->parsed()) return job::addFromFile(queue, file);
-        return list->parsed() ? job::listJobs(queue, id, !brief) : job::requestUndo(queue, *id);
+        if (list->parsed()) return job::listJobs(queue, id, !brief);
+        // An empty argument counts as given, and leaves no number.
+        if (!id) return {Error::kInvalidArgument, "Name the job to undo by its number, as 'list' shows it"};
+        return job::requestUndo(queue, *id);
     });
 }

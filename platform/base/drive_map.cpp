@@ -1,6 +1,9 @@
 #include "drive_map.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "base/format.h"
 #include "base/path.h"
@@ -55,20 +58,59 @@ Location spelled(const HostPath& root, std::span<const std::string> names) {
     return exact;
 }
 
+std::optional<HostPath> realPathOf(const HostPath& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::optional(HostPath{resolved}) : std::nullopt;
+}
+
+/// Where the host would take a name: the real path of the nearest part that exists. A link that leads
+/// nowhere yet is judged by the file that writing it would make.
+std::optional<HostPath> reachedBy(const Location& location) {
+    HostPath path = location.path;
+    if (location.entry && S_ISLNK(location.entry->st_mode)) {
+        if (std::optional<HostPath> target = realPathOf(path)) return target;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) return std::nullopt;
+        const std::string_view text(target, static_cast<std::size_t>(length));
+        path = absolute(text.starts_with('/') ? HostPath{std::string(text)}
+                                              : parentOf(path) / std::string(text));
+    }
+    for (;; path = parentOf(path)) {
+        if (std::optional<HostPath> real = realPathOf(path)) return real;
+        if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+        if (path.native == "/") return std::nullopt;
+    }
+}
+
+/// A link may lead anywhere on the host; what a drive or share reaches through it must still lie in the
+/// drive's directory, as ".." may not climb out of it either. File servers keep links inside a share too.
+bool staysWithin(const HostPath& root, const Location& location) {
+    if (root.native == "/") return true;
+    const std::optional<HostPath> reached = reachedBy(location);
+    const std::optional<HostPath> realRoot = realPathOf(root);
+    if (!reached || !realRoot) return !realRoot;  // Without its directory, a drive reaches nothing.
+    return reached->native == realRoot->native || reached->native.starts_with((*realRoot / "").native);
+}
+
 std::string siteShare() {
     return formatText("\\\\%s\\%s", Site::serverName(), kSiteShare);
 }
 
 }  // namespace
 
-Result<Location> descend(const HostPath& directory, std::string_view relativePath) {
+Result<Location> descend(const HostPath& directory, std::string_view relativePath, LastLink last) {
     std::vector<std::string> names;
     for (const std::string& dosName : splitWords(relativePath, "\\")) {
         std::optional<std::string> name = toHostName(dosName);
         if (!name) return Error::kInvalidName;
         names.push_back(std::move(*name));
     }
-    return spelled(directory, names);
+    Location location = spelled(directory, names);
+    const bool isKept = last == LastLink::kKeep && location.entry && S_ISLNK(location.entry->st_mode);
+    if (!staysWithin(directory, isKept ? Location{parentOf(location.path)} : location))
+        return Error::kAccessDenied;
+    return location;
 }
 
 IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
@@ -95,12 +137,12 @@ std::vector<Share> readShares() {
     return shares;
 }
 
-Result<Location> resolveUnc(std::string_view uncPath) {
+Result<Location> resolveUnc(std::string_view uncPath, LastLink last) {
     const std::string path = normalizePath(uncPath);
     const std::string_view root = rootOf(path);
     const std::string wanted = normalizePath(root);
     for (const Share& share : readShares())
-        if (equalIgnoringCase(share.unc, wanted)) return descend(share.root, path.substr(root.size()));
+        if (equalIgnoringCase(share.unc, wanted)) return descend(share.root, path.substr(root.size()), last);
     return Error::kBadNetworkPath;
 }
 

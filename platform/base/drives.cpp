@@ -146,13 +146,13 @@ Result<std::string> fullPath(std::string_view path) {
     return full;
 }
 
-Result<base::Location> base::locate(std::string_view path) {
+Result<base::Location> base::locate(std::string_view path, LastLink last) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
     Result<Location> location = Error::kInvalidDrive;
     if (isUncPath(full))
-        location = resolveUnc(full);
+        location = resolveUnc(full, last);
     else if (const std::optional<Drive> drive = findDrive(full[0]))
-        location = descend(drive->root, std::string_view(full).substr(rootOf(full).size()));
+        location = descend(drive->root, std::string_view(full).substr(rootOf(full).size()), last);
     if (!location) return Status::about(path, location.error());
     return location;
 }

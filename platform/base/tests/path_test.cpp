@@ -1,5 +1,8 @@
 #include "base/path.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "base/drives.h"
@@ -68,6 +71,30 @@ TEST_F(DrivesTest, NothingClimbsOutOfADriveOrShare) {
     EXPECT_EQ(toHostPath("C:\\" + std::string(kMaxPathLength, 'A')).error(), Error::kTooLong);
     EXPECT_EQ(toHostPath("Q:\\X").error(), Error::kInvalidDrive);
     EXPECT_EQ(toHostPath("\\\\NO\\SUCH\\X").error(), Error::kBadNetworkPath);
+}
+
+TEST_F(DrivesTest, NoLinkLeadsOutOfADriveOrShare) {
+    const HostPath outside = site.folder() / "outside";
+    std::filesystem::create_directories(outside.native);
+    std::ofstream((outside / "secret").native) << "secret";
+    const auto link = [](const HostPath& target, std::string_view name) {
+        ASSERT_EQ(symlink(target.c_str(), must(toHostPath(name)).c_str()), 0) << name;
+    };
+    link(outside, "C:\\OUT");
+    link(outside / "secret", "C:\\SECRET");
+    link(outside / "new", "C:\\NEW");
+    link(outside, "S:\\OUT");
+    link(must(toHostPath("C:\\TEMP")), "C:\\IN");
+    for (const char* path : {"C:\\OUT\\SECRET", "C:\\SECRET", "\\\\FSABC\\ADMIN\\OUT\\SECRET"})
+        EXPECT_EQ(readTextFile(path).error(), Error::kAccessDenied) << path;
+    for (const char* path : {"C:\\OUT\\MADE", "C:\\NEW", "S:\\OUT\\MADE", "C:\\OUT\\A\\B"})
+        EXPECT_FALSE(writeFile(path, "x").ok()) << path;
+    EXPECT_FALSE(createDirectories("C:\\OUT\\A\\B").ok());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.native), {}), 1);
+
+    ASSERT_OK(writeFile("C:\\IN\\MADE", "x"));
+    EXPECT_EQ(must(readTextFile("C:\\TEMP\\MADE")), "x");
+    EXPECT_EQ(must(readTextFile(must(pathFromArgument((outside / "secret").native)))), "secret");
 }
 
 TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
