@@ -34,6 +34,10 @@ std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& fi
     return backup;
 }
 
+void dropUnloggedBackup(const std::string& backup) {
+    deleteFile(backup, ReadOnlyFile::kAllow).ignore();
+}
+
 std::optional<std::string> setAside(const std::string& file) {
     std::string name = file + ".SAV";
     for (int number = 2; fileInfo(name); ++number) name = formatText("%s.SAV%d", file, number);

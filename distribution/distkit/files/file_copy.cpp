@@ -135,7 +135,10 @@ private:
         const auto backup =
             makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName);
         isLogged_ = true;
-        return backup && logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_);
+        if (!backup) return false;
+        if (logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_)) return true;
+        dropUnloggedBackup(*backup);
+        return false;
     }
 
     /// An undo deletes the file of a Copy record without a backup, so that must be none but the job's own.

@@ -100,6 +100,7 @@ TEST_F(JobTest, AFileStaysWhenItsBackupCannotBeLogged) {
         TransferFile neverOpened;
         EXPECT_EQ(one->run(&neverOpened), 270);
         EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+        EXPECT_EQ(must(listDirectory("C:\\W")).size(), 1u) << "no backup that no record names";
     }
 }
 
