@@ -142,9 +142,10 @@ private:
     }
 
     /// An undo deletes the file of a Copy record without a backup, so that must be none but the job's own.
+    /// A copy that failed or was cancelled has replaced nothing: the old file is still in its place.
     void logWithoutBackup() {
-        const bool madeNothing = !old_ && context_.hasFailed();
-        logChange(context_, old_ ? LogType::kReplace : LogType::kCopy, logged_, {},
+        const bool madeNothing = context_.hasFailed();
+        logChange(context_, old_ && !madeNothing ? LogType::kReplace : LogType::kCopy, logged_, {},
                   madeNothing ? kLogUndone : fingerprint_);
     }
 

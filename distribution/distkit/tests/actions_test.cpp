@@ -75,7 +75,7 @@ TEST_F(JobTest, TheHostSeesEachBlockAndItsCancelLeavesTheOldFile) {
     EXPECT_EQ(heard, (Texts{"C:\\SRC\\*.*>C:\\W", "C:\\SRC\\A.TXT>C:\\W\\A.TXT", "32767 32767/40000",
                             "7233 40000/40000"}));
     EXPECT_EQ(job.log(),
-              (Texts{kStart, "9 C:\\W\\A.TXT", "6 File copy was canceled by the user: C:\\SRC\\A.TXT"}));
+              (Texts{kStart, "8 C:\\W\\A.TXT", "6 File copy was canceled by the user: C:\\SRC\\A.TXT"}));
     EXPECT_EQ(treeOf("C:\\W"), (Tree{{"A.TXT", "old"}}));
 }
 
