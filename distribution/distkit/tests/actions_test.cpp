@@ -245,5 +245,23 @@ TEST_F(JobTest, ProgramsGetTheirArgumentsAsWritten) {
                      "5 Execute Failed, No File Found "}));
 }
 
+TEST_F(JobTest, AProgramStartsInItsDirectoryAndGetsHostPaths) {
+    put("C:\\SRC\\SHOW",
+        "#!/bin/sh\npwd > \"$0.DIR\"\nfor word; do printf '%s\\n' \"$word\"; done > \"$0.OUT\"\n");
+    must(setExecutable("C:\\SRC\\SHOW"));
+    setenv("GREETING", "hello  world", 1);
+    setenv("TARGET", "C:\\A B\\NEW.TXT", 1);
+    job.add(execution("C:\\SRC\\SHOW C:\\W\\X.TXT %TARGET% %GREETING% /o=C:\\Y \\\\NO\\SUCH",
+                      ExecuteAction::kWait));
+    job.add(execution("sh -c \"pwd > HERE\"", ExecuteAction::kWait));
+    EXPECT_EQ(job.run(), 0);
+    EXPECT_EQ(contentsOf("C:\\SRC\\SHOW.DIR"), must(toHostPath("C:\\SRC")).native + "\n");
+    EXPECT_EQ(contentsOf("C:\\SRC\\SHOW.OUT"),
+              join(Texts{must(toHostPath("C:\\W\\X.TXT")).native, must(toHostPath("C:\\A B\\NEW.TXT")).native,
+                         "hello  world", "/o=C:\\Y", "\\\\NO\\SUCH", ""},
+                   "\n"));
+    EXPECT_EQ(contentsOf("C:\\HERE"), must(toHostPath("C:\\")).native + "\n");
+}
+
 }  // namespace
 }  // namespace tamrel
