@@ -104,6 +104,24 @@ TEST_F(JobTest, AFileStaysWhenItsBackupCannotBeLogged) {
     }
 }
 
+TEST_F(JobTest, ARecurringJobGoesOnWhenItsBackupNamesRunOut) {
+    put("C:\\SRC\\A.TXT", "new");
+    put("C:\\W\\A.TXT", "old");
+    job.copy("C:\\SRC\\A.TXT", copyTo("C:\\W"));
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(job.run(), 0);
+    put("C:\\W\\A.TXT", "changed by hand");
+    for (int number = 4; number <= 999; ++number) put(formatText("C:\\W\\A.%03d", number), "another's");
+
+    // The backups of the second and third runs held only the job's own file.
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(job.run(), 0) << join(job.log(), "\n");
+    EXPECT_EQ(contentsOf("C:\\W\\A.002"), "changed by hand");
+    EXPECT_EQ(contentsOf("C:\\W\\A.003"), "new");
+    ASSERT_EQ(job.undo(), -1);
+    EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+    EXPECT_EQ(contentsOf("C:\\W\\A.TXT.SAV"), "changed by hand");
+    EXPECT_EQ(must(listDirectory("C:\\W")).size(), 2u + 996u);
+}
+
 /// Breaks the Nth write of a job, or of its undo, for every N.
 class AccidentTest : public SiteTest, public ::testing::WithParamInterface<std::tuple<Fault, bool>> {
 protected:
