@@ -69,6 +69,9 @@ TAMREL_EXPORT bool LSDATETIMEDURATION(const Timestamp* from, const Timestamp* to
 /// A path as a licence stores it: in UNC form if wanted, in lower case, OEM. A directory is stored without a
 /// closing backslash, unless it is a root.
 TAMREL_API std::string meteredName(std::string_view path, bool useUnc);
+/// The UNC form in which metering names a program: one name for a file, whichever drive or share reaches it.
+/// A bare name, or a path that no share reaches, stays as it is.
+TAMREL_API std::string meteredUncPath(std::string_view path);
 
 // Lookups. Each clears the record first. Only a true miss is reported as one.
 

@@ -1,5 +1,6 @@
 #include "base/drives.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/path.h"
@@ -45,6 +46,34 @@ Status noSuchDrive(char letter) {
 
 Status checkDirectory(std::string_view path, const HostPath& hostPath) {
     return base::isHostDirectory(hostPath) ? Status() : Status::about(path, Error::kPathNotFound);
+}
+
+/// A share may lie inside another, as a site's shares often lie in its own directory. A file is named
+/// through the share that reaches it most closely, so that it has one name whichever share or drive was
+/// used; what follows that share keeps the caller's spelling.
+std::string throughClosestShare(const std::string& unc) {
+    const std::string_view root = rootOf(unc);
+    const std::vector<Share> shares = base::readShares();
+    const std::string wanted = normalizePath(root);
+    const auto used = std::ranges::find_if(
+        shares, [&](const Share& share) { return equalIgnoringCase(share.unc, wanted); });
+    if (used == shares.end()) return unc;
+
+    const std::vector<std::string> names = splitWords(std::string_view(unc).substr(root.size()), "\\");
+    const Share* closest = nullptr;
+    std::size_t skipped = 0;
+    for (const Share& share : shares) {
+        const std::optional<std::string> below = base::relativeDosPath(used->root, share.root);
+        if (!below) continue;
+        const std::vector<std::string> steps = splitWords(*below, "\\");
+        if (steps.size() <= skipped || steps.size() > names.size() ||
+            !std::equal(steps.begin(), steps.end(), names.begin(), equalIgnoringCase))
+            continue;
+        closest = &share;
+        skipped = steps.size();
+    }
+    if (!closest) return unc;
+    return joinPath(closest->unc, join(std::span(names).subspan(skipped), "\\"));
 }
 
 }  // namespace
@@ -102,6 +131,11 @@ Result<std::string> toUncPath(std::string_view path) {
     const std::optional<Drive> drive = findDrive(full[0]);
     if (!drive || !drive->isRemote()) return Status::about(path, Error::kBadNetworkPath);
     return fullPath(joinPath(drive->unc, full.substr(rootOf(full).size())));
+}
+
+Result<std::string> toClosestUncPath(std::string_view path) {
+    TAMREL_ASSIGN(const std::string unc, toUncPath(path));
+    return fullPath(throughClosestShare(unc));
 }
 
 char currentDrive() {

@@ -8,7 +8,9 @@
 #include "base/drives.h"
 #include "base/file_system.h"
 #include "base/format.h"
+#include "base/ini_file.h"
 #include "base/site.h"
+#include "base/text.h"
 #include "testing/test.h"
 
 namespace tamrel {
@@ -95,6 +97,21 @@ TEST_F(DrivesTest, NoLinkLeadsOutOfADriveOrShare) {
     ASSERT_OK(writeFile("C:\\IN\\MADE", "x"));
     EXPECT_EQ(must(readTextFile("C:\\TEMP\\MADE")), "x");
     EXPECT_EQ(must(readTextFile(must(pathFromArgument((outside / "secret").native)))), "secret");
+}
+
+TEST_F(DrivesTest, AFileHasOneUncNameWhicheverShareReachesIt) {
+    const HostPath inside = Site::root() / "shares" / "apps";
+    std::filesystem::create_directories((inside / "sub").native);
+    std::filesystem::create_directories((Site::root() / "shares" / "appsx").native);
+    ASSERT_OK(writeSetting(Site::networkFilePath(), "Shares", "\\\\FSABC\\APPS", inside.native));
+    ASSERT_OK(mapDrive('F', "\\\\FSABC\\APPS"));
+    ASSERT_OK(mapDrive('G', "\\\\FSABC\\ADMIN\\SHARES"));
+    for (const char* path : {"S:\\shares\\apps\\sub\\Sheet", "\\\\fsabc\\admin\\SHARES\\APPS\\sub\\Sheet",
+                             "\\\\FSABC\\APPS\\sub\\Sheet", "F:\\sub\\Sheet", "G:\\apps\\sub\\Sheet"})
+        EXPECT_EQ(toUpper(must(toClosestUncPath(path))), "\\\\FSABC\\APPS\\SUB\\SHEET") << path;
+    EXPECT_EQ(must(toClosestUncPath("S:\\shares\\appsx\\A")), "\\\\FSABC\\ADMIN\\shares\\appsx\\A");
+    EXPECT_EQ(must(toClosestUncPath("G:\\apps")), "\\\\FSABC\\APPS");
+    EXPECT_EQ(must(toUncPath("S:\\shares\\apps")), "\\\\FSABC\\ADMIN\\shares\\apps");
 }
 
 TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
