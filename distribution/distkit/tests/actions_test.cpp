@@ -1,6 +1,7 @@
 // The copy, delete and execute actions, with searches and drive mapping.
 #include <cstdlib>
 
+#include "base/scope_exit.h"
 #include "distkit/steps.h"
 #include "job_fixture.h"
 
@@ -168,6 +169,8 @@ TEST_F(JobTest, ASearchActsWhereItFindsTheApplication) {
     EXPECT_EQ(logOf(searching(copy, "NO.EXE", kEverywhere | SearchBlock::kMustFind)),
               Texts{"5 Unable to find file NO.EXE"});
 
+    const ScopeExit restorePath(
+        [path = std::string(textOf(getenv("PATH")))] { setenv("PATH", path.c_str(), 1); });
     setenv("PATH", "C:\\NONE;C:\\W\\1", 1);
     job.add(
         searching(replacement("", "x", "y", 0), "APP.EXE", SearchBlock::kPath | SearchBlock::kAllMatches));

@@ -3,6 +3,7 @@
 #include "base/faults.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
+#include "base/scope_exit.h"
 #include "metering_test.h"
 #include "tefdb/table.h"
 #include "vellsl/tables.h"
@@ -116,6 +117,7 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
                                                          {longName.substr(0, 127), ""}};
     const LsStart start(metering.databasePath().c_str());
     ItemList cache;
+    const ScopeExit forgetCache([] { LSCACHEDONE(); });  // The library would go on reading the list.
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
     for (const bool isCached : {false, true}) {
