@@ -99,6 +99,9 @@ TAMREL_EXPORT LsStatus LSRELEASECOMMON(LICENSE_REC* license, CONTEXT_REC* contex
                                        const char* comment);
 /// Starts the library, and releases and logs every context of this workstation.
 TAMREL_EXPORT LsStatus LSRELEASEALL(const char* path);
+/// Starts the library, and gives up the places in queues and the reservations of this workstation, as its
+/// agent ends. A reserved seat passes on to the next who waits. Nothing was held, so nothing is logged.
+TAMREL_EXPORT LsStatus LSLEAVEQUEUES(const char* path);
 
 // The steps of those two. A context that they hand out lies in the library, until the next one is.
 

@@ -128,6 +128,26 @@ TEST_F(AgentTest, AProgramHasOneNameWhicheverShareReachesIt) {
     }
 }
 
+TEST_F(AgentTest, AnAgentThatEndsLeavesTheQueue) {
+    metering.modify(editor, [](LICENSE_REC& license) { license.flags |= kLicenseReservable; });
+    metering.configure();
+    startAgent();
+    ASSERT_TRUE(colleague.waitUntilPaused());
+    colleague.resume();
+    ASSERT_TRUE(colleague.waitUntilPaused());
+    EXPECT_EQ(run(), kRefused);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "you have been queued"));
+    EXPECT_EQ(metering.contexts(editor).size(), 2u);
+
+    agent.reset();
+    ASSERT_EQ(metering.contexts(editor).size(), 1u);
+    EXPECT_FALSE(metering.contexts(editor)[0].isQueued());
+    colleague.resume();
+    EXPECT_EQ(colleague.wait(), 0);
+    EXPECT_TRUE(metering.contexts(editor).empty());
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
 TEST_F(AgentTest, EachProcessGivesBackOnlyItsOwnUse) {
     startAgent();
     Process first = holdEditor(), second = holdEditor();
