@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <map>
+#include <mutex>
 
 #include "base/format.h"
 #include "base/path.h"
@@ -83,12 +85,23 @@ std::optional<HostPath> reachedBy(const Location& location) {
     }
 }
 
+/// A drive's directory is looked up once: every path on the drive is compared with it.
+std::optional<HostPath> realRootOf(const HostPath& root) {
+    static std::mutex mutex;
+    static std::map<std::string, HostPath> known;
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.find(root.native); found != known.end()) return found->second;
+    std::optional<HostPath> real = realPathOf(root);
+    if (real) known.emplace(root.native, *real);
+    return real;
+}
+
 /// A link may lead anywhere on the host; what a drive or share reaches through it must still lie in the
 /// drive's directory, as ".." may not climb out of it either. File servers keep links inside a share too.
 bool staysWithin(const HostPath& root, const Location& location) {
     if (root.native == "/") return true;
     const std::optional<HostPath> reached = reachedBy(location);
-    const std::optional<HostPath> realRoot = realPathOf(root);
+    const std::optional<HostPath> realRoot = realRootOf(root);
     if (!reached || !realRoot) return !realRoot;  // Without its directory, a drive reaches nothing.
     return reached->native == realRoot->native || reached->native.starts_with((*realRoot / "").native);
 }
