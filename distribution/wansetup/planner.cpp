@@ -26,7 +26,12 @@ void Planner::attach(std::string_view dataDirectory) {
     file_ = wanjob::JobFile(joinPath(dataDirectory, wanjob::kJobFileName));
     logFile_ = joinPath(dataDirectory, wanjob::kLogFileName);
     siteDatabase_ = Krnl_PathToUNC(joinPath(dataDirectory, kSiteDatabaseName));
-    choices.enteredTime.clear();
+    // A module that is loaded afresh has no job under way, as a library that is loaded again has none.
+    choices = {};
+    siteCount_ = 0;
+    isCollectingNewSites_ = false;
+    hasFailedToStart_ = false;
+    joinedJob_ = {};
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
