@@ -81,19 +81,19 @@ void compareWithSqlite() {
     Subject sqlite(openSqlite, "C:\\SQLITE.DB");
     Subject engine(openEngine, "C:\\ENGINE.DB");
     const auto run = [&](std::string_view name, int rounds, const std::function<double(Subject&)>& measure,
-                         std::string_view note) {
+                         Target target, std::string_view note) {
         report(name,
                compare(
                    rounds, [&] { return measure(sqlite); }, [&] { return measure(engine); }),
-               formatText("SQLite's time over ours, %s", note));
+               target, formatText("SQLite's time over ours, %s", note));
     };
     run(
-        "engine.bulk", 3, [](Subject& subject) { return subject.bulk(kRows); },
-        "100,000 adds under one lock; at least 0.7");
-    run("engine.scan", 5, &Subject::scan, "all records in key order under one lock; at least 0.7");
-    run("engine.find", 5, &Subject::find, "find and read, one lock each; at least 1.5");
-    run("engine.add", 5, &Subject::add, "one lock each; at least 3");
-    run("engine.contended", 3, &Subject::contended, "16 processes adding; at least 1.5");
+        "engine.bulk", 3, [](Subject& subject) { return subject.bulk(kRows); }, atLeast(0.7),
+        "100,000 adds under one lock");
+    run("engine.scan", 5, &Subject::scan, atLeast(0.7), "all records in key order under one lock");
+    run("engine.find", 5, &Subject::find, atLeast(1.5), "find and read, one lock each");
+    run("engine.add", 5, &Subject::add, atLeast(3), "one lock each");
+    run("engine.contended", 3, &Subject::contended, atLeast(1.5), "16 processes adding");
 }
 
 void measureGrowth() {
@@ -104,7 +104,7 @@ void measureGrowth() {
     report("engine.growth",
            compare(
                5, [&] { return large.find(); }, [&] { return small.find(); }),
-           "a find among 1,000,000 records over one among 10,000; at most 2");
+           atMost(2), "a find among 1,000,000 records over one among 10,000");
 }
 
 }  // namespace

@@ -81,6 +81,22 @@ TEST_F(FileTest, ExclusiveAndSharedOpensRefuseEachOther) {
     EXPECT_FALSE(other.open(session, kPath, kDbReadOnly, kKind));
 }
 
+TEST_F(FileTest, OpeningAHandleThatIsOpenClosesItsEarlierFile) {
+    const std::string kOther = "C:\\OTHER.DB";
+    create();
+    // Each exclusive open succeeds only if nothing of the open before it is left, its locks included.
+    ASSERT_EQ(CCREATE(db, kOther.c_str()), 0);
+    ASSERT_EQ(COPEN(db, kPath.c_str()), 0);
+    ASSERT_EQ(BOPEN(db, kOther.c_str(), kDbExclusive, nullptr), 0);
+    ASSERT_TRUE(DBOPEN(session.get(), db, nullptr, 0, kPath.c_str(), kDbExclusive, kKind.tag, kKind.version));
+    ASSERT_EQ(BCREATE(db, "C:\\THIRD.DB", 0, kDbIntelOrder, nullptr), 0);
+    const DBCUSTOMINFO signature = dbSignature("Fourth", kKind.tag, kKind.version);
+    ASSERT_TRUE(DBCREATE(session.get(), db, nullptr, 0, "C:\\FOURTH.DB", 0, &signature));
+    db.close();
+    for (const std::string& path : {kPath, kOther, std::string("C:\\THIRD.DB"), std::string("C:\\FOURTH.DB")})
+        EXPECT_TRUE(deleteFile(path).ok()) << path << " is still open";
+}
+
 TEST_F(FileTest, ACopyOfAHandleWorksUntilEitherIsClosed) {
     create();
     PSP copy = *db.psp();

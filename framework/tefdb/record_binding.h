@@ -28,6 +28,9 @@ public:
               std::uint16_t keyLength);
     bool skip(PSP* psp, std::uint32_t index, int direction);
 
+    /// The description under which records are read, which is that under which they are stored.
+    const DATALIST* readingDescription() { return describeForReading(); }
+
     /// Whether find() and skip() read the record, as the engine must to pass over deleted ones.
     bool movingReads(const PSP* psp) const;
 

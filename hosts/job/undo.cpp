@@ -40,8 +40,12 @@ Result<std::vector<std::string>> markAll(const SiteQueue& queue, const TDQ_JOB& 
     TAMREL_ASSIGN(const std::vector<TDQ_LOGHEADER> headers, queue.headers(job));
     std::vector<std::string> asked;
     for (const TDQ_LOGHEADER& header : headers) {
-        TAMREL_ASSIGN(const bool marked, mark(queue, header, wanted, recordMark, request));
-        if (marked) asked.push_back(header.UserName.str());
+        // The station must find the request with all its marks, or none of them.
+        TAMREL_TRY(queue.asOneChange([&]() -> Status {
+            TAMREL_ASSIGN(const bool marked, mark(queue, header, wanted, recordMark, request));
+            if (marked) asked.push_back(header.UserName.str());
+            return {};
+        }));
     }
     return asked;
 }

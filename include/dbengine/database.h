@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "dbengine/maintenance.h"
 #include "dbengine/veldb.h"
 
 namespace tamrel {
@@ -128,6 +129,12 @@ using ReadLock = DbLock<DBREADLOCK, DBREADUNLOCK>;
 /// Whether an open that failed with this status met a file for the converter: one of another format or kind.
 constexpr bool isOldOrForeignFile(int status) {
     return status == kDbBadHeader || status == kDbWrongSignature || status == kDbOldFormat;
+}
+
+/// The same for a file whose path is known, which tells a database of release 1.50 from a file that is no
+/// database at all, such as a text: that is not one to convert.
+inline bool isFileForConverter(const std::string& path, int status) {
+    return isOldOrForeignFile(status) && (status != kDbBadHeader || DBISOLDHEADER(path.c_str()));
 }
 
 }  // namespace tamrel

@@ -227,7 +227,7 @@ HWND INV_MDIEXECUTE(HWND, const char* path, bool forOtherProgram, UINT completio
         MessageBeep();
         return 0;
     }
-    if (!TScal_ResolveTableView(path) && isOldOrForeignFile(tdb::Database(path).engineError())) {
+    if (!TScal_ResolveTableView(path) && isFileForConverter(path, tdb::Database(path).engineError())) {
         offerConversion(path, false);
         return 0;
     }

@@ -53,7 +53,7 @@ private:
             store_.loadInfo();
             return true;
         }
-        if (isOldOrForeignFile(database_.status()))
+        if (isFileForConverter(path, database_.status()))
             offerConversion(path, quiet);
         else if (!quiet)
             TaUtil_ShowMessage(kCaption,
@@ -118,8 +118,8 @@ void reportUnsaved() {
 
 void offerConversion(std::string_view path, bool quiet) {
     if (!quiet && !TaUtil_AskToConvert(kCaption)) return;
-    const Result<Process> converter = TaUtil_StartConverter(path);
-    if (!converter && !quiet) TaUtil_ShowMessage(kCaption, "%s", converter.status().message());
+    const Status started = TaUtil_ConvertInBackground(kCaption, path);
+    if (!started.ok() && !quiet) TaUtil_ShowMessage(kCaption, "%s", started.message());
 }
 
 void reportNotCreated(std::string_view path) {

@@ -63,6 +63,14 @@ struct LogOptions {
 /// The last that were confirmed, for the next dialog.
 std::optional<LogOptions> remembered;
 
+}  // namespace
+
+void forgetLogOptions() {
+    remembered.reset();
+}
+
+namespace {
+
 /// Everything from the log's first entry until tonight.
 LogOptions wholeLog(const std::string& log) {
     const CalendarDate today = Timestamp::now().date();

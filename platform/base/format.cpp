@@ -118,4 +118,14 @@ void printText(std::string_view text) {
     print(stdout, text, "");
 }
 
+bool wasOutputWritten() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int endPrinting(std::string_view program) {
+    if (wasOutputWritten()) return 0;
+    printErrorLine(formatText("%s: The standard output could not be written.", program));
+    return 1;
+}
+
 }  // namespace tamrel

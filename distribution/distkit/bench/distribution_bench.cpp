@@ -37,8 +37,8 @@ void benchmarkCopy() {
     const TestQueue queue;
     const bench::Medians medians = bench::compare(
         kRounds, [&] { return timeJob(queue, "C:\\LARGE"); }, [] { return timePlainCopy("C:\\LARGE"); });
-    bench::report("distribution.copy", medians,
-                  "a logged job of 2,000 files and 200 MB, without notifications, over cp -a; at most 2");
+    bench::report("distribution.copy", medians, bench::atMost(2),
+                  "a logged job of 2,000 files and 200 MB, without notifications, over cp -a");
     must(removeTree("C:\\LARGE"));
 }
 
@@ -63,8 +63,8 @@ void benchmarkGrowth() {
     const bench::Medians medians = bench::compare(
         3 * kRounds, [&] { return timeJob(longLog, "C:\\SMALL"); },
         [&] { return timeJob(shortLog, "C:\\SMALL"); });
-    bench::report("distribution.growth", medians,
-                  "a job of 5 files with 100,000 log records in the queue over that with 100; at most 2");
+    bench::report("distribution.growth", medians, bench::atMost(2),
+                  "a job of 5 files with 100,000 log records in the queue over that with 100");
 }
 
 }  // namespace

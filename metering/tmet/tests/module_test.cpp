@@ -1,6 +1,7 @@
 // The console's commands, documents and the settings.
 
 #include "base/faults.h"
+#include "base/ini_file.h"
 #include "config_sheet.h"
 #include "module_fixture.h"
 #include "taconv_testing/samples.h"
@@ -76,10 +77,9 @@ TEST_F(ModuleTest, ReplacesADocumentOnlyWhenAllowedAndAble) {
 }
 
 TEST_F(ModuleTest, OpensNoWindowOnAForeignOrMissingFile) {
-    ASSERT_OK(writeFile("C:\\OLD.LIC", std::string(8192, 'x')));
-    ui.answer(IDNO);
+    ASSERT_OK(writeFile("C:\\OLD.LIC", std::string(8192, 'x')));  // no database, so not an old one either
     send(TNL_CMD_OPENDOCUMENT, 0, "C:\\OLD.LIC");
-    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to open database."));
     send(TNL_CMD_OPENDOCUMENT, 0, "C:\\NONE.LIC");
     EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to open database."));
     EXPECT_TRUE(TCon_GetViews().empty());
@@ -87,10 +87,26 @@ TEST_F(ModuleTest, OpensNoWindowOnAForeignOrMissingFile) {
 
 TEST_F(ModuleTest, OffersToConvertTheOldLogBesideALicenseDatabase) {
     send(TNL_CMD_CREATEDOCUMENT, 0, "C:\\NEW.LIC");
-    ASSERT_OK(writeFile("C:\\LICENSE.LOG", std::string(8192, 'x')));
+    release150::writeUsageLog("C:\\LICENSE.LOG");
     ui.answer(IDNO);
     frame().chooseMenu(kConsoleAdd);
     EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+}
+
+TEST_F(ModuleTest, TheConverterSaysWhyItFailed) {
+    release150::writeLicenses("C:\\OLD.LIC");
+    must(writeSetting(Site::consoleSettingsPath(), "Console", "SiteID", ""));
+    ui.answer(IDYES);
+    send(TNL_CMD_OPENDOCUMENT, 0, "C:\\OLD.LIC");
+    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+    std::vector<ShownMessage> shown;
+    ASSERT_TRUE(ui.waitUntil([&] {
+        for (ShownMessage& message : ui.takeMessages()) shown.push_back(std::move(message));
+        return !shown.empty();
+    }));
+    const std::string said = shown.front().text;
+    EXPECT_TRUE(contains(said, "The database could not be converted.")) << said;
+    EXPECT_TRUE(contains(said, "SiteID")) << said;
 }
 
 TEST_F(ModuleTest, AnOldDatabaseOpensOnceItIsConverted) {

@@ -120,6 +120,8 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
     const ScopeExit forgetCache([] { LSCACHEDONE(); });  // The library would go on reading the list.
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
+    // As the agent does, the caller that sets the cache ends it before the list goes.
+    const ScopeExit endCache([] { LSCACHEDONE(); });
     for (const bool isCached : {false, true}) {
         LSCACHEINIT(isCached ? &cache : nullptr);
         for (const auto& [program, product] : cases) {

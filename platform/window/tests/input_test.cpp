@@ -25,9 +25,10 @@ TEST_F(InputTest, KeysArriveWithTheirCharactersAndModifiers) {
         return std::nullopt;
     };
     driver.press(VK_END, MK_SHIFT);
+    EXPECT_FALSE(IsKeyDown(VK_SHIFT));  // let go with the key, so that nothing after it is shifted
     driver.press(VK_TAB);
     EXPECT_THAT(window.takeNumbers(WM_KEYDOWN, WM_CHAR),
-                ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
+                ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
     EXPECT_THAT(shifted, ElementsAre(true, false));
 
     driver.typeText("\x80\xE9");

@@ -76,7 +76,7 @@ void runBenchmarks(const TestSite&) {
     const double memoryBefore = peakMegabytes();
     const bench::Medians open = bench::compare(
         21, [&] { return timeToFirstPage(viewer, huge); }, [&] { return timeToFirstPage(viewer, small); });
-    bench::report("viewer.open", open,
+    bench::report("viewer.open", open, bench::atMost(2),
                   formatText("first painted page of 100 MB over 10 KB; %.1f MB more memory",
                              peakMegabytes() - memoryBefore));
 
@@ -84,7 +84,8 @@ void runBenchmarks(const TestSite&) {
     const std::string ten = writeText(10 * kMegabyte);
     const bench::Medians search = bench::compare(
         7, [&] { return timeToMiss(viewer, ten); }, [&] { return timeToMiss(viewer, one); });
-    bench::report("viewer.search", search, "a miss through 10 MB over a miss through 1 MB");
+    bench::report("viewer.search", search, bench::atMost(12),
+                  "a miss through 10 MB over a miss through 1 MB");
 }
 
 }  // namespace tamrel

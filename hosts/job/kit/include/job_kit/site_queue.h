@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/status.h"
@@ -36,6 +37,10 @@ public:
     Result<std::vector<TDQ_LOGHEADER>> headers(const TDQ_JOB& job) const;
     /// The header's records whose Entry_ID is above `after`.
     Result<std::vector<TDQ_LOGRECORD>> log(const TDQ_LOGHEADER& header, std::uint32_t after = 0) const;
+
+    /// Runs `work` as one change of the queue: other writers wait until it ends, and a workstation that dies
+    /// half way leaves the queue as it was before. Not for anything that waits for the user.
+    Status asOneChange(const std::function<Status()>& work) const;
 
 private:
     Result<std::uint32_t> addJob(TDQ_JOB& job, Description& description);
