@@ -96,10 +96,26 @@ std::optional<HostPath> realRootOf(const HostPath& root) {
     return real;
 }
 
+/// Whether a name below the drive's directory is a link, which is rare: the names are looked at once each,
+/// and only a link costs the search for where it leads.
+bool passesLink(const HostPath& root, const Location& location) {
+    const std::string& path = location.path.native;
+    const std::string prefix = (root / "").native;
+    if (!path.starts_with(prefix)) return true;
+    struct stat status;
+    for (std::size_t slash = path.find('/', prefix.size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (lstat(path.substr(0, slash).c_str(), &status) != 0) return false;  // Nothing below it exists.
+        if (S_ISLNK(status.st_mode)) return true;
+    }
+    if (location.entry) return S_ISLNK(location.entry->st_mode);
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 /// A link may lead anywhere on the host; what a drive or share reaches through it must still lie in the
 /// drive's directory, as ".." may not climb out of it either. File servers keep links inside a share too.
 bool staysWithin(const HostPath& root, const Location& location) {
-    if (root.native == "/") return true;
+    if (root.native == "/" || !passesLink(root, location)) return true;
     const std::optional<HostPath> reached = reachedBy(location);
     const std::optional<HostPath> realRoot = realRootOf(root);
     if (!reached || !realRoot) return !realRoot;  // Without its directory, a drive reaches nothing.
