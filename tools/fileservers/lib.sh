@@ -65,18 +65,82 @@ fsbed_choose_accel() {
     fi
 }
 
-# fsbed_guest NAME BED ACCEL KERNEL INITRD [QEMU OPTION...]: boots a guest that runs BED/NAME/start, its console
-# going to BED/NAME/console. Returns when the guest powers off.
+# fsbed_guest NAME BED ACCEL KERNEL INITRD SECONDS [QEMU OPTION...]: boots a guest that runs BED/NAME/start,
+# its console going to BED/NAME/console. Returns when the guest powers off, or fails when it is still running
+# after SECONDS and has been ended.
 fsbed_guest() {
-    local name=$1 bed=$2 accel=$3 kernel=$4 initrd=$5
-    shift 5
+    local name=$1 bed=$2 accel=$3 kernel=$4 initrd=$5 seconds=$6
+    shift 6
     local cpu_options=(-accel kvm -cpu host)
     [ "$accel" = kvm ] || cpu_options=(-accel tcg,thread=multi -cpu max)
-    qemu-system-x86_64 "${cpu_options[@]}" -m "${FSBED_MEMORY:-3072}" -smp "${FSBED_CPUS:-4}" \
+    timeout --kill-after=10 "$seconds" qemu-system-x86_64 "${cpu_options[@]}" -m "${FSBED_MEMORY:-3072}" -smp "${FSBED_CPUS:-4}" \
         -display none -no-reboot -monitor none -serial "file:$bed/$name/console" \
         -kernel "$kernel" -initrd "$initrd" -append "console=ttyS0 panic=1 quiet" \
         -fsdev local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap \
         -device virtio-9p-pci,fsdev=hostroot,mount_tag=hostroot \
         -fsdev "local,id=bed,path=$bed/$name,security_model=none,multidevs=remap" \
         -device virtio-9p-pci,fsdev=bed,mount_tag=bed "$@"
+}
+
+# fsbed_prepare OUT: a fresh folder for a run, with the initramfs and the share's disk, and sets
+# fsbed_version, fsbed_kernel_file, fsbed_initrd and fsbed_accel.
+fsbed_prepare() {
+    local out=$1
+    rm -rf "$out"
+    mkdir -p "$out"
+    chmod 700 "$out"
+    fsbed_version=$(fsbed_kernel_version)
+    fsbed_kernel_file=/boot/vmlinuz-$fsbed_version
+    fsbed_initrd=$out/initrd.gz
+    fsbed_make_initramfs "$fsbed_version" "$fsbed_initrd"
+    fsbed_accel=$(fsbed_choose_accel "$out" "$fsbed_kernel_file" "$fsbed_initrd")
+    fsbed_new_disk "$out"
+}
+
+# fsbed_new_disk OUT: an empty ext4 disk for the share, sparse, so it costs only what the tests write.
+fsbed_new_disk() {
+    rm -f "$1/share.img"
+    truncate -s 4G "$1/share.img"
+    mkfs.ext4 -q -F "$1/share.img"
+}
+
+# A password made for one run alone, for the guests' SMB server and its clients.
+fsbed_password() {
+    od -An -N12 -tx1 /dev/urandom | tr -d ' \n'
+}
+
+# fsbed_bed OUT NAME ROLE [ASSIGNMENT...]: the folder that guest NAME sees as /bed, with its job.
+fsbed_bed() {
+    local out=$1 name=$2 role=$3
+    shift 3
+    mkdir -p "$out/$name"
+    {
+        echo "FSBED_NAME=$name"
+        echo "FSBED_ROLE=$role"
+        local assignment
+        for assignment in "$@"; do printf '%s=%q\n' "${assignment%%=*}" "${assignment#*=}"; done
+    } > "$out/$name/job"
+    printf '#!/bin/bash\nexec /bin/bash %q\n' "$fsbed_here/guest" > "$out/$name/start"
+}
+
+# fsbed_boot OUT NAME SECONDS [QEMU OPTION...]: boots guest NAME of a prepared run and waits for it to end.
+fsbed_boot() {
+    local out=$1 name=$2 seconds=$3
+    shift 3
+    fsbed_guest "$name" "$out" "$fsbed_accel" "$fsbed_kernel_file" "$fsbed_initrd" "$seconds" "$@"
+}
+
+# A TCP port of 127.0.0.1 that nothing listens on, for a link between two guests.
+fsbed_free_port() {
+    local port
+    while :; do
+        port=$((20000 + RANDOM % 40000))
+        ss -Htln "sport = :$port" | grep -q . || { echo "$port"; return; }
+    done
+}
+
+# fsbed_link ID PORT listen|connect MAC: the QEMU options of one end of a private link between two guests,
+# an Ethernet cable carried over a TCP connection on 127.0.0.1.
+fsbed_link() {
+    echo "-netdev socket,id=$1,$3=127.0.0.1:$2 -device virtio-net-pci,netdev=$1,mac=$4"
 }
