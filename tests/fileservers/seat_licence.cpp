@@ -1,6 +1,7 @@
-// seat-licence PRODUCT [SEATS]: for the file-server test bed. Gives a licence of the current site so many
-// seats, and prints how many it has and how many are held, so that a run of many workstations against one
-// licence can be checked from outside the suite's own programs.
+// seat-licence PRODUCT [SEATS]: for the file-server test bed. Makes a licence of the current site a plain
+// one of so many seats, which are free again as soon as a program ends (no reservation, no hold time), and
+// prints how many seats it has and how many are held, so that a run of many workstations against one licence
+// can be checked from outside the suite's own programs.
 
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,8 @@ int run(std::string_view product, const char* seats) {
         const int limit = std::atoi(seats);
         if (limit <= 0 || limit > 1000) return fail("SEATS must be a number from 1 to 1000.");
         license.limit = static_cast<std::int16_t>(limit);
+        license.holdMinutes = 0;
+        license.set(kLicenseReservable, false);
         if (LSMLICENSEMODIFY(files, &license) != kLsSuccess) return fail("Cannot change the licence.");
         METER_CONFIG config = defaultMeterConfig(Site::dataDirectory());
         ItemList cache;

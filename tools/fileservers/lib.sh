@@ -73,13 +73,26 @@ fsbed_guest() {
     shift 6
     local cpu_options=(-accel kvm -cpu host)
     [ "$accel" = kvm ] || cpu_options=(-accel tcg,thread=multi -cpu max)
+    # The PID in BED/NAME/qemu.pid ends the guest: timeout passes a SIGTERM on to QEMU.
     timeout --kill-after=10 "$seconds" qemu-system-x86_64 "${cpu_options[@]}" -m "${FSBED_MEMORY:-3072}" -smp "${FSBED_CPUS:-4}" \
         -display none -no-reboot -monitor none -serial "file:$bed/$name/console" \
         -kernel "$kernel" -initrd "$initrd" -append "console=ttyS0 panic=1 quiet" \
         -fsdev local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap \
         -device virtio-9p-pci,fsdev=hostroot,mount_tag=hostroot \
         -fsdev "local,id=bed,path=$bed/$name,security_model=none,multidevs=remap" \
-        -device virtio-9p-pci,fsdev=bed,mount_tag=bed "$@"
+        -device virtio-9p-pci,fsdev=bed,mount_tag=bed "$@" &
+    local guest=$!
+    echo "$guest" > "$bed/$name/qemu.pid"
+    wait "$guest"
+}
+
+# fsbed_end OUT NAME...: switches those guests off at once.
+fsbed_end() {
+    local out=$1 name
+    shift
+    for name in "$@"; do
+        [ ! -f "$out/$name/qemu.pid" ] || kill "$(cat "$out/$name/qemu.pid")" 2>/dev/null || true
+    done
 }
 
 # fsbed_prepare OUT: a fresh folder for a run, with the initramfs and the share's disk, and sets
