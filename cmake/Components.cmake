@@ -103,6 +103,12 @@ function(tamrel_tests)
   endif()
   gtest_discover_tests(${target} TEST_PREFIX ${arg_NAME}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300)
+  # The whole binary in one process, in its own order and shuffled: what one test leaves behind, the next
+  # one meets, as a user's next action would in a long-lived console or agent.
+  add_test(NAME ${arg_NAME}.Whole.InOrder COMMAND ${target})
+  add_test(NAME ${arg_NAME}.Whole.Shuffled COMMAND ${target} --gtest_shuffle --gtest_random_seed=1)
+  set_tests_properties(${arg_NAME}.Whole.InOrder ${arg_NAME}.Whole.Shuffled PROPERTIES LABELS ${arg_NAME}
+                       TIMEOUT 600)
 endfunction()
 
 # tamrel_test_support(<name> [LINKS ...] [PRIVATE_LINKS ...])

@@ -28,6 +28,15 @@ DbStatus report(PSP* psp, DbStatus status) {
     return status;
 }
 
+/// Open and create begin with a cleared handle. One that is still open is closed first, or its file and its
+/// locks would stay taken until the program ends; if that close fails, so does the open.
+DbStatus clear(PSP* psp) {
+    if (!psp) return kDbBadParameter;
+    const DbStatus closed = connectionOf(psp) ? MCLOSE(psp) : kDbOk;
+    *psp = {};
+    return closed;
+}
+
 DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag, std::uint16_t version) {
     Settings& settings = *request.session->settings;
     DB_ASSIGN(std::shared_ptr<Connection> connection,
@@ -97,8 +106,8 @@ DbStatus checkRetyping(Connection& connection, const INDEXLIST& entry) {
 
 bool DBOPENEX(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize, const char* path,
               std::uint16_t flags, std::uint32_t tag, std::uint16_t version, const INDEXLIST* indexes) {
-    if (psp) *psp = {};
-    if (!session || !psp || !path) return report(psp, kDbBadParameter) == kDbOk;
+    if (const DbStatus cleared = clear(psp); cleared != kDbOk) return report(psp, cleared) == kDbOk;
+    if (!session || !path) return report(psp, kDbBadParameter) == kDbOk;
     flags |= kDbWasOpened;
     return report(psp, openForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes}, tag,
                                       version)) == kDbOk;
@@ -111,8 +120,8 @@ bool DBOPEN(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize
 
 bool DBCREATEEX(DBSESSION* session, PSP* psp, void* buffer, std::uint16_t bufferSize, const char* path,
                 std::uint16_t flags, const DBCUSTOMINFO* signature, const INDEXLIST* indexes) {
-    if (psp) *psp = {};
-    if (!session || !psp || !path || !signature) return report(psp, kDbBadParameter) == kDbOk;
+    if (const DbStatus cleared = clear(psp); cleared != kDbOk) return report(psp, cleared) == kDbOk;
+    if (!session || !path || !signature) return report(psp, kDbBadParameter) == kDbOk;
     return report(psp, createForRecords(*psp, {session, buffer, bufferSize, path, flags, indexes},
                                         *signature)) == kDbOk;
 }
@@ -127,13 +136,13 @@ bool DBCLOSE(PSP* psp) {
 }
 
 DbStatus BOPEN(PSP* psp, const char* path, std::uint16_t flags, const INDEXLIST* indexes) {
-    if (psp) *psp = {};
-    return report(psp, psp && path ? openPlain(*psp, path, flags, indexes) : kDbBadParameter);
+    if (const DbStatus cleared = clear(psp); cleared != kDbOk) return report(psp, cleared);
+    return report(psp, path ? openPlain(*psp, path, flags, indexes) : kDbBadParameter);
 }
 
 DbStatus BCREATE(PSP* psp, const char* path, std::uint16_t flags, int wordOrder, const INDEXLIST* indexes) {
-    if (psp) *psp = {};
-    return report(psp, psp && path ? createPlain(*psp, path, flags, wordOrder, indexes) : kDbBadParameter);
+    if (const DbStatus cleared = clear(psp); cleared != kDbOk) return report(psp, cleared);
+    return report(psp, path ? createPlain(*psp, path, flags, wordOrder, indexes) : kDbBadParameter);
 }
 
 DbStatus COPEN(PSP* psp, const char* path) {

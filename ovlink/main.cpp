@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine(argc, argv);
     if (commandLine.asksForHelp()) {
         printLine(kUsage);
-        return EXIT_SUCCESS;
+        return endPrinting("ovtan");
     }
     const std::string words = join(commandLine.arguments(), " ");
     // Only as a DOS path does a name keep the letters that ANSI lacks.

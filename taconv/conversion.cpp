@@ -13,17 +13,20 @@ constexpr int kTickMilliseconds = 55;
 
 using namespace ui;
 
-// clang-format off
-const DialogTemplate kErrorDialog{"Database Conversion Error", Column{
-    Text{"An error occurred converting the database.  Select OK to continue with the conversion.  "
-         "Select cancel to stop the conversion."},
-    CheckBox{Conversion::kIgnoreBox, "Ignore Any Other Errors"},
-    Buttons{Ok{Conversion::kGoOnButton}, Cancel{}}}};
-// clang-format on
+DialogTemplate errorDialog(std::string_view subject) {
+    std::vector<Node> rows{
+        Text{"An error occurred converting the database.  Select OK to continue with the "
+             "conversion.  Select cancel to stop the conversion."}};
+    if (!subject.empty()) rows.push_back(Text{Conversion::kSubjectText, std::string(subject)});
+    rows.push_back(CheckBox{Conversion::kIgnoreBox, "Ignore Any Other Errors"});
+    rows.push_back(Buttons{Ok{Conversion::kGoOnButton}, Cancel{}});
+    return {"Database Conversion Error", Column(std::move(rows))};
+}
 
 class ErrorDialog : public Dialog {
 public:
-    explicit ErrorDialog(bool& ignoresErrors) : Dialog(kErrorDialog), ignoresErrors_(ignoresErrors) {}
+    ErrorDialog(bool& ignoresErrors, std::string_view subject)
+        : Dialog(errorDialog(subject)), ignoresErrors_(ignoresErrors) {}
 
 private:
     void onChange(int /*id*/) override { ignoresErrors_ = isChecked(Conversion::kIgnoreBox); }
@@ -55,9 +58,9 @@ bool Conversion::advance(int records) {
     return !cancelled_;
 }
 
-bool Conversion::mayPassOverError() {
+bool Conversion::mayPassOverError(std::string_view subject) {
     if (!cancelled_ && !ignoresErrors_)
-        cancelled_ = ErrorDialog(ignoresErrors_).run(GetActiveWindow()) != IDOK;
+        cancelled_ = ErrorDialog(ignoresErrors_, subject).run(GetActiveWindow()) != IDOK;
     return !cancelled_;
 }
 

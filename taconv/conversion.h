@@ -16,7 +16,7 @@ constexpr std::string_view kCaption = "Database Conversion";
 /// What the converter of each kind works with: the two files, and the user.
 class Conversion {
 public:
-    enum { kGoOnButton = 5, kIgnoreBox = 151 };
+    enum { kGoOnButton = 5, kIgnoreBox = 151, kSubjectText = 152 };
 
     Conversion(OldDatabase& oldDatabase, std::string pathOfNew, const Options& options, HWND owner);
 
@@ -27,7 +27,8 @@ public:
     /// Counts records as done. False once the user has cancelled.
     [[nodiscard]] bool advance(int records = 1);
     /// Asks whether to go on without a record, unless errors are being ignored. No cancels the conversion.
-    [[nodiscard]] bool mayPassOverError();
+    /// The subject, when there is one, says what was not converted.
+    [[nodiscard]] bool mayPassOverError(std::string_view subject = {});
     bool isCancelled() const { return cancelled_; }
 
     OldDatabase& old;

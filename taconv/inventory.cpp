@@ -1,9 +1,11 @@
 // The LAN inventory, workstation by workstation. The old file numbers its indexes as the current one does.
 
+#include "base/format.h"
 #include "conversion.h"
 #include "invdb/items.h"
 #include "invdb/store.h"
 #include "inventory_items.h"
+#include "tautil/codec.h"
 
 namespace tamrel::taconv {
 namespace {
@@ -26,7 +28,8 @@ public:
         if (!old_.keysMatchRecords() && !conversion_.mayPassOverError()) return false;
         const bool walked = old_.forEach(kWorkstationByKey, {}, [this] {
             const bool isWhole = copyWorkstation();
-            return !diskFailed_ && (isWhole || conversion_.mayPassOverError()) && conversion_.advance();
+            return !diskFailed_ && (isWhole || conversion_.mayPassOverError(failure())) &&
+                   conversion_.advance();
         });
         info.workstationCount = workstationCount_;
         info.changeCount = changeCount_;
@@ -34,19 +37,34 @@ public:
     }
 
 private:
+    /// What the user is told of a workstation that was not converted whole.
+    std::string failure() const {
+        if (key_.empty()) return "A workstation could not be read.";
+        return formatText("The workstation %s, %s, could not be converted whole.", key_,
+                          added_ ? "which was kept" : "which was left out");
+    }
+
     bool copyWorkstation() {
         WorkstationRow row;
+        key_.clear();
+        added_ = false;
         if (!old_.read(
                 OldFields().key(row.key, kWorkstationByKey, kDbDuplicates).binary(row.header).blob(row.blob)))
             return false;
-        const std::optional<ItemList> items = reshape(row.blob);
+        key_ = row.key.str();
+        std::optional<ItemList> items = ItemList::fromImage(row.blob.bytes());
+        if (items) reshapeItems(*items, conversion_.siteId);
+        std::optional<PartRow> second, third;
         // The old keys need not be unique, and a second add would overwrite the first.
-        if (!items || store_.workstations.find(row.key)) return false;
+        if (!items || !pack(*items, row, second, third) || store_.workstations.find(row.key)) return false;
         AdministrativeItem administrative;
         items->get(AdministrativeItem::kTag, 0, writableBytesOf(administrative));
         row.userName.assignCut(administrative.loginName);
         row.siteId.assignCut(conversion_.siteId);
-        if (!add(store_.workstations, row)) return false;
+        if (!add(store_.workstations, row) || (second && !add(store_.secondParts, *second)) ||
+            (third && !add(store_.thirdParts, *third)))
+            return false;
+        added_ = true;
         ++workstationCount_;
 
         const KeyRange own{row.key.str(), kKeyLength};
@@ -139,6 +157,47 @@ private:
                add(store_.systemItems, item);
     }
 
+    /// Reshaping makes items longer, so a list that filled its old record may outgrow it. It is then
+    /// compressed, and if that is not enough, its further parts go into rows of their own, as the agents
+    /// store them. False if even those do not hold it.
+    static bool pack(const ItemList& items, WorkstationRow& row, std::optional<PartRow>& second,
+                     std::optional<PartRow>& third) {
+        if (const std::optional<Bytes> plain = packItems(items, kCompressionNone);
+            plain && row.blob.assign(*plain))
+            return true;
+        row.compressionType = kCompressionDeflate;
+        row.compressionSize = static_cast<std::uint32_t>(items.image().size());
+        if (const std::optional<Bytes> packed = packItems(items, kCompressionDeflate);
+            packed && row.blob.assign(*packed))
+            return true;
+
+        const auto packPart = [&](std::uint16_t part, std::optional<PartRow>& partRow) {
+            const ItemList own = itemsOfRow(items, part);
+            if (own.empty()) return true;
+            const std::optional<Bytes> packed = packItems(own, kCompressionDeflate);
+            partRow.emplace(PartRow{.key = row.key,
+                                    .compressionType = kCompressionDeflate,
+                                    .compressionSize = static_cast<std::uint32_t>(own.image().size())});
+            return packed && partRow->blob.assign(*packed);
+        };
+        const ItemList main = itemsOfRow(items, kMainPart);
+        const std::optional<Bytes> packed = packItems(main, kCompressionDeflate);
+        row.compressionSize = static_cast<std::uint32_t>(main.image().size());
+        return packed && row.blob.assign(*packed) && packPart(kSecondPart, second) &&
+               packPart(kThirdPart, third);
+    }
+
+    /// The main row also keeps the items that belong to no part.
+    static ItemList itemsOfRow(const ItemList& items, std::uint16_t row) {
+        ItemList chosen;
+        for (const auto& [key, data] : items) {
+            const std::uint16_t part = partOfTag(key.tag);
+            const bool isFurther = part == kSecondPart || part == kThirdPart;
+            if ((isFurther ? part : std::uint16_t{kMainPart}) == row) chosen.set(key.tag, key.index, data);
+        }
+        return chosen;
+    }
+
     /// Nothing if the blob is no item list, or the new list does not fit.
     std::optional<ItemList> reshape(tdb::Blob<kMaxBlobSize>& blob) const {
         std::optional<ItemList> items = ItemList::fromImage(blob.bytes());
@@ -157,6 +216,8 @@ private:
     Conversion& conversion_;
     OldDatabase& old_ = conversion_.old;
     Store store_;
+    std::string key_;  ///< Of the workstation in hand, once it has been read.
+    bool added_ = false;
     std::uint32_t workstationCount_ = 0;
     std::uint32_t changeCount_ = 0;
     bool diskFailed_ = false;  ///< That is no fault of a record, and is never passed over.

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine(argc, argv);
     if (commandLine.asksForHelp()) {
         printLine(kUsage);
-        return EXIT_SUCCESS;
+        return endPrinting("taconv");
     }
     if (argc < 2) {
         printErrorLine(kUsage);

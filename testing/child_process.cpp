@@ -26,12 +26,6 @@ bool awaitPeer(int channel) {
     return recv(channel, &signal, 1, 0) == 1;
 }
 
-std::string contentsOf(const Descriptor& file) {
-    std::string text(lseek(file.number(), 0, SEEK_END), '\0');
-    if (pread(file.number(), text.data(), text.size(), 0) < 0) must(Error::kReadFault);
-    return text;
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::function<int()>& body) {
@@ -85,16 +79,16 @@ int ChildProcess::kill() {
 
 ProgramRun runProgram(std::string_view program, std::vector<std::string> arguments,
                       std::vector<std::string> environment) {
-    const Descriptor output(memfd_create("output", MFD_CLOEXEC));
-    const Descriptor errors(memfd_create("errors", MFD_CLOEXEC));
+    const MemoryFile output;
+    const MemoryFile errors;
     const Command command{.program = program.starts_with('/') ? HostPath{std::string(program)}
                                                               : must(findInstalledProgram(program)),
                           .arguments = std::move(arguments),
                           .environment = std::move(environment),
-                          .output = output.number(),
-                          .errorOutput = errors.number()};
+                          .output = output.descriptor(),
+                          .errorOutput = errors.descriptor()};
     const int exitStatus = must(Process::start(command)).wait();
-    return {exitStatus, contentsOf(output), contentsOf(errors)};
+    return {exitStatus, output.contents(), errors.contents()};
 }
 
 }  // namespace tamrel

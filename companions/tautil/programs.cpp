@@ -32,12 +32,14 @@ Result<int> TaUtil_ExecWait(std::string_view commandLine, const std::function<vo
     return process.wait();
 }
 
-Result<Process> TaUtil_StartConverter(std::string_view databasePath) {
+Result<Process> TaUtil_StartConverter(std::string_view databasePath, std::optional<int> errorOutput) {
     TAMREL_ASSIGN(const HostPath converter, findInstalledProgram("TACONV"));
     TAMREL_ASSIGN(const std::string path, fullPath(databasePath));
     // The converter has the workstation's drives, but not those that this process has mapped.
     const bool onSiteDrive = driveOf(path) == Site::kDrive;
-    return Process::start({converter, {ansiToUtf8(onSiteDrive ? path : Krnl_PathToUNC(path))}});
+    return Process::start({.program = converter,
+                           .arguments = {ansiToUtf8(onSiteDrive ? path : Krnl_PathToUNC(path))},
+                           .errorOutput = errorOutput});
 }
 
 }  // namespace tamrel

@@ -1,8 +1,11 @@
 #include <algorithm>
 
+#include "base/format.h"
 #include "base/text.h"
 #include "tafilter/filter.h"
+#include "tautil/dates.h"
 #include "tefscal/dialogs.h"
+#include "velkrnl/international.h"
 
 namespace tamrel {
 namespace {
@@ -42,6 +45,35 @@ public:
 
     std::optional<std::string> currentValue(const std::string&, const std::string&) const override {
         return {};
+    }
+
+    // The record layer reads a text that is no number as 0, and one that is no date as no day: a condition
+    // that the user did not mean.
+    std::optional<std::string> refusal(const std::string& category, const std::string& field,
+                                       const std::string& value) const override {
+        const ScaleField found = find(category, field);
+        const std::string_view typed = trim(value);
+        const auto refused = [&](const char* what) {
+            return std::optional(formatText("Value: %s holds %s, and \"%s\" is none.", field, what, value));
+        };
+        switch (found.type) {
+        case kFieldInteger:
+        case kFieldSmallInt:
+            if (!parseInteger(typed)) return refused("numbers");
+            break;
+        case kFieldDate:
+            if (!TaUtil_ParseDate(typed)) return refused(("dates, as " + Krnl_DatePattern()).c_str());
+            break;
+        case kFieldTime:
+            if (!TaUtil_ParseTime(typed)) return refused("times, as hh:mmAM/PM");
+            break;
+        case kFieldDateTime:
+            if (!Krnl_DateTimeParse(typed))
+                return refused(("dates and times, as " + Krnl_DatePattern() + " hh:mmAM/PM").c_str());
+            break;
+        default: break;
+        }
+        return std::nullopt;
     }
 
     /// Restates a program's condition in the words that the editor shows.

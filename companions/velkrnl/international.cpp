@@ -122,6 +122,16 @@ std::string Krnl_DateFormat(CalendarDate date) {
     return join(fields, settings.dateSeparator);
 }
 
+std::string Krnl_DatePattern() {
+    const InternationalSettings settings = Krnl_InternationalSettings();
+    const DatePositions at = positionsIn(settings.dateOrder);
+    std::array<std::string, 3> fields;
+    fields[at.year] = "yy";
+    fields[at.month] = "mm";
+    fields[at.day] = "dd";
+    return join(fields, settings.dateSeparator);
+}
+
 std::string Krnl_TimeFormat(TimeOfDay time, bool withSeconds) {
     const InternationalSettings settings = Krnl_InternationalSettings();
     std::string rest = formatText("%s%02u", settings.timeSeparator, time.minute);

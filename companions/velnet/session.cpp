@@ -5,6 +5,7 @@
 #include "base/drives.h"
 #include "base/file_system.h"
 #include "base/format.h"
+#include "base/site.h"
 #include "current_network.h"
 #include "velnet/connection.h"
 #include "velnet/network.h"
@@ -13,7 +14,18 @@ namespace tamrel {
 namespace {
 
 int openCount = 0;
-NameSet serversLoggedInTo;
+
+/// The servers of this site's network that a login reached. Another site has a network of its own, which may
+/// have servers of the same names, so its logins start afresh.
+NameSet& serversLoggedInTo() {
+    static NameSet servers;
+    static std::string network;
+    if (std::string current = Site::root().native; current != network) {
+        servers.clear();
+        network = std::move(current);
+    }
+    return servers;
+}
 
 // Empty for a server that is not known.
 std::string properNameOf(std::string_view server) {
@@ -49,7 +61,7 @@ NetStatus Net_Init() {
 
 NetStatus Net_Done() {
     if (openCount == 0) return kNetFailed;
-    if (--openCount == 0) serversLoggedInTo.clear();
+    if (--openCount == 0) serversLoggedInTo().clear();
     return kNetOk;
 }
 
@@ -57,7 +69,7 @@ NetStatus NETGETCONNECTIONSTATE(std::string_view server) {
     const std::string name = properNameOf(server);
     if (name.empty()) return kNetNotLoggedIn;
     const bool loggedIn =
-        name == Net_GetPrimaryServer() || serversLoggedInTo.contains(name) || hasMappedDrive(name);
+        name == Net_GetPrimaryServer() || serversLoggedInTo().contains(name) || hasMappedDrive(name);
     return loggedIn ? kNetLoggedIn : kNetNotLoggedIn;
 }
 
@@ -66,12 +78,12 @@ NetStatus Net_LoginToNetwork(std::string_view user, std::string_view, std::strin
     if (name.empty() || !hasReachableShare(name)) return kNetFailed;
     const auto accounts = velnet::accountsOf(name);
     if (!accounts->isOfHost() && !accounts->users().contains(user)) return kNetFailed;
-    serversLoggedInTo.insert(name);
+    serversLoggedInTo().insert(name);
     return kNetOk;
 }
 
 NetStatus Net_LogoutFromNetwork(std::string_view, std::string_view server) {
-    return serversLoggedInTo.erase(properNameOf(server)) != 0 ? kNetOk : kNetFailed;
+    return serversLoggedInTo().erase(properNameOf(server)) != 0 ? kNetOk : kNetFailed;
 }
 
 }  // namespace tamrel

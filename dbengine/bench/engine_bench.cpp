@@ -16,7 +16,9 @@ constexpr int kRows = 100'000;
 /// One file of one store, and the measurements on it. Each answers its seconds.
 class Subject {
 public:
-    Subject(OpenStore open, std::string path) : open_(open), path_(std::move(path)) {}
+    Subject(OpenStore open, std::string path, Durability durability = Durability::kPowerCut)
+        : open_([open, durability](const std::string& path) { return open(path, durability); }),
+          path_(std::move(path)) {}
 
     /// Starts the file afresh.
     double bulk(int rows) {
@@ -44,10 +46,10 @@ public:
         return timeOf([&] { findSome(20'000); });
     }
 
-    double add() {
+    double add(int count) {
         const auto store = open_(path_);
         return timeOf([&] {
-            for (int i = 0; i < 5000; ++i) store->add(rows_++);
+            for (int i = 0; i < count; ++i) store->add(rows_++);
         });
     }
 
@@ -71,29 +73,55 @@ public:
     }
 
 private:
-    OpenStore open_;
+    std::function<std::unique_ptr<Store>(const std::string&)> open_;
     std::string path_;
     int rows_ = 0;
     std::mt19937 random_;
 };
 
-void compareWithSqlite() {
-    Subject sqlite(openSqlite, "C:\\SQLITE.DB");
-    Subject engine(openEngine, "C:\\ENGINE.DB");
-    const auto run = [&](std::string_view name, int rounds, const std::function<double(Subject&)>& measure,
-                         std::string_view note) {
-        report(name,
+/// The engine and SQLite side by side, at one durability.
+class Comparison {
+public:
+    Comparison(Durability durability, std::string_view suffix)
+        : sqlite_(openSqlite, formatText("C:\\SQLITE%s.DB", suffix.substr(1)), durability),
+          engine_(openEngine, formatText("C:\\ENGINE%s.DB", suffix.substr(1)), durability),
+          suffix_(suffix) {}
+
+    void run(std::string_view name, int rounds, const std::function<double(Subject&)>& measure, Target target,
+             std::string_view note) {
+        report(formatText("engine.%s%s", name, suffix_),
                compare(
-                   rounds, [&] { return measure(sqlite); }, [&] { return measure(engine); }),
-               formatText("SQLite's time over ours, %s", note));
-    };
-    run(
-        "engine.bulk", 3, [](Subject& subject) { return subject.bulk(kRows); },
-        "100,000 adds under one lock; at least 0.7");
-    run("engine.scan", 5, &Subject::scan, "all records in key order under one lock; at least 0.7");
-    run("engine.find", 5, &Subject::find, "find and read, one lock each; at least 1.5");
-    run("engine.add", 5, &Subject::add, "one lock each; at least 3");
-    run("engine.contended", 3, &Subject::contended, "16 processes adding; at least 1.5");
+                   rounds, [&] { return measure(sqlite_); }, [&] { return measure(engine_); }),
+               target, formatText("SQLite's time over ours, %s", note));
+    }
+
+private:
+    Subject sqlite_;
+    Subject engine_;
+    std::string suffix_;
+};
+
+void compareWithSqlite() {
+    // Unsynced: the engine at level 1, SQLite with synchronous=OFF.
+    Comparison unsynced(Durability::kProgramDeath, ".off");
+    unsynced.run(
+        "bulk", 3, [](Subject& subject) { return subject.bulk(kRows); }, onDisk() ? atLeast(1) : atLeast(0.7),
+        "100,000 adds under one lock, unsynced");
+    unsynced.run(
+        "add", 5, [](Subject& subject) { return subject.add(5000); }, onDisk() ? atLeast(1.5) : atLeast(3),
+        "one lock each, unsynced");
+    unsynced.run("contended", 3, &Subject::contended, atLeast(1.5), "16 processes adding, unsynced");
+
+    // Synced so as to survive a power cut: the engine at its default level 4, SQLite with synchronous=FULL.
+    Comparison synced(Durability::kPowerCut, ".full");
+    synced.run(
+        "bulk", 3, [](Subject& subject) { return subject.bulk(kRows); }, onDisk() ? atLeast(1) : atLeast(0.7),
+        "100,000 adds under one lock, synced");
+    synced.run("scan", 5, &Subject::scan, atLeast(0.7), "all records in key order under one lock");
+    synced.run("find", 5, &Subject::find, atLeast(1.5), "find and read, one lock each");
+    synced.run(
+        "add", 5, [](Subject& subject) { return subject.add(onDisk() ? 200 : 5000); },
+        onDisk() ? atLeast(1.5) : noTarget(), "one lock each, synced");
 }
 
 void measureGrowth() {
@@ -104,13 +132,12 @@ void measureGrowth() {
     report("engine.growth",
            compare(
                5, [&] { return large.find(); }, [&] { return small.find(); }),
-           "a find among 1,000,000 records over one among 10,000; at most 2");
+           atMost(2), "a find among 1,000,000 records over one among 10,000");
 }
 
 }  // namespace
 
 void runBenchmarks(const TestSite&) {
-    require(BTBUFNUM(kCacheKilobytes) == kDbOk, "cache size");
     compareWithSqlite();
     measureGrowth();
 }

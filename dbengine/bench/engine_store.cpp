@@ -6,8 +6,9 @@ namespace {
 
 class EngineStore : public Store {
 public:
-    explicit EngineStore(const std::string& path) {
+    EngineStore(const std::string& path, Durability durability) {
         constexpr DatabaseKind kKind{dbTag("BNCH"), 1, 512};
+        session_.setSecurityLevel(durability == Durability::kPowerCut ? 4 : 1);
         require(database_.open(session_, path, 0, kKind) || database_.create(session_, path, 0, kKind, ""),
                 "open");
     }
@@ -49,8 +50,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> openEngine(const std::string& path) {
-    return std::make_unique<EngineStore>(path);
+std::unique_ptr<Store> openEngine(const std::string& path, Durability durability) {
+    return std::make_unique<EngineStore>(path, durability);
 }
 
 }  // namespace tamrel::bench

@@ -8,14 +8,14 @@
 namespace tamrel::bench {
 namespace {
 
-/// With the rollback journal, which is its mode for files on a server, and without syncs.
+/// With the rollback journal, which is its mode for files on a server.
 class SqliteStore : public Store {
 public:
-    explicit SqliteStore(const std::string& path) {
+    SqliteStore(const std::string& path, Durability durability) {
         require(sqlite3_open(must(toHostPath(path)).c_str(), &database_) == SQLITE_OK, "open");
         sqlite3_busy_timeout(database_, 60'000);
-        execute(formatText("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=-%d;",
-                           kCacheKilobytes));
+        execute(formatText("PRAGMA journal_mode=DELETE; PRAGMA synchronous=%s; PRAGMA cache_size=-%d;",
+                           durability == Durability::kPowerCut ? "FULL" : "OFF", kCacheKilobytes));
         execute(
             "CREATE TABLE IF NOT EXISTS t(id TEXT UNIQUE, grp TEXT, payload BLOB);"
             "CREATE INDEX IF NOT EXISTS by_group ON t(grp);");
@@ -83,8 +83,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> openSqlite(const std::string& path) {
-    return std::make_unique<SqliteStore>(path);
+std::unique_ptr<Store> openSqlite(const std::string& path, Durability durability) {
+    return std::make_unique<SqliteStore>(path, durability);
 }
 
 }  // namespace tamrel::bench

@@ -40,9 +40,15 @@ public:
     virtual int scan() = 0;
 };
 
-/// Both create the file if it is missing.
-using OpenStore = std::unique_ptr<Store> (*)(const std::string& path);
-std::unique_ptr<Store> openEngine(const std::string& path);
-std::unique_ptr<Store> openSqlite(const std::string& path);
+/// What a change survives, which the two stores promise alike.
+enum class Durability {
+    kProgramDeath,  ///< Nothing is synced: the engine at level 1, SQLite with synchronous=OFF.
+    kPowerCut,      ///< The engine at level 4, its default; SQLite with synchronous=FULL.
+};
+
+/// Both create the file if it is missing. The engine keeps the cache that the product has.
+using OpenStore = std::unique_ptr<Store> (*)(const std::string& path, Durability durability);
+std::unique_ptr<Store> openEngine(const std::string& path, Durability durability);
+std::unique_ptr<Store> openSqlite(const std::string& path, Durability durability);
 
 }  // namespace tamrel::bench

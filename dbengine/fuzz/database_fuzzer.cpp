@@ -47,8 +47,14 @@ Bytes seedFile(DbWordOrder order, int rows) {
     return must(readFile(kPath));
 }
 
+/// Every record is taken for a row, as a file's schema would describe it.
+const DbDescribeStored kRows = [](std::span<const std::uint8_t>) -> const DATALIST* {
+    static Row row;
+    return row;
+};
+
 void use(Database& database) {
-    BCHECK(database);
+    BCHECKEX(database, {}, kRows);
     for (int index = 1; index <= 4; ++index) {
         for (DbSkip step = kDbFirst; database.skip(index, step); step = kDbNext)
             DBRECORDREAD(database, Row());
@@ -84,8 +90,10 @@ void fuzzOne(ByteView input) {
     _CCHECK(kPath, kOtherPath, kIndexes, {});
     start();
     CCONVERT(kPath, kOtherPath);
-    DBREBUILDEX(session.get(), kPath, 0, 0, {}, [](PSP*) { return kIndexes; });
-    if (Database database; BOPEN(database, kPath, kDbReadOnly, nullptr) == kDbOk) BCHECK(database);
+    DBREBUILDEX(
+        session.get(), kPath, 0, 0, {}, [](PSP*) { return kIndexes; }, kRows);
+    if (Database database; BOPEN(database, kPath, kDbReadOnly, kIndexes) == kDbOk)
+        BCHECKEX(database, {}, kRows);
 }
 
 }  // namespace tamrel

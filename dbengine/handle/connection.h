@@ -66,6 +66,8 @@ public:
     DbStatus beginRead(Damage damage = Damage::kRefuse);
     /// The ends give kDbUnlocked if this handle has begun no such bracket.
     DbStatus endRead();
+    /// Write brackets nest, and the outermost one is the unit of a change: if it does not end, whoever comes
+    /// next puts back what the file held before it began.
     DbStatus beginWrite();
     DbStatus endWrite();
 

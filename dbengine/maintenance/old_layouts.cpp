@@ -71,6 +71,16 @@ DbStatus DBUPDATEHEADERFORMAT(const char* path, const DBCUSTOMINFO* expected,
     return writeStatus(file->writeAt(0, bytesOf(header)));
 }
 
+bool DBISOLDHEADER(const char* path) {
+    if (!path) return false;
+    const Result<File> file = File::open(path, {Access::kRead, Deny::kNone});
+    Header150 old;
+    if (!file || !file->readExactlyAt(0, writableBytesOf(old)).ok()) return false;
+    const auto header =
+        ByteReader(ByteWriter().write(DBCUSTOMINFO{}).bytes(old.fields).view()).read<Header>();
+    return header.validate() == kDbOldFormat && header.format == Header::kShortPrefixFormat;
+}
+
 DbStatus CCONVERT(const char* oldPath, const char* newPath) {
     if (!oldPath || !newPath) return kDbBadParameter;
     const Result<File> old = File::open(oldPath, {Access::kRead, Deny::kAll});

@@ -1,8 +1,11 @@
 #include "storage/pager.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
+#include <unordered_set>
 
+#include "base/file_system.h"
 #include "base/process.h"
 
 namespace tamrel::dbengine {
@@ -38,6 +41,16 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
     return pager;
 }
 
+Pager::~Pager() {
+    if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
+        !fileExists(preImages_.path()))
+        return;
+    // Only a writer may touch it, and this one does not wait to become one.
+    if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;
+    preImages_.tidyAway();
+    if (!exclusive_) locks_.unlockWrite(std::nullopt);
+}
+
 bool Pager::setCacheSize(std::size_t nodes) {
     if (!openFiles().empty()) return false;
     cacheSize = nodes;
@@ -52,6 +65,7 @@ DbStatus Pager::beginRead(const LockPolicy& policy) {
         status = refresh();
     }
     if (status == kDbOk) status = prepare();
+    if (status == kDbOk) status = recover(policy);
     ++readDepth_;
     if (status != kDbOk) endRead();
     return status;
@@ -83,21 +97,34 @@ DbStatus Pager::beginWrite(const LockPolicy& policy, int securityLevel) {
     securityLevel_ = securityLevel;
     DbStatus status = exclusive_ ? kDbOk : refresh();
     if (status == kDbOk) status = prepare();
+    if (status == kDbOk) status = recover(policy);
     if (status == kDbOk && securityLevel != kLevelMarked) status = excludeReaders();
+    if (status == kDbOk) status = beginChange();
     if (status != kDbOk) {
         failure_ = status;
         return endWrite();
     }
     changeHeader().updateCounter = std::max(header_.updateCounter + 1, 1u);
+    if (preImages_.isActive()) preImages_.reach(header_.updateCounter);
     return kDbOk;
 }
 
 DbStatus Pager::endWrite() {
     assert(writeDepth_ > 0);
-    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked)
+    // The outermost bracket of a shared file writes everything next anyway, and what an inner one wrote of a
+    // change with pre-images would go back out with it.
+    const bool writesAll = writeDepth_ == 1 && (!exclusive_ || markerSet_);
+    const bool isInner = writeDepth_ > 1;
+    if (failure_ == kDbOk && securityLevel_ != kLevelLazy && securityLevel_ != kLevelMarked && !writesAll &&
+        !(isInner && preImages_.isActive()))
         flush(securityLevel_ != kLevelHeaderAtOnce);
     if (failure_ == kDbOk && writeDepth_ == 1) finishWrite();
     if (--writeDepth_ > 0) return failure_;
+    if (failure_ != kDbOk && preImages_.isActive()) {
+        // Whatever of the change reached the file goes back out of it now, or else at the next user's turn.
+        if (markerSet_) static_cast<void>(rollBack());
+        preImages_.forget();
+    }
     if (!exclusive_) locks_.unlockWrite(readDepth_ > 0 ? std::optional(policy_.slot) : std::nullopt);
     return std::exchange(failure_, kDbOk);
 }
@@ -114,6 +141,7 @@ DbStatus Pager::abandon(DbStatus reason) {
 DbStatus Pager::commit() {
     if (!exclusive_) return kDbOk;
     DB_TRY(flush());
+    if (preImages_.isActive()) return endChange();
     return std::exchange(grown_, false) && !file_.sync().ok() ? kDbDiskError : kDbOk;
 }
 
@@ -138,7 +166,7 @@ DbResult<CachedNode*> Pager::nodeRead(NodeNumber number, int level) {
     if (!node) {
         if (number < 0 || number >= header_.nextNode) return kDbCorruptNode;
         node = &cache_.add(number);
-        const bool present = file_.readExactlyAt(offsetOf(number), node->image()).ok();
+        const bool present = readStored(number, node->image()) == kDbOk;
         if (!present || node->parse(order()) != kDbOk) {
             cache_.drop(number);
             return present ? kDbCorruptNode : kDbReadError;
@@ -154,25 +182,58 @@ DbStatus Pager::readImage(NodeNumber number, NodeImage& image) {
         image = node->serialize();
         return kDbOk;
     }
+    return readStored(number, image);
+}
+
+DbStatus Pager::readStored(NodeNumber number, NodeImage& image) {
+    if (priorView_) {
+        if (const auto prior = priorView_->nodes.find(number); prior != priorView_->nodes.end()) {
+            image = prior->second;
+            return kDbOk;
+        }
+    }
     return file_.readExactlyAt(offsetOf(number), image).ok() ? kDbOk : kDbReadError;
 }
 
 void Pager::change(CachedNode& node) {
     assert(writeDepth_ > 0);
+    if (!node.changed && preImages_.wants(node.number)) preImages_.keep(node.number, node.serialize());
     cache_.markChanged(node);
     ++version_;
 }
 
 DbStatus Pager::reserve(int nodes) {
-    const std::int64_t present = header_.nodeCount;
-    const std::int64_t wanted = std::int64_t{header_.nextNode} + nodes;
-    if (header_.nextNode < 1 || header_.nextNode > present) return kDbBadHeaderInformation;
-    if (wanted <= present) return kDbOk;
-    if (wanted > std::numeric_limits<NodeNumber>::max()) return kDbDiskFull;
+    const std::int64_t spare = std::int64_t{header_.nodeCount} - header_.nextNode;
+    if (header_.nextNode < 1 || spare < 0) return kDbBadHeaderInformation;
+    if (header_.freeChain != kNoNode || spare >= nodes) return kDbOk;
+    return grow(nodes - static_cast<int>(spare));
+}
 
+DbStatus Pager::grow(int nodes) {
+    // Each step is synced, so a file that grows by one node at a time would sync at every other add.
+    constexpr std::int64_t kLeastStep = 16;
+    constexpr std::int64_t kLargestStep = 1024;
+    const std::int64_t step = std::clamp<std::int64_t>(header_.nodeCount / 16, kLeastStep, kLargestStep);
+    const NodeNumber first = header_.nextNode;
+    const std::int64_t count = std::int64_t{header_.nodeCount} + std::max<std::int64_t>(nodes, step);
+    if (first < 1 || first > header_.nodeCount) return kDbBadHeaderInformation;
+    if (count > std::numeric_limits<NodeNumber>::max()) return kDbDiskFull;
+
+    // Spare nodes too go on the free chain, which any reader of the file understands. In their order, so
+    // that a tree that grows from them lies in one run on the disk.
+    Bytes nodesOnDisk((count - first) * kNodeSize);
+    Node free;
+    for (NodeNumber number = first; number < count; ++number) {
+        free.reset(order(), Node::kFreeLevel);
+        free.firstChild = kNoNode;
+        free.next = number + 1 < count ? number + 1 : NodeNumber{header_.freeChain};
+        std::memcpy(nodesOnDisk.data() + (number - first) * kNodeSize, free.serialize().data(), kNodeSize);
+    }
     DB_TRY(excludeReaders());
-    DB_TRY(writeStatus(file_.writeAt(offsetOf(header_.nodeCount), Bytes((wanted - present) * kNodeSize))));
-    changeHeader().nodeCount = static_cast<NodeNumber>(wanted);
+    DB_TRY(writeStatus(file_.writeAt(offsetOf(first), nodesOnDisk)));
+    Header& header = changeHeader();
+    header.nodeCount = header.nextNode = static_cast<NodeNumber>(count);
+    header.freeChain = first;
     grown_ = true;
     return kDbOk;
 }
@@ -180,11 +241,14 @@ DbStatus Pager::reserve(int nodes) {
 DbResult<CachedNode*> Pager::take(int tree, int level) {
     CachedNode* node = nullptr;
     // A root of 0 means that a tree does not exist, so node 0 is for the main tree alone.
-    if (header_.freeChain != kNoNode && (header_.freeChain != 0 || tree == 0)) {
+    const auto mayTakeFreeNode = [&] {
+        return header_.freeChain != kNoNode && (header_.freeChain != 0 || tree == 0);
+    };
+    if (!mayTakeFreeNode() && header_.nextNode >= header_.nodeCount) DB_TRY(grow(header_.levels(tree) + 1));
+    if (mayTakeFreeNode()) {
         DB_ASSIGN(node, takeFromFreeChain());
     } else {
-        if (header_.nextNode >= header_.nodeCount) DB_TRY(reserve(header_.levels(tree) + 1));
-        if (header_.nextNode < 1) return kDbBadHeaderInformation;
+        if (header_.nextNode < 1 || header_.nextNode >= header_.nodeCount) return kDbBadHeaderInformation;
         node = &cache_.add(header_.nextNode);
         changeHeader().nextNode += 1;
     }
@@ -222,6 +286,12 @@ DbStatus Pager::refresh() {
 
     storedCounter_ = stored.updateCounter;
     markerSet_ = marker == kWriteInProgress;
+    if (priorView_) {
+        // Until somebody who may write puts the pre-images back, a reader goes on seeing them.
+        if (markerSet_ && storedCounter_ == priorView_->counter && !file_.isWritable()) return kDbOk;
+        priorView_.reset();
+        loaded_ = false;
+    }
     suspect_ = markerSet_ && checkedCounter_ != storedCounter_;
     if (loaded_ && !suspect_ && storedCounter_ == header_.updateCounter) return kDbOk;
     cache_.clear();
@@ -245,13 +315,87 @@ DbStatus Pager::evict() {
     return kDbOk;
 }
 
+DbStatus Pager::recover(const LockPolicy& policy) {
+    if (!suspect_) return kDbOk;
+    if (!file_.isWritable()) return viewPriorState();
+    if (exclusive_ || writeDepth_ > 0) {
+        DB_TRY(excludeReaders());
+        return rollBack();
+    }
+    if (readDepth_ > 0) return kDbOk;
+    // A reader has to become the writer first. If it cannot, it sees what the check makes of the file.
+    locks_.unlockRead();
+    if (locks_.lockWrite(policy)) {
+        policy_ = policy;
+        if (locks_.excludeReaders(policy) && refresh() == kDbOk && suspect_) static_cast<void>(rollBack());
+        locks_.unlockWrite(policy.slot);
+    }
+    if (!locks_.holdsRead() && !locks_.lockRead(policy)) return kDbFileLocked;
+    return refresh();
+}
+
+DbStatus Pager::rollBack() {
+    DB_ASSIGN(const std::optional<PriorState> prior, PreImages::load(preImages_.path()));
+    Header stored;
+    if (!file_.readExactlyAt(0, writableBytesOf(stored)).ok()) return abandon(kDbReadError);
+    // Without them the file is as the writer left it, and the check has to say whether it may be used.
+    if (!prior || prior->header.size() != sizeof stored || !prior->covers(stored.converted().updateCounter))
+        return kDbOk;
+    {
+        const SignalBlock undisturbed;
+        std::unordered_set<NodeNumber> restored;
+        for (const auto& [number, image] : prior->nodes)
+            if (number >= 0 && restored.insert(number).second) DB_TRY(write(offsetOf(number), image));
+        DB_TRY(write(0, prior->header));
+        if (!file_.resize(prior->length).ok() || !file_.sync().ok()) return abandon(kDbDiskError);
+        if (const DbStatus status = PreImages::discardFile(preImages_.path(), true); status != kDbOk)
+            return abandon(status);
+        DB_TRY(writeMarker(false));
+    }
+    if (preImages_.isActive()) preImages_.forget();
+    abandon(kDbOk);  // forgets the cache
+    return refresh();
+}
+
+DbStatus Pager::viewPriorState() {
+    DB_ASSIGN(std::optional<PriorState> prior, PreImages::load(preImages_.path()));
+    if (!prior || prior->header.size() != sizeof(Header) || !prior->covers(storedCounter_)) return kDbOk;
+    Header header = ByteReader(prior->header).read<Header>().converted();
+    if (header.validate() != kDbOk) return kDbOk;
+    header.tidy();
+    PriorView view{.counter = storedCounter_};
+    for (const auto& [number, image] : prior->nodes) view.nodes.emplace(number, image);
+    cache_.clear();
+    ++version_;
+    header_ = header;
+    priorView_ = std::move(view);
+    suspect_ = false;
+    return kDbOk;
+}
+
+DbStatus Pager::beginChange() {
+    if (securityLevel_ == kLevelLazy || preImages_.isActive()) return kDbOk;
+    // What a lazy bracket held back is not part of this change.
+    if (headerChanged_ || cache_.hasChanges()) DB_TRY(flush());
+    preImages_.begin(header_);
+    return kDbOk;
+}
+
 DbStatus Pager::finishWrite() {
     if (!exclusive_ || securityLevel_ == kLevelMarked || markerSet_) DB_TRY(flush());
-    if (grown_ && securityLevel_ != kLevelLazy) {
-        grown_ = false;
+    return endChange();
+}
+
+DbStatus Pager::endChange() {
+    const bool durably = securityLevel_ == kLevelMarked && markerSet_;
+    if ((std::exchange(grown_, false) && securityLevel_ != kLevelLazy) || durably) {
         if (!file_.sync().ok()) return abandon(kDbDiskError);
     }
-    return markerSet_ ? writeMarker(false) : kDbOk;
+    if (headerChanged_ || cache_.hasChanges()) return kDbOk;
+    if (const DbStatus status = preImages_.end(); status != kDbOk) return abandon(status);
+    // The change is made. A marker that stays only has the next user check the file.
+    if (std::exchange(markerSet_, false)) file_.writeAt(kMarkerOffset, bytesOf(Le16(0))).ignore();
+    return kDbOk;
 }
 
 DbStatus Pager::excludeReaders() {
@@ -262,7 +406,15 @@ DbStatus Pager::flush(bool withNodes) {
     if (!headerChanged_ && !cache_.hasChanges()) return kDbOk;
     DB_TRY(excludeReaders());
     const SignalBlock undisturbed;
-    if (securityLevel_ == kLevelMarked && !markerSet_) DB_TRY(writeMarker(true));
+    if (preImages_.isActive()) {
+        const bool durably = securityLevel_ == kLevelMarked;
+        if (const DbStatus status = preImages_.write(durably); status != kDbOk) return abandon(status);
+        if (!markerSet_) {
+            DB_TRY(writeMarker(true));
+            // A server takes a client's writes in any order until it syncs.
+            if (durably && !file_.sync().ok()) return abandon(kDbDiskError);
+        }
+    }
     if (std::exchange(headerChanged_, false)) DB_TRY(write(0, bytesOf(header_.converted())));
     return withNodes ? writeNodes(cache_.takeChanges()) : kDbOk;
 }

@@ -3,33 +3,48 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/file.h"
+#include "base/process.h"
 #include "storage/file_locks.h"
 #include "storage/node_cache.h"
+#include "storage/pre_images.h"
 
 namespace tamrel::dbengine {
 
-/// When changes reach the disk. In a shared file they always do at the end of the outermost write bracket.
+/// When changes reach the disk, and what survives whom. In a shared file changes always reach the disk at
+/// the end of the outermost write bracket. docs/formats/database.md says what each level promises.
 enum SecurityLevel {
-    kLevelLazy = 0,  ///< At eviction and close, and a grown file is not synced.
+    kLevelLazy = 0,  ///< At eviction and close. No pre-images, and a grown file is not synced.
     kLevelHeaderAtOnce = 1,
     kLevelLeavesAtOnce = 2,
     kLevelNodesAtOnce = 3,
-    kLevelMarked = 4,  ///< At the end of the bracket, under the write-in-progress marker.
+    kLevelMarked = 4,  ///< At the end of the bracket, with every step synced.
 };
 
 /// One open file as all the handles of this process see it: its header, its cached nodes and its brackets.
 ///
-/// Header and nodes may be read inside a bracket, and changed inside a write bracket. A change reaches the
-/// disk as marker, header, newly taken nodes, other nodes; the marker is cleared only after all of them. So
-/// whoever finds neither a new update counter nor the marker may trust the cache.
+/// Header and nodes may be read inside a bracket, and changed inside a write bracket. Above the lazy level a
+/// change is all or nothing: before any of it reaches the file, the prior images of the nodes and header
+/// that it changes go to the pre-image file, and the write-in-progress marker is set. Then come header,
+/// newly taken nodes, other nodes; once they are all written the pre-images are discarded, and last the
+/// marker is cleared. Whoever finds the marker set while holding a lock knows that its writer died, and
+/// puts the pre-images back. So whoever finds neither a new update counter nor the marker may trust the
+/// cache.
 class Pager {
 public:
     /// The file's pager, which is made if no other handle has it open.
     static DbResult<std::shared_ptr<Pager>> open(std::string_view path, bool writable, bool exclusive);
     /// For a file that is open with Deny::kAll, if `exclusive`.
-    Pager(File file, bool exclusive) : file_(std::move(file)), exclusive_(exclusive) {}
+    Pager(File file, bool exclusive)
+        : file_(std::move(file)),
+          exclusive_(exclusive),
+          owner_(currentProcessId()),
+          preImages_(PreImages::pathFor(file_.path())) {}
+    Pager(const Pager&) = delete;
+    /// Leaves no pre-image file behind that nobody needs.
+    ~Pager();
 
     /// The number of nodes that each pager keeps. False while any file is open.
     static bool setCacheSize(std::size_t nodes);
@@ -51,7 +66,7 @@ public:
     /// Inside a write bracket: writes the header now, ahead of the nodes.
     DbStatus writeHeader();
 
-    /// A writer did not finish, and nobody here has checked the file since.
+    /// A writer did not finish, left no pre-images to undo it, and nobody here has checked the file since.
     bool isSuspect() const { return suspect_; }
     void markChecked();
     /// Lets an exclusive handle work on a suspect file, whose marker then stays as it is.
@@ -72,7 +87,7 @@ public:
     /// To be called before a node is changed.
     void change(CachedNode& node);
 
-    /// Grows the file until it has so many nodes that were never used.
+    /// Grows the file unless so many nodes are free or were never used.
     DbStatus reserve(int nodes);
     /// An empty node for a tree. The nodes in the cache must be fit to be written.
     DbResult<CachedNode*> take(int tree, int level);
@@ -81,7 +96,20 @@ public:
 private:
     DbStatus refresh();
     DbStatus prepare();
+    /// Puts back what a writer that died had changed, if it left its pre-images.
+    DbStatus recover(const LockPolicy& policy);
+    /// For the holder of the write lock, who keeps the readers out.
+    DbStatus rollBack();
+    /// For a reader who may not write: the file as it was before the dead writer's change, in memory.
+    DbStatus viewPriorState();
+    /// A node's bytes as the file holds them, or as the reader's view of the prior state has them.
+    DbStatus readStored(NodeNumber number, NodeImage& image);
+    DbStatus beginChange();
     DbStatus finishWrite();
+    /// Once nothing is held back any more, the change is over.
+    DbStatus endChange();
+    /// Adds at least `nodes` to the free chain, and a step more.
+    DbStatus grow(int nodes);
     DbStatus excludeReaders();
     DbStatus flush(bool withNodes = true);
     DbStatus writeNodes(const std::vector<CachedNode*>& nodes);
@@ -93,6 +121,7 @@ private:
     File file_;
     FileLocks locks_{file_};
     bool exclusive_;
+    ProcessId owner_;  ///< A forked child that inherits this must leave the file alone.
 
     Header header_;
     NodeCache cache_;
@@ -101,6 +130,12 @@ private:
     bool headerChanged_ = false;
     bool grown_ = false;
 
+    PreImages preImages_;
+    struct PriorView {
+        std::uint32_t counter = 0;  ///< That the dead writer left in the file.
+        std::unordered_map<NodeNumber, NodeImage> nodes;
+    };
+    std::optional<PriorView> priorView_;
     bool markerSet_ = false;
     bool suspect_ = false;
     std::uint32_t storedCounter_ = 0;

@@ -20,28 +20,63 @@ bool apply(Database& database, const Change& change) {
     return change.text ? database.update(item) : database.remove(item);
 }
 
+Items changed(Items items, const std::vector<Change>& changes) {
+    for (const Change& change : changes) {
+        items.erase(change.name);
+        if (change.text) items[change.name] = *change.text;
+    }
+    return items;
+}
+
+/// Puts the bytes back into the file in place, which works while it is open too.
+void restoreFile(const Bytes& bytes) {
+    File file = must(File::open(kPath, {Access::kReadWrite}));
+    must(file.writeAt(0, bytes));
+    must(file.resize(bytes.size()));
+}
+
 class CrashTest : public EngineTest, public ::testing::WithParamInterface<Fault> {
 protected:
     /// Makes the changes under one lock, with a fault at write 1, 2 and so on, each time from the same file.
-    /// Afterwards the file holds them all.
-    void breakEveryWrite(const std::vector<Change>& changes) {
+    /// After each fault the file holds all of them or none, and serves the next change; a failure that was
+    /// reported leaves none.
+    /// With `watched`, another user has the file open all the while, and is the first to look afterwards.
+    void breakEveryWrite(const std::vector<Change>& changes, bool watched = false) {
         db.close();
         const Bytes start = must(readFile(kPath));
+        const Items before = items_;
+        items_ = changed(items_, changes);
         for (int nth = 1; !HasFailure(); ++nth) {
-            SCOPED_TRACE(changes[0].name + ", write " + std::to_string(nth));
-            must(writeFile(kPath, start));
-            if (tryChanges(changes, nth)) break;
-            expectNothingElseLost(changes);
-        }
-        for (const Change& change : changes) {
-            items_.erase(change.name);
-            if (change.text) items_[change.name] = *change.text;
+            SCOPED_TRACE(changes[0].name.substr(0, 16) + ", write " + std::to_string(nth));
+            restoreFile(start);
+            Database watcher;
+            if (watched) {
+                ASSERT_TRUE(watcher.open(session, kPath, 0, kKind)) << watcher.status();
+            }
+            const int outcome = tryChanges(changes, nth);
+            if (outcome == kMade) break;
+            Database* const reader = watched ? &watcher : nullptr;
+            if (outcome == kFailed)
+                expectOneOf(before, before, reader);
+            else if (outcome == kMadeAnyway)
+                expectOneOf(items_, items_, reader);
+            else
+                expectOneOf(items_, before, reader);
         }
         ASSERT_EQ(open(), 0);
         EXPECT_EQ(itemsOf(db), items_);
+        db.close();
+        EXPECT_FALSE(fileExists(kPath + ".pre")) << "a pre-image file that nobody needs is deleted";
     }
 
-    bool tryChanges(const std::vector<Change>& changes, int nth) {
+    static constexpr int kMade = 0;
+    static constexpr int kFailed = 1;
+    static constexpr int kFailedWithoutFault = 2;
+    /// The write that failed came after the change was made, and did not matter.
+    static constexpr int kMadeAnyway = 3;
+
+    /// One of the above, or how the writer died.
+    int tryChanges(const std::vector<Change>& changes, int nth) {
         const auto write = [&] {
             if (open() != kDbOk) return 2;
             injectFault(GetParam(), nth);
@@ -53,40 +88,41 @@ protected:
             // Whatever the failure has left in memory must not reach the file later.
             if (!done) db.uniqueId();
             db.close();
-            return done == struck ? 2 : !done;
+            if (done) return struck ? kMadeAnyway : kMade;
+            return struck ? kFailed : kFailedWithoutFault;
         };
         const int outcome = GetParam() == Fault::kKill ? runInChild(write) : write();
-        EXPECT_NE(outcome, 2) << "success must be reported just when no write failed";
-        return outcome == 0;
+        EXPECT_NE(outcome, kFailedWithoutFault) << "a failure must be reported just when a write failed";
+        return outcome;
     }
 
-    void expectNothingElseLost(const std::vector<Change>& changes) {
-        const auto others = [&](Items items) {
-            for (const Change& change : changes) items.erase(change.name);
-            return items;
-        };
-        const DbStatus opened = open(kDbKeepDanglingKeys);
-        if (opened == kDbOk) {
-            EXPECT_EQ(BCHECK(db), 0);
-            EXPECT_TRUE(others(itemsOf(db)) == others(items_));
-        } else {
-            EXPECT_EQ(opened, -40);
-            ++refusals_;
+    /// Opens the file with no rebuild, and finds `after` or `before` in it.
+    void expectOneOf(const Items& after, const Items& before, Database* reader = nullptr) {
+        if (!reader) {
+            // One who may not write sees the file as it was, and leaves it as it is.
+            const Bytes left = must(readFile(kPath));
+            Database viewer;
+            ASSERT_TRUE(viewer.open(session, kPath, kDbReadOnly, kKind)) << viewer.status();
+            const Items seen = itemsOf(viewer);
+            EXPECT_TRUE(seen == before || seen == after) << seen.size() << " items seen";
+            viewer.close();
+            EXPECT_TRUE(must(readFile(kPath)) == left);
+            ASSERT_EQ(open(), kDbOk) << "nobody is refused";
+            reader = &db;
         }
-        db.close();
-        const DbStatus rebuilt = rebuild();
-        ASSERT_TRUE(rebuilt == 0 || rebuilt == -13) << rebuilt;
-        ASSERT_EQ(open(), 0);
-        EXPECT_EQ(BCHECK(db), 0);
-        EXPECT_TRUE(others(itemsOf(db)) == others(items_));
+        const Items items = itemsOf(*reader);
+        EXPECT_TRUE(items == before || items == after) << items.size() << " items";
+        ASSERT_EQ(open(), kDbOk);
+        EXPECT_EQ(BCHECK(db), 0) << db.psp()->finding.code;
+        EXPECT_TRUE(db.add(Item("next change"))) << db.status();
+        EXPECT_EQ(BCHECK(db), 0) << db.psp()->finding.code;
         db.close();
     }
 
     Items items_;
-    int refusals_ = 0;
 };
 
-TEST_P(CrashTest, SingleChangesCostAtMostTheirOwnRecord) {
+TEST_P(CrashTest, SingleChangesCostNothingButThemselves) {
     create();
     items_ = fill(12, 300);
     const Change changes[] = {{"a", std::string(1900, 'n')},
@@ -96,7 +132,6 @@ TEST_P(CrashTest, SingleChangesCostAtMostTheirOwnRecord) {
                               {nameOf(0), "short"},
                               {nameOf(7919), std::string(1900, 'v')}};
     for (const Change& change : changes) breakEveryWrite({change});
-    EXPECT_GT(refusals_, 0);
 }
 
 TEST_P(CrashTest, SoDoChangesThatOverflowTheCache) {
@@ -108,6 +143,40 @@ TEST_P(CrashTest, SoDoChangesThatOverflowTheCache) {
                      {nameOf(0), std::nullopt},
                      {nameOf(7919), std::string(1900, 'v')},
                      {"a", std::string(900, 'n')}});
+}
+
+/// Adds records with long names until the main tree has so many levels.
+Items fillToLevels(Database& database, int levels) {
+    Items items;
+    for (int batch = 0; peekFile<std::uint8_t>(222) < levels; ++batch) {
+        const FileLock lock(database);
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = nameOf(batch * 20 + i) + std::string(50, '.');
+            items[name] = std::string(40, static_cast<char>('a' + i));
+            EXPECT_TRUE(database.add(Item(name, items[name]))) << database.status();
+        }
+    }
+    EXPECT_EQ(peekFile<std::uint8_t>(222), levels);
+    return items;
+}
+
+TEST_P(CrashTest, AChangeOfSeveralRecordsIsAllOrNothingInTreesOfEveryDepth) {
+    for (const int levels : {2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(levels) + " levels");
+        db.close();
+        deleteFile(kPath).ignore();
+        create();
+        items_ = fillToLevels(db, levels);
+        const auto at = [&](std::size_t position) { return std::next(items_.begin(), position)->first; };
+        // Adds that split leaves, deletes that empty them, and a record that grows to several segments.
+        breakEveryWrite({{"a new record", std::string(1200, 'n')},
+                         {at(0), std::nullopt},
+                         {at(items_.size() / 2), std::string(1900, 'o')},
+                         {at(items_.size() - 1), "short"},
+                         {"z new record", "x"},
+                         {at(1), std::nullopt}},
+                        true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CrashTest,
@@ -147,7 +216,10 @@ TEST_F(MarkerTest, OverDamageItStopsEvenAUserWhoseCacheIsSound) {
 }
 
 TEST_F(MarkerTest, ANodeInNoTreeCountsAsDamage) {
-    patchFile(230, bytesOf(peekFile<std::int32_t>(230) + 1));
+    // The first free node drops off the chain.
+    const auto head = peekFile<std::int32_t>(254);
+    ASSERT_GT(head, 0);
+    patchFile(254, bytesOf(peekFile<std::int32_t>(nodeOffset(head) + 4)));
     EXPECT_EQ(open(), -40);
     patchFile(kMarkerOffset, Bytes(2));
     EXPECT_EQ(findingOf().code, 0);

@@ -50,6 +50,7 @@ TEST_F(CursorTest, AddsFindsAndChangesByKeyAndRecordPointer) {
 TEST_F(CursorTest, LongDataIsCopiedAsFarAsItFits) {
     ASSERT_EQ(add("long", 1, std::string(128 * 239, 'x')), 0);
     ASSERT_EQ(add("next", 1, "y"), 0);
+    const auto freeChain = peekFile<std::int32_t>(254);
     EXPECT_EQ(reach(CNEXT), "-1") << "an add leaves the cursor on its entry";
     EXPECT_EQ(reach(CFIRST), "long/1/" + std::string(100, 'x'));
     EXPECT_EQ(db.psp()->returnedLength, 128 * 239);
@@ -58,7 +59,7 @@ TEST_F(CursorTest, LongDataIsCopiedAsFarAsItFits) {
     ASSERT_EQ(CDELETE(db, 1, "long", 1), 0);
     EXPECT_EQ(reach(CFIRST), "next/1/y") << "emptied leaves are passed over";
     EXPECT_EQ(reach(CPREV), "-1");
-    EXPECT_EQ(peekFile<std::int32_t>(254), -1) << "and are not freed";
+    EXPECT_EQ(peekFile<std::int32_t>(254), freeChain) << "and are not freed";
     EXPECT_EQ(BCHECK(db), 0);
 }
 

@@ -27,11 +27,15 @@ TEST_F(FileTest, StoresARecordByteForByte) {
     ByteWriter header;
     header.text("Test").padTo(188).text("TEST").u16(0x0100).u32(3);
     for (const int number :
-         std::initializer_list<int>{'V', 1, 0, 'A', 'L', 'I', 1, 'D', 1, 'A', 3, 'T', 5, '2', -1, 0, 1, 194})
+         std::initializer_list<int>{'V', 1, 0, 'A', 'L', 'I', 1, 'D', 19, 'A', 3, 'T', 19, '2', 1, 0, 1, 194})
         header.i32(number);
     header.padTo(286 + 30).u8(2).padTo(504).i32(-1).i32(-1).padTo(4096);
     EXPECT_EQ(part(0, 4096), header.take());
-    EXPECT_EQ(file.size(), nodeOffset(5));
+    // The file grows by a step, and the nodes that it does not need yet are free ones, in a chain.
+    EXPECT_EQ(file.size(), nodeOffset(19));
+    EXPECT_EQ(part(nodeOffset(1), 19), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                              0xFF, 0xFF, 0, 0, 0xEE, 3, 0}));
+    EXPECT_EQ(part(nodeOffset(18) + 4, 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(FileTest, CreateNeverTouchesAFileThatExists) {
@@ -79,6 +83,22 @@ TEST_F(FileTest, ExclusiveAndSharedOpensRefuseEachOther) {
     EXPECT_FALSE(deleteFile(kPath).ok());
     ASSERT_EQ(open(kDbExclusive | kDbReadOnly), 0);
     EXPECT_FALSE(other.open(session, kPath, kDbReadOnly, kKind));
+}
+
+TEST_F(FileTest, OpeningAHandleThatIsOpenClosesItsEarlierFile) {
+    const std::string kOther = "C:\\OTHER.DB";
+    create();
+    // Each exclusive open succeeds only if nothing of the open before it is left, its locks included.
+    ASSERT_EQ(CCREATE(db, kOther.c_str()), 0);
+    ASSERT_EQ(COPEN(db, kPath.c_str()), 0);
+    ASSERT_EQ(BOPEN(db, kOther.c_str(), kDbExclusive, nullptr), 0);
+    ASSERT_TRUE(DBOPEN(session.get(), db, nullptr, 0, kPath.c_str(), kDbExclusive, kKind.tag, kKind.version));
+    ASSERT_EQ(BCREATE(db, "C:\\THIRD.DB", 0, kDbIntelOrder, nullptr), 0);
+    const DBCUSTOMINFO signature = dbSignature("Fourth", kKind.tag, kKind.version);
+    ASSERT_TRUE(DBCREATE(session.get(), db, nullptr, 0, "C:\\FOURTH.DB", 0, &signature));
+    db.close();
+    for (const std::string& path : {kPath, kOther, std::string("C:\\THIRD.DB"), std::string("C:\\FOURTH.DB")})
+        EXPECT_TRUE(deleteFile(path).ok()) << path << " is still open";
 }
 
 TEST_F(FileTest, ACopyOfAHandleWorksUntilEitherIsClosed) {

@@ -77,6 +77,119 @@ TEST_F(MaintenanceTest, TheCheckNamesTheFaultAndItsNode) {
     }
 }
 
+/// What the check of records finds in the closed file after `damage`, which has it open for cursor calls.
+class RecordCheckTest : public MaintenanceTest {
+protected:
+    DBFINDING findingAfter(const std::function<void(PSP*)>& damage) {
+        must(writeFile(kPath, sound_));
+        Database file;
+        EXPECT_EQ(COPEN(file, kPath.c_str()), 0);
+        damage(file);
+        file.close();
+        return check();
+    }
+
+    DBFINDING check() {
+        Database database;
+        EXPECT_EQ(BOPEN(database, kPath.c_str(), kDbReadOnly, nullptr), 0);
+        EXPECT_EQ(BCHECK(database), 0) << "the trees stay sound";
+        BCHECKEX(database, {}, describe_);
+        return database.psp()->finding;
+    }
+
+    Bytes storedRecord(PSP* file, DbRecordNumber number) {
+        std::array<std::uint8_t, 1000> buffer{};
+        EXPECT_EQ(CFIND(file, kRecordsIndex, "", number, buffer.data(), buffer.size()), 0);
+        return Bytes(buffer.begin(), buffer.begin() + file->dataLength);
+    }
+
+    Item item_;
+    /// Knows the items, and no other kind.
+    const DbDescribeStored describe_ = [this](std::span<const std::uint8_t> stored) -> const DATALIST* {
+        const bool isItem =
+            stored.size() >= 2 && (stored[0] | stored[1] << 8) == DBDESCRIPTIONCHECKSUM(item_);
+        return isItem ? item_.fields : nullptr;
+    };
+};
+
+TEST_F(RecordCheckTest, NamesTheRecordWhoseKeysOrDataAreWrong) {
+    EXPECT_EQ(check().code, 0);
+    const auto change = [](DbRecordNumber number, Bytes stored) {
+        return [=](PSP* file) {
+            ASSERT_EQ(CCHANGE(file, kRecordsIndex, "", number, stored.data(), std::ssize(stored)), 0);
+        };
+    };
+    Bytes misnumbered = [&] {
+        Database file;
+        EXPECT_EQ(COPEN(file, kPath.c_str()), 0);
+        return storedRecord(file, 3);
+    }();
+    // The first field's number, which lies before the bytes that the data checksum covers.
+    misnumbered[5] = 9;
+    const std::tuple<std::string, std::function<void(PSP*)>, int, DbRecordNumber, int> cases[] = {
+        {"a key that its record does not give",
+         [](PSP* file) { ASSERT_EQ(CDUPADD(file, Item::kByName, "zzz", 5, nullptr, 0), 0); }, -218, 5, 1},
+        {"a record without its key",
+         [](PSP* file) { ASSERT_EQ(CDELETE(file, Item::kByName, nameOf(4).c_str(), 5), 0); }, -217, 5, 1},
+        {"a record without its duplicate key",
+         [](PSP* file) { ASSERT_EQ(CDELETE(file, Item::kByGroup, "", 7), 0); }, -217, 7, 2},
+        {"a key without a record",
+         [](PSP* file) { ASSERT_EQ(CDUPADD(file, Item::kByGroup, "", 99, nullptr, 0), 0); }, -216, 99, 2},
+        {"a record count of one too many", [](PSP* file) { ASSERT_EQ(CSETCNT(file, 31), 0); }, -220, -1, 29},
+        {"a released number that is not counted",
+         [](PSP* file) { ASSERT_EQ(CDUPADD(file, 28, "", 40, nullptr, 0), 0); }, -220, -1, 28},
+        {"a record that is no record", change(3, Bytes(40, 'x')), -215, 3, 29},
+        {"a record whose checksum misses its damage", change(3, misnumbered), -215, 3, 29},
+    };
+    for (const auto& [what, damage, code, record, index] : cases) {
+        const DBFINDING finding = findingAfter(damage);
+        EXPECT_EQ(finding.code, code) << what;
+        EXPECT_EQ(finding.record, record) << what;
+        EXPECT_EQ(finding.index, index) << what;
+    }
+}
+
+TEST_F(RecordCheckTest, TellsTwoRecordsOfOneUniqueKey) {
+    // A record of another kind, which the check cannot read, has the name of the first.
+    Item twin(nameOf(0));
+    twin.fields[0].unique = kDbDuplicates;
+    ASSERT_EQ(open(), 0);
+    ASSERT_TRUE(db.add(twin));
+    db.close();
+    const DBFINDING finding = check();
+    EXPECT_EQ(finding.code, -219);
+    EXPECT_EQ(finding.record, 31);
+}
+
+TEST_F(RecordCheckTest, ARebuildMakesTheKeysOfKnownRecordsAnew) {
+    {
+        Database file;
+        ASSERT_EQ(COPEN(file, kPath.c_str()), 0);
+        ASSERT_EQ(CDUPADD(file, Item::kByName, "zzz", 5, nullptr, 0), 0);
+        ASSERT_EQ(CDELETE(file, Item::kByGroup, "", 7), 0);
+        // Record 2 takes the name of record 1, which keeps it.
+        const Bytes first = storedRecord(file, 1);
+        ASSERT_EQ(CCHANGE(file, kRecordsIndex, "", 2, first.data(), std::ssize(first)), 0);
+    }
+    DBREBUILDREPORT report;
+    ASSERT_EQ(DBREBUILDEX(session.get(), kPath.c_str(), 0, 0, {}, {}, describe_, &report), -13);
+    EXPECT_EQ(report.droppedRecords, 1);
+    EXPECT_EQ(report.madeKeys, 1);
+    EXPECT_EQ(report.records, 29);
+    EXPECT_EQ(report.counted, 30);
+    EXPECT_EQ(check().code, 0);
+
+    ASSERT_EQ(open(), 0);
+    items_.erase(nameOf(1));
+    EXPECT_EQ(itemsOf(db), items_);
+    EXPECT_EQ(db.count(), 29);
+    EXPECT_FALSE(db.find(Item::kByName, "zzz"));
+    int grouped = 0;
+    for (bool found = db.skip(Item::kByGroup, kDbFirst); found; found = db.skip(Item::kByGroup, kDbNext))
+        ++grouped;
+    EXPECT_EQ(grouped, 29);
+}
+
 TEST_F(MaintenanceTest, AWalkEndsThoughTheLeavesFormACircle) {
     // Node 0 is cut to its first five keys, and follows itself.
     patchFile(nodeOffset(0) + 4, ByteWriter().i32(0).i32(-1).u16(0).u16(5).u16(1006 - 5 * 18).view());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fixture.h"
 
 namespace tamrel {
@@ -110,17 +112,25 @@ TEST_F(RecordsTest, AWalkCanDeleteAsItGoesInEitherDirection) {
     EXPECT_EQ(db.uniqueId(), 301) << "numbers are not used again";
 }
 
-TEST_F(RecordsTest, SixteenBitKeysWrap) {
+TEST_F(RecordsTest, SixteenBitKeysAreFoundAndOrderedOverTheirWholeRange) {
     constexpr INDEXLIST kIndexes[] = {{1, kDbKeyShort}, {}};
     create(0, {kKind.tag, kKind.version, 100, kIndexes});
     std::int16_t value = 0;
     DATALIST fields[] = {{'H', kDbKeyShort, 'U', 2, 1, &value}, {}};
-    for (const int added : {-30000, 30000}) {
-        value = static_cast<std::int16_t>(added);
+    // Further apart than 32,767 here and there, and added in no order.
+    const std::vector<std::int16_t> added = {30000, -10000, 32767, -30000, 0, -32768, 10000, 20000, -1};
+    for (const std::int16_t number : added) {
+        value = number;
         ASSERT_TRUE(db.add(fields));
     }
-    ASSERT_TRUE(db.skip(1, kDbLast) && db.read(fields));
-    EXPECT_EQ(value, -30000);
+    for (const std::int16_t number : added) EXPECT_TRUE(db.find(1, &number)) << number;
+    std::vector<std::int16_t> walked;
+    for (bool found = db.skip(1, kDbFirst); found; found = db.skip(1, kDbNext))
+        if (db.read(fields)) walked.push_back(value);
+    std::vector<std::int16_t> sorted = added;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(walked, sorted);
+    EXPECT_EQ(BCHECK(db), 0);
 }
 
 /// An item with a replication stamp.

@@ -41,9 +41,14 @@ int compareSimple(int keyType, WordOrder order, ByteView a, ByteView b) {
     case kDbKeyString: return compareStrings<false>(a, b);
     case kDbKeyStringNoCase: return compareStrings<true>(a, b);
     case kDbKeyInt:
-    case kDbKeyShort:
-        // The difference wraps, and stored files are in that order.
-        return common < 2 ? 0 : static_cast<std::int16_t>(order.load16(a.data()) - order.load16(b.data()));
+    case kDbKeyShort: {
+        // Signed order: the one that a wrapping difference gives for every set of keys less than 32,768
+        // apart, so stored files of such keys keep their order, and a total one beyond that.
+        if (common < 2) return 0;
+        const std::int16_t first = order.load16(a.data());
+        const std::int16_t second = order.load16(b.data());
+        return first - second;
+    }
     case kDbKeyLong: {
         if (common < 4) return 0;
         const std::int32_t first = order.load32(a.data());

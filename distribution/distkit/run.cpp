@@ -6,6 +6,7 @@
 #include "base/reset.h"
 #include "distkit/steps.h"
 #include "files/paths.h"
+#include "log/queue_change.h"
 #include "log/reporting.h"
 
 namespace tamrel {
@@ -49,7 +50,9 @@ bool serveRequests(DL_CONTEXT& context) {
     return undoes || cleansUp;
 }
 
+/// Its start is one change of the queue, so that a run is either not begun or known to be under way.
 void begin(DL_CONTEXT& context) {
+    const QueueChange change(context);
     const TDQ_JOB& job = *context.job;
     context.startRecord = log(context, kJobStarted, job.Job_Title);
     if (job.has(kJobCheckSpace))
@@ -75,17 +78,24 @@ void performActions(DL_CONTEXT& context) {
         fail(context, kCannotReadQueue, status);
 }
 
+/// The run ends as one change of the queue, so that it is either under way still or over with its outcome
+/// logged. The undo that may follow copies files, and so takes its steps one by one.
 DlStatus finish(DL_CONTEXT& context) {
-    setState(context, kStateInProgress, false);
-    const bool wasRestarted = context.header->has(kStateRestarted);
     const bool failed = context.hasFailed();
-    if (!failed) {
-        log(context, kJobCompleted);
-    } else if (context.job->has(kJobUndoOnError) && context.has(kDlChangedSomething)) {
-        DL_UNDOMARK(&context);
-        DL_UNDOJOB(&context);
+    const bool undoes = failed && context.job->has(kJobUndoOnError) && context.has(kDlChangedSomething);
+    bool wasRestarted = false;
+    {
+        const QueueChange change(context);
+        setState(context, kStateInProgress, false);
+        wasRestarted = context.header->has(kStateRestarted);
+        if (!failed) log(context, kJobCompleted);
+        if (undoes) DL_UNDOMARK(&context);
+        if (wasRestarted && !undoes) log(context, kJobRestarted);
     }
-    if (wasRestarted) log(context, kJobRestarted);
+    if (undoes) {
+        DL_UNDOJOB(&context);
+        if (wasRestarted) log(context, kJobRestarted);
+    }
     if (failed) cacheHeader(context);
     return failed ? kDlJobFailed : kDlOk;
 }
@@ -110,6 +120,7 @@ DlStatus DL_CLOSEACTIONLOG(HWND owner, TDQ_QUEUE queue, TransferFile* logFile, T
                            DL_NOTIFYPROC notifyProc, void* hostData) {
     auto context = makeContext(owner, queue, logFile, job, station, recipient, header, notifyProc, hostData);
     if (!context) return kDlBadArgument;
+    const QueueChange change(*context);
     setState(*context, kStateInProgress, false);
     log(*context, kAssumedCompleted);
     return kDlOk;

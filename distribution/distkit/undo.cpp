@@ -11,6 +11,7 @@
 #include "distkit/steps.h"
 #include "files/backup.h"
 #include "files/fingerprint.h"
+#include "log/queue_change.h"
 #include "log/reporting.h"
 
 namespace tamrel {
@@ -195,8 +196,10 @@ DlStatus DL_CLEANUPJOBCLEAR(DL_CONTEXT* context) {
     return setState(*context, kStateCleanupRequested, false);
 }
 
-// Backwards, so that if it is cut short it has marked the steps that must be taken back first.
+// Backwards, so that if it is cut short it has marked the steps that must be taken back first. And as one
+// change, so that a workstation that dies meanwhile leaves no half of them.
 DlStatus DL_UNDOMARK(DL_CONTEXT* context) {
+    const QueueChange change(*context);
     auto record = keyOf<TDQ_LOGRECORD>(*context);
     DlStatus status = DL_LOGRECORDFINDLAST(context, &record);
     for (; status == kDlOk; status = DL_LOGRECORDFINDPREV(context, &record)) {

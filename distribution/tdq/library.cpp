@@ -77,6 +77,12 @@ TdqStatus TDQOPENQUEUE(const char* path, TDQ_QUEUE* queue) {
     return Queue::open(path, *queue);
 }
 
+TdqStatus TDQOPENQUEUEFORREADING(const char* path, TDQ_QUEUE* queue) {
+    if (!path || !queue) return kTdqFailed;
+    *queue = 0;
+    return Queue::open(path, *queue, true);
+}
+
 TdqStatus TDQCLOSEQUEUE(TDQ_QUEUE queue) {
     return Queue::close(queue);
 }

@@ -42,7 +42,8 @@ TdqStatus statusOfEngineError(int engineError) {
     }
 }
 
-Queue::Queue(std::string_view path) : path_(path), database_(path, kOpenFlags) {}
+Queue::Queue(std::string_view path, bool forReading)
+    : path_(path), database_(path, kOpenFlags | (forReading ? kDbReadOnly : 0)) {}
 
 TdqStatus Queue::create(std::string_view path) {
     tdb::Database database(path, kDbReadSettings);
@@ -52,8 +53,8 @@ TdqStatus Queue::create(std::string_view path) {
     return status != kTdbOk && database.engineError() == kDbDiskFull ? kTdqDiskFull : status;
 }
 
-TdqStatus Queue::open(std::string_view path, TDQ_QUEUE& handle) {
-    std::shared_ptr<Queue> queue(new Queue(path));
+TdqStatus Queue::open(std::string_view path, TDQ_QUEUE& handle, bool forReading) {
+    std::shared_ptr<Queue> queue(new Queue(path, forReading));
     TAMREL_TRY_CODE(queue->openStatus());
     handle = unusedHandle();
     openQueues().emplace(handle, std::move(queue));

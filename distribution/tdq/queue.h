@@ -15,7 +15,7 @@ namespace tamrel::tdq {
 class Queue {
 public:
     static TdqStatus create(std::string_view path);
-    static TdqStatus open(std::string_view path, TDQ_QUEUE& handle);
+    static TdqStatus open(std::string_view path, TDQ_QUEUE& handle, bool forReading = false);
     static TdqStatus close(TDQ_QUEUE handle);
     /// Null unless the handle is open. The object outlives a close for as long as it is held.
     static std::shared_ptr<Queue> of(TDQ_QUEUE handle);
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    explicit Queue(std::string_view path);
+    Queue(std::string_view path, bool forReading);
     TdqStatus openStatus() const;
 
     std::string path_;

@@ -6,17 +6,29 @@
 #include "base/path.h"
 #include "base/process.h"
 #include "start_time.h"
+#include "tconapi/console.h"
 #include "tefsite/site_list.h"
 #include "velkrnl/path.h"
 #include "velnet/network.h"
+#include "window/messages.h"
+#include "window/window.h"
 
 namespace tamrel::wansetup {
 namespace {
 
+/// The console minimises itself while the installer runs, and comes back when it ends.
+void restoreConsole(int) {
+    if (const HWND console = TCon_GetMainWindow(); IsIconic(console)) ShowWindow(console, SW_RESTORE);
+}
+
 Status startInstaller() {
     const Result<HostPath> program = findInstalledProgram("BATCHINS.EXE");
-    const Status status = program ? Process::start({*program}).status() : program.status();
-    if (status.ok()) return {};
+    Result<Process> installer = program ? Process::start({*program}) : Result<Process>(program.status());
+    if (installer) {
+        WatchProgram(std::move(*installer), restoreConsole);
+        return {};
+    }
+    const Status& status = installer.status();
     return {status.error(), "The installation program could not be started.\n\n" + status.message()};
 }
 

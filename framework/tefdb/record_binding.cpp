@@ -52,6 +52,11 @@ std::uint32_t fill(const SCHMFLDINFO& field, ByteView value) {
     return static_cast<std::uint32_t>(length);
 }
 
+void clearAfterText(const SCHMFLDINFO& field) {
+    const ByteSpan buffer = bufferOf(field);
+    std::fill(std::find(buffer.begin(), buffer.end(), 0), buffer.end(), 0);
+}
+
 }  // namespace
 
 TdbStatus RecordBinding::bind(std::span<SCHMFLDINFO> fields, const IndexSet& indexes) {
@@ -94,6 +99,20 @@ bool RecordBinding::read(PSP* psp) {
     const bool live = DBRECORDREAD(psp, describeForReading());
     if (live || psp->status == kDbRecordDeleted) finishReading();
     return live;
+}
+
+bool RecordBinding::exists(PSP* psp) {
+    // Read as usual, but into a scratch buffer, which every field may overwrite.
+    const auto scratch = std::make_unique<std::uint8_t[]>(kLongerThanAnyValue);
+    std::vector<DATALIST> probe = description_;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        DATALIST& entry = probe[i];
+        std::uint32_t spare = 0;
+        pointAt(entry, fields_[i], spare);
+        entry.value = scratch.get();
+        if (entry.type == kDbFieldBinary) entry.length = kLongerThanAnyValue;
+    }
+    return DBRECORDREAD(psp, probe.data()) || psp->status == kDbRecordDeleted;
 }
 
 bool RecordBinding::find(PSP* psp, std::uint32_t index, const void* key, int mode, DbKeyType keyType,
@@ -150,6 +169,9 @@ void RecordBinding::finishReading() {
             field.dwCurrentLen = 0;
         } else {
             if (entry.value == &staging.number) fill(field, bytesOf(staging.number));
+            // The engine writes a text and its zero, and leaves the bytes after them as the last record had
+            // them.
+            if (entry.type == kDbFieldString) clearAfterText(field);
             field.dwCurrentLen = field.dwMaxBufSize;
         }
     }

@@ -24,9 +24,14 @@ public:
     bool write(PSP* psp, bool (*operation)(PSP*, DATALIST*));
     /// A record that is marked deleted is read too, but answers false with kDbRecordDeleted.
     bool read(PSP* psp);
+    /// Whether the current record can be read, marked deleted or not. The fields keep their values.
+    bool exists(PSP* psp);
     bool find(PSP* psp, std::uint32_t index, const void* key, int mode, DbKeyType keyType,
               std::uint16_t keyLength);
     bool skip(PSP* psp, std::uint32_t index, int direction);
+
+    /// The description under which records are read, which is that under which they are stored.
+    const DATALIST* readingDescription() { return describeForReading(); }
 
     /// Whether find() and skip() read the record, as the engine must to pass over deleted ones.
     bool movingReads(const PSP* psp) const;

@@ -132,8 +132,7 @@ TdbStatus TDBRECORDSET(TEFDB* handle, std::int32_t position) {
     CLTEFDB* object = CLTEFDB::enter(handle);
     if (!object) return kTdbNoObject;
     if (!object->table()) return object->diagnostics().noTable();
-    DBRECORDSET(object->psp(), position);
-    return kTdbOk;
+    return object->setCurrent(position);
 }
 
 std::uint32_t TDBTBLRECORDCOUNT(TEFDB* handle) {

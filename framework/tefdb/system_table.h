@@ -106,6 +106,9 @@ public:
     /// In the order of their names.
     TdbStatus listTables(std::vector<TableName>& tables);
 
+    /// The description of the items as they are stored.
+    const DATALIST* recordDescription() { return describe(kLongerThanAnyValue); }
+
     /// Takes back the kTdbNotFound that a call has just answered.
     TdbStatus forgive();
 

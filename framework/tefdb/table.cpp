@@ -144,7 +144,7 @@ TdbStatus Cursor::step(std::uint32_t index, std::uint16_t direction) {
 TdbStatus Cursor::readAt(std::int32_t position) {
     TAMREL_TRY_CODE(status_);
     position_ = kDbNoRecord;
-    TAMREL_TRY_CODE(TDBRECORDSET(handle(), position));
+    DBRECORDSET(handle_->lpclTefDB->psp(), position);  // The read says if it is there.
     return finishRead(TDBRECORDREAD(handle()));
 }
 
@@ -171,7 +171,8 @@ TdbStatus Cursor::remove() {
 TdbStatus Cursor::write(TdbStatus (*operation)(TEFDB*)) {
     TAMREL_TRY_CODE(status_);
     if (!takeLengthsFromRow(layout_, row_, fields_)) return kTdbBadRecordBuffer;
-    TAMREL_TRY_CODE(TDBRECORDSET(handle(), position_));  // The database's other tables have moved it since.
+    // The database's other tables have moved it since. The change itself finds out if it is still there.
+    DBRECORDSET(handle_->lpclTefDB->psp(), position_);
     TAMREL_TRY_CODE(operation(handle()));
     position_ = TDBRECORDGET(handle());
     return kTdbOk;

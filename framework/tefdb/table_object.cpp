@@ -109,6 +109,16 @@ TdbStatus CLTEFDB::read() {
     return deleted ? kTdbRecordDeleted : kTdbOk;
 }
 
+TdbStatus CLTEFDB::setCurrent(std::int32_t position) {
+    if (!table_) return diagnostics_.noTable();
+    DBRECORDSET(psp(), position);
+    if (position == kDbNoRecord) return kTdbOk;  // No record is a place too, which callers restore.
+    if (table_->binding().exists(psp())) return kTdbOk;
+    const DbStatus status = psp()->status;
+    DBRECORDSET(psp(), kDbNoRecord);
+    return diagnostics_.engineFailed(status == kDbNotFound ? kTdbNotFound : kTdbReadFailed, status);
+}
+
 TdbStatus CLTEFDB::write(bool (*operation)(PSP*, DATALIST*), TdbStatus failure) {
     if (!table_) return diagnostics_.noTable();
     return outcome(table_->binding().write(psp(), operation), failure);

@@ -46,6 +46,8 @@ public:
     TdbStatus find(std::uint32_t index, const void* key, std::uint16_t mode, std::uint16_t keyLength);
     TdbStatus skip(std::uint32_t index, std::uint16_t direction);
     TdbStatus skipLive(std::uint32_t index, std::uint16_t direction);
+    /// Makes the record at the position current, if it exists; kDbNoRecord makes none current.
+    TdbStatus setCurrent(std::int32_t position);
     TdbStatus read();
     TdbStatus write(bool (*operation)(PSP*, DATALIST*), TdbStatus failure);
     std::uint32_t countRecords();

@@ -185,13 +185,25 @@ void JRNL::DBHANDLETIMER() {
     if (ticks_ == 0) readPurgeSettings();
     if (purgeDays_ == 0) return;
 
-    if (lastPurge_ == 0) {
-        lastPurge_ = Clock::now();
+    // The days are an interval: one purge for each, so that the shared file is not locked on every tick.
+    // A purge that fails is tried again at the next tick.
+    const UnixTime now = Clock::now();
+    const bool isFirst = lastPurge_ == 0;
+    if (!isFirst && now - lastPurge_ <= UnixTime{purgeDays_} * kSecondsPerDay) return;
+    if (isFirst) {
+        lastPurge_ = now;
         saveConfig();
-    } else if (Clock::now() - lastPurge_ <= UnixTime{purgeDays_} * kSecondsPerDay) {
-        return;
     }
-    DBPURGE();
+    if (DBPURGE() == kJournalOk && !isFirst) saveLastPurge(now);
+}
+
+/// Other consoles that share the settings read it, and leave the next purge to its time.
+void JRNL::saveLastPurge(UnixTime time) {
+    lastPurge_ = time;
+    if (!fileExists(Site::consoleSettingsPath())) return;
+    IniFile::update(Site::consoleSettingsPath(), [&](IniFile& settings) {
+        return settings.set(kSection, kLastPurgeKey, std::to_string(time));
+    }).ignore();
 }
 
 int JRNL::DBGETREPTABLEINFO(HWND /*console*/, TCON_REPTABLE* table) const {

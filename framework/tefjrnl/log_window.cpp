@@ -65,8 +65,12 @@ private:
     }
 
     bool onCommand(int id, int code) override {
-        if (id == kJournalDelete && mayDelete()) remove(table().selectedRecords());
-        if (id == kJournalClearAll && mayDelete()) remove(allRecords());
+        if (id == kJournalDelete) {
+            if (const auto records = table().selectedRecords(); mayDelete(records.size())) remove(records);
+        }
+        if (id == kJournalClearAll) {
+            if (const auto records = allRecords(); mayDelete(records.size())) remove(records);
+        }
         if (id == kJournalQuery) query();
         if (id == kJournalTest) testReplication();
         return TableDocument::onCommand(id, code);
@@ -77,9 +81,14 @@ private:
         return MessageBox(handle(), text, caption, style);
     }
 
-    bool mayDelete() {
-        if (tell("Are you sure you want to delete these entries?", MB_ICONEXCLAMATION | MB_YESNO) != IDYES)
-            return false;
+    // The question says how many go, which a selection in a long log may not show.
+    bool mayDelete(std::size_t count) {
+        const std::string question =
+            count == 0   ? std::string("Are you sure you want to delete these entries?")
+            : count == 1 ? std::string("Are you sure you want to delete this entry?")
+                         : formatText("Are you sure you want to delete these %u entries?",
+                                      static_cast<unsigned>(count));
+        if (tell(question, MB_ICONEXCLAMATION | MB_YESNO) != IDYES) return false;
         if (!table().isReading()) return true;
         tell(
             "The database engine has indicated that it is still busy processing data.\n"
@@ -114,6 +123,14 @@ private:
 
     void testReplication() {
         const ModuleHandle replication = TCon_FindModule(kReplicationModuleId);
+        // Without the replication module the site tree may still hold child sites: say what is missing.
+        if (replication == 0) {
+            tell(
+                "This test sends a transaction file to each child site. "
+                "Replication between sites is not installed on this workstation.",
+                MB_ICONEXCLAMATION);
+            return;
+        }
         if (!TCon_SendModuleCommand(replication, TNL_CMD_HASCHILDSITES)) {
             tell(
                 "This test sends a transaction file to each child site. "

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dbengine/status.h"
+#include "tefdb/status.h"
 
 namespace tamrel::db {
 
@@ -37,7 +38,43 @@ constexpr std::string_view explain(DbStatus status) {
     case kDbCheckFreeChain: return "the node is neither in a tree nor properly free";
     case kDbCheckHeader: return "the header is implausible";
     case kDbCheckKeyOrder: return "entries are out of order";
+    case kDbCheckRecord: return "the record is damaged";
+    case kDbCheckDanglingKey: return "a key names a record that is not there";
+    case kDbCheckMissingKey: return "the index lacks a key of the record, so finds and lists miss it";
+    case kDbCheckStaleKey: return "the index holds a key that the record does not give";
+    case kDbCheckDuplicateKey: return "another record holds the same key of a unique index";
+    case kDbCheckCount: return "the header counts other entries than the file holds";
     default: return "the database engine failed";
+    }
+}
+
+/// What "tamrel db rebuild" does about a finding of the check.
+constexpr std::string_view remedy(DbStatus finding) {
+    switch (finding) {
+    case kDbCheckRecord: return "drops the damaged record and its keys";
+    case kDbCheckDanglingKey: return "drops every key that names no record";
+    case kDbCheckMissingKey:
+    case kDbCheckStaleKey: return "makes the keys of every record anew from the record";
+    case kDbCheckDuplicateKey:
+        return "makes the keys anew from the records, and drops a record whose unique key an earlier one has";
+    case kDbCheckCount: return "counts the records anew";
+    default: return "builds the file anew from what is sound in it, and drops what is not whole";
+    }
+}
+
+/// Why a stored table definition does not load.
+constexpr std::string_view explainDefinition(TdbStatus status) {
+    switch (status) {
+    case kTdbNotFound: return "a part of it is missing";
+    case kTdbReadFailed: return "a part of it cannot be read";
+    case kTdbBadFieldType: return "a field has an unknown type";
+    case kTdbUnknownIndex: return "a field names an index that is not defined";
+    case kTdbInvalidFields: return "its fields are described wrongly";
+    case kTdbInvalidIndexes:
+    case kTdbInvalidSegments: return "the definitions of the indexes are damaged";
+    case kTdbNoUserData:
+    case kTdbNoUserDataLength: return "the data of a custom field is missing";
+    default: return "it is damaged";
     }
 }
 

@@ -30,22 +30,57 @@ Result<std::int32_t> countRecords(const std::string& path) {
     return database.count();
 }
 
+/// One line for each table whose stored definition the suite cannot load.
+std::vector<std::string> definitionFaults(const tdb::StoredTables& tables) {
+    std::vector<std::string> lines;
+    for (const tdb::StoredTables::Failure& failure : tables.failures())
+        lines.push_back(failure.number == 0
+                            ? formatText("The list of tables cannot be read (%d).", failure.status)
+                            : formatText("The definition of table %u (%s) cannot be loaded: %s (%d).",
+                                         failure.number, failure.name, explainDefinition(failure.status),
+                                         failure.status));
+    return lines;
+}
+
+/// The lines as one failure, or success if there are none.
+Status failureOf(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    std::string message;
+    for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
+    return {Error::kInvalidData, message};
+}
+
+constexpr std::string_view kNoDefinitionRemedy =
+    "\"tamrel db rebuild\" cannot make a table's definition anew; restore the file from a copy.";
+
 Status check(const std::string& path) {
     Database database;
     TAMREL_TRY(openForReading(database, path));
     if (const auto indexes = tdb::EngineIndexes::storedIn(database)) DBADDNDX(database, indexes->list());
+    const tdb::StoredTables tables = tdb::StoredTables::of(database);
 
     std::int32_t nodes = 0;
-    const DbStatus status = _BCHECK(database, [&](std::int32_t, PSP*) { ++nodes; });
+    const DbStatus status = BCHECKEX(
+        database, [&](std::int32_t, PSP*) { ++nodes; },
+        [&](std::span<const std::uint8_t> stored) { return tables.describe(stored); });
     const DBFINDING finding = database.psp()->finding;
     if (finding.keysUncompared)
         printLine("The keys of a segmented index could not be compared: its definition is not at hand.");
+    // Through damaged trees the definitions cannot be read, whatever their state.
+    const bool treesSound = finding.code > kDbCheckHeaderUnreadable || finding.code < kDbCheckKeyOrder;
+    std::vector<std::string> faults = treesSound ? definitionFaults(tables) : std::vector<std::string>();
     if (finding.code != kDbOk) {
-        const std::string place = finding.node < 0 ? "" : formatText(" at node %d", finding.node);
-        return {Error::kInvalidData,
-                formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" saves what is left.", path, place,
-                           explain(finding.code), finding.code)};
+        std::string place = finding.node < 0 ? "" : formatText(" at node %d", finding.node);
+        if (finding.record != kDbNoRecord) place += formatText(" in record %d", finding.record);
+        if (finding.index != 0)
+            place +=
+                formatText(finding.record != kDbNoRecord ? " of index %d" : " in index %d", finding.index);
+        faults.insert(faults.begin(),
+                      formatText("%s is damaged%s: %s (%d). \"tamrel db rebuild\" %s.", path, place,
+                                 explain(finding.code), finding.code, remedy(finding.code)));
     }
+    if (treesSound && !tables.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
+    if (!faults.empty()) return failureOf(faults);
     if (status != kDbOk) return failure(path, status);
     printLine(formatText("%s is sound. Nodes: %d. Records: %d.", path, nodes, database.count()));
     return {};
@@ -77,17 +112,43 @@ Status rebuild(const std::string& path) {
     TAMREL_TRY(countRecords(path));
     const DbSession session;
     std::optional<tdb::EngineIndexes> indexes;
-    const DbStatus status = DBREBUILDEX(session.get(), path.c_str(), 0, 0, Progress(), [&](PSP* salvaged) {
-        indexes = tdb::EngineIndexes::storedIn(salvaged);
-        return indexes ? indexes->list() : nullptr;
-    });
+    std::optional<tdb::StoredTables> tables;
+    DBREBUILDREPORT report;
+    const DbStatus status = DBREBUILDEX(
+        session.get(), path.c_str(), 0, 0, Progress(),
+        [&](PSP* salvaged) {
+            indexes = tdb::EngineIndexes::storedIn(salvaged);
+            tables = tdb::StoredTables::of(salvaged);
+            return indexes ? indexes->list() : nullptr;
+        },
+        [&](std::span<const std::uint8_t> stored) { return tables ? tables->describe(stored) : nullptr; },
+        &report);
     if (status != kDbOk && status != kDbKeysRemoved)
         return {Error::kGeneralFailure, failure(path, status).message() + ". It was not changed."};
 
-    if (status == kDbKeysRemoved) printLine("Damaged records, or keys without a record, were dropped.");
+    if (report.droppedRecords > 0)
+        printLine(formatText("Damaged records dropped: %d.", report.droppedRecords));
+    if (report.droppedKeys > 0)
+        printLine(formatText("Keys dropped that named no record, or that their record does not give: %d.",
+                             report.droppedKeys));
+    if (report.madeKeys > 0) printLine(formatText("Keys made anew from their records: %d.", report.madeKeys));
+    if (status == kDbKeysRemoved && report.droppedRecords == 0 && report.droppedKeys == 0)
+        printLine("Entries that were not whole were dropped.");
     TAMREL_ASSIGN(const std::int32_t records, countRecords(path));
     printLine(formatText("%s is rebuilt. Records: %d.", path, records));
-    return {};
+
+    if (records != report.counted)
+        printLine(formatText("The file counted %d records; %d are kept.", report.counted, records));
+    std::vector<std::string> faults;
+    if (report.lostNodes > 0)
+        faults.push_back(formatText(
+            "The file lacks %d of the nodes that it had in use: what they held is lost.", report.lostNodes));
+    Database rebuilt;
+    TAMREL_TRY(openForReading(rebuilt, path));
+    const tdb::StoredTables after = tdb::StoredTables::of(rebuilt);
+    for (std::string& line : definitionFaults(after)) faults.push_back(std::move(line));
+    if (!after.failures().empty()) faults.emplace_back(kNoDefinitionRemedy);
+    return failureOf(faults);
 }
 
 }  // namespace

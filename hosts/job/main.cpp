@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
     return runHost(app, argc, argv, [&]() -> Status {
         job::SiteQueue queue;
-        TAMREL_TRY(queue.open());
+        TAMREL_TRY(list->parsed() ? queue.openForReading() : queue.open());
         if (add->parsed()) return job::addFromFile(queue, file);
         return list->parsed() ? job::listJobs(queue, id, !brief) : job::requestUndo(queue, *id);
     });

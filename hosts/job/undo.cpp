@@ -35,8 +35,12 @@ Status requestUndo(const SiteQueue& queue, std::uint32_t id) {
     TAMREL_ASSIGN(const std::vector<TDQ_LOGHEADER> headers, queue.headers(job));
     std::vector<std::string> asked;
     for (const TDQ_LOGHEADER& header : headers) {
-        TAMREL_ASSIGN(const bool marked, markForUndo(queue, header));
-        if (marked) asked.push_back(header.UserName.str());
+        // The station must find the request with all its marks, or none of them.
+        TAMREL_TRY(queue.asOneChange([&]() -> Status {
+            TAMREL_ASSIGN(const bool marked, markForUndo(queue, header));
+            if (marked) asked.push_back(header.UserName.str());
+            return {};
+        }));
     }
     if (asked.empty())
         return {Error::kInvalidArgument, formatText("Job %u has changed nothing that can be undone", id)};

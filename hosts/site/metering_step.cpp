@@ -199,7 +199,7 @@ Status createMeteringFiles() {
     TAMREL_ASSIGN(const std::string templates, toDosPath(installationRoot() / "share"));
     for (const std::string_view file : {kUsageLogTemplateFile, kUsageLogFile})
         TAMREL_TRY(createIfMissing(dataFile(file), [&] {
-            return copyFile(joinPath(templates, kUsageLogTemplateFile), dataFile(file));
+            return copyFile(joinPath(templates, kUsageLogTemplateFile), dataFile(file), {.asNewFile = true});
         }));
     LSSITEIDSET(Site::id().c_str());
     const std::string licenses = dataFile(kLicenseDatabaseFile);

@@ -34,11 +34,11 @@ int runHost(CLI::App& app, int argc, char** argv, const std::function<Status()>&
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? EXIT_SUCCESS : kBadCommandLine;
+        // Help and the version are output like any other, which a closed standard output loses.
+        return app.exit(error) == 0 ? endPrinting(app.get_name()) : kBadCommandLine;
     }
     const int exitStatus = runToItsEnd(app, action);
-    const bool isOutputLost = std::fflush(stdout) != 0 || std::ferror(stdout);
-    return isOutputLost ? fail(app, "The standard output could not be written.") : exitStatus;
+    return wasOutputWritten() ? exitStatus : fail(app, "The standard output could not be written.");
 }
 
 }  // namespace tamrel

@@ -14,9 +14,14 @@ namespace tamrel {
 namespace {
 
 std::string usage() {
-    std::string text = "Tamrel Administrator\nUsage: tamrel SUBCOMMAND [ARGUMENT...]\n\nSubcommands:\n";
+    std::string text =
+        "Tamrel Administrator\nUsage: tamrel SUBCOMMAND [ARGUMENT...]\n       tamrel --version\n\n"
+        "Subcommands:\n";
     for (const Subcommand& subcommand : kSubcommands)
         text += formatText("  %-12s%s\n", subcommand.name, subcommand.summary);
+    text += "\nPrograms beside it:\n";
+    for (const Subcommand& program : kOtherPrograms)
+        text += formatText("  %-12s%s\n", program.name, program.summary);
     return text +
            "\nEach takes --help. TAMREL_SITE and TAMREL_WORKSTATION name the directories of the site and of\n"
            "this workstation; by default they lie in ~/.local/share/tamrel.";
@@ -36,7 +41,11 @@ int main(int argc, char** argv) {
     if (name == "run") return runMetered({argv + 2, argv + argc});
     if (name == "--help" || name == "-h") {
         printLine(usage());
-        return EXIT_SUCCESS;
+        return endPrinting("tamrel");
+    }
+    if (name == "--version") {
+        printLine("Tamrel Administrator " TAMREL_VERSION);
+        return endPrinting("tamrel");
     }
     if (std::ranges::count(kSubcommands, name, &Subcommand::name) == 0) {
         if (!name.empty()) printErrorLine(formatText("tamrel: There is no subcommand \"%s\".\n", name));

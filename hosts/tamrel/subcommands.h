@@ -20,4 +20,12 @@ constexpr Subcommand kSubcommands[] = {
     {"db", "Check or rebuild a database"},
 };
 
+/// Programs of their own, which `tamrel` does not start.
+constexpr Subcommand kOtherPrograms[] = {
+    {"tanodew", "The metering agent, which each workstation runs so that \"tamrel run\" is metered"},
+    {"taconv", "Convert a database or log of release 1.50"},
+    {"tarunos2", "Start programs when their trigger files appear"},
+    {"ovtan", "The link between HP OpenView and the LAN inventory"},
+};
+
 }  // namespace tamrel

@@ -42,7 +42,7 @@ Result<std::string> copyText(const std::string& path) {
     SendMessage(viewer, WM_COMMAND, kViewerSelectAll);
     SendMessage(viewer, WM_COMMAND, kViewerCopy);
     TAMREL_TRY(checkView(viewer));
-    return GetClipboardText();
+    return GetClipboardUnicodeText();
 }
 
 }  // namespace tamrel::view

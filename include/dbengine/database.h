@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "dbengine/maintenance.h"
 #include "dbengine/veldb.h"
 
 namespace tamrel {
@@ -108,7 +109,8 @@ public:
     explicit operator bool() const { return psp_ != nullptr; }
 
     /// Unlocks early and says whether that worked. Changes reach the file when the outermost file lock ends,
-    /// so call this before reporting them as made. On success the handle keeps the status of the call before.
+    /// all of them or none, so call this before reporting them as made. On success the handle keeps the
+    /// status of the call before.
     bool release() {
         PSP* const psp = std::exchange(psp_, nullptr);
         if (!psp) return false;
@@ -128,6 +130,12 @@ using ReadLock = DbLock<DBREADLOCK, DBREADUNLOCK>;
 /// Whether an open that failed with this status met a file for the converter: one of another format or kind.
 constexpr bool isOldOrForeignFile(int status) {
     return status == kDbBadHeader || status == kDbWrongSignature || status == kDbOldFormat;
+}
+
+/// The same for a file whose path is known, which tells a database of release 1.50 from a file that is no
+/// database at all, such as a text: that is not one to convert.
+inline bool isFileForConverter(const std::string& path, int status) {
+    return isOldOrForeignFile(status) && (status != kDbBadHeader || DBISOLDHEADER(path.c_str()));
 }
 
 }  // namespace tamrel

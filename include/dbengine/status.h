@@ -76,6 +76,13 @@ enum DbStatus : std::int16_t {
     kDbCheckFreeChain = -212,
     kDbCheckHeader = -213,
     kDbCheckKeyOrder = -214,
+    // Findings of the check of records and their keys.
+    kDbCheckRecord = -215,        ///< A record is not whole, or cannot be read under its description.
+    kDbCheckDanglingKey = -216,   ///< A key names a record that is not there.
+    kDbCheckMissingKey = -217,    ///< A record lacks a key that its description gives.
+    kDbCheckStaleKey = -218,      ///< An index holds a key of a record that the record does not give.
+    kDbCheckDuplicateKey = -219,  ///< Two records hold one key in a unique index.
+    kDbCheckCount = -220,         ///< The header counts other records or released numbers than are stored.
 
     kDbLocksNotEnforced = -500,
     kDbWrongSignature = -501,

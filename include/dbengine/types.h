@@ -49,7 +49,7 @@ enum DbKeyType : std::uint8_t {
     kDbKeyString = 0,
     kDbKeyStringNoCase = 1,  ///< Folds A to Z only.
     kDbKeyBinary = 2,        ///< A length byte, then the bytes.
-    kDbKeyInt = 3,           ///< 16 bits, ordered by their wrapping difference.
+    kDbKeyInt = 3,           ///< 16 bits, signed.
     kDbKeyShort = 4,         ///< Likewise.
     kDbKeyLong = 5,
     kDbKeySegmented = 8,  ///< A length byte, then the segments that the index's DBSEGMENT list describes.
@@ -140,6 +140,8 @@ constexpr DBCUSTOMINFO dbSignature(std::string_view text, std::uint32_t tag, std
 struct DBFINDING {
     DbStatus code = kDbOk;
     std::int32_t node = -1;
+    DbRecordNumber record = kDbNoRecord;  ///< Of a finding about a record or its keys.
+    int index = 0;                        ///< Where a key or a count is wrong.
     bool keysUncompared = false;  ///< A segmented index has no segment list, so its order was not checked.
 };
 

@@ -101,9 +101,11 @@ TAMREL_EXPORT DbStatus CSETREC(PSP* psp, DbRecordNumber next);
 
 // Locks. File and read locks nest, in either order. Taking the file lock lets go of a read lock for a moment.
 
-/// Keeps other processes out. On a read-only handle it only keeps their changes out.
+/// Keeps other processes out. On a read-only handle it only keeps their changes out. All the changes made
+/// under the outermost file lock are one: if the program dies or the disk fails before it ends, the file goes
+/// back to what it was before the lock, so that the next user sees all of them or none.
 TAMREL_EXPORT bool DBFILELOCK(PSP* psp);
-/// The outermost one writes the changes; if it fails, those made under the lock are not to be relied on.
+/// The outermost one writes the changes; if it fails, none of those made under the lock remain.
 TAMREL_EXPORT bool DBFILEUNLOCK(PSP* psp);
 /// Keeps other processes from changing the file.
 TAMREL_EXPORT bool DBREADLOCK(PSP* psp);

@@ -11,6 +11,10 @@
 
 namespace tamrel {
 
+namespace distkit {
+class CopyBatch;
+}
+
 enum DlFlag : std::uint32_t {
     kDlError = 0x0001,
     kDlNoFileYet = 0x0002,  ///< Of the source pattern that is being copied.
@@ -52,6 +56,8 @@ struct DL_CONTEXT {
     std::vector<std::uint32_t> openPackages;  ///< Those whose actions are running, outermost first.
     std::string foundDirectory;               ///< Where a search wants the files, instead of the default.
     std::vector<std::string> filesToCopy;     ///< Listed in full before the first is copied.
+    /// Copies that are written but not yet in place, while a pattern is being copied; else none.
+    distkit::CopyBatch* copyBatch = nullptr;
 
     bool has(DlFlag flag) const { return (flags & flag) != 0; }
     void set(DlFlag flag, bool on = true) { flags = on ? flags | flag : flags & ~flag; }

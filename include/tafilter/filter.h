@@ -30,6 +30,11 @@ public:
     /// The field's value in the record that the user has at hand. It then replaces the list of values.
     virtual std::optional<std::string> currentValue(const std::string& category,
                                                     const std::string& field) const = 0;
+    /// Why the field cannot be compared with the value, when it cannot: the editor then refuses the value.
+    virtual std::optional<std::string> refusal(const std::string& /*category*/, const std::string& /*field*/,
+                                               const std::string& /*value*/) const {
+        return std::nullopt;
+    }
 };
 
 /// Shows the editor. False, with nothing changed, when it is cancelled. A help context of 0 means none.

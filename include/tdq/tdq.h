@@ -69,6 +69,8 @@ TAMREL_EXPORT TdqStatus TDQSETTINGS(const TDQ_SETTINGS* settings);
 /// The new queue is closed again, and *queue is 0.
 TAMREL_EXPORT TdqStatus TDQCREATEQUEUE(const char* path, TDQ_QUEUE* queue);
 TAMREL_EXPORT TdqStatus TDQOPENQUEUE(const char* path, TDQ_QUEUE* queue);
+/// For those who may only read the file: every change through the handle fails.
+TAMREL_EXPORT TdqStatus TDQOPENQUEUEFORREADING(const char* path, TDQ_QUEUE* queue);
 TAMREL_EXPORT TdqStatus TDQCLOSEQUEUE(TDQ_QUEUE queue);
 
 /// These three cut their text to fit `size` with its terminator, and fill the rest with zeros.

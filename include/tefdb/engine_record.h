@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "base/export.h"
 #include "dbengine/database.h"
@@ -40,6 +42,38 @@ private:
     explicit EngineIndexes(std::shared_ptr<const tefdb::IndexSet> set) : set_(std::move(set)) {}
 
     std::shared_ptr<const tefdb::IndexSet> set_;
+};
+
+/// The table definitions that a file stores, for those who check or rebuild it: which of them do not load,
+/// and the description under which each kind of stored record was written.
+class TAMREL_API StoredTables {
+public:
+    struct Failure {
+        std::uint32_t number = 0;
+        std::string name;
+        TdbStatus status = kTdbOk;
+    };
+
+    /// Reads every definition of an open file. A file without a schema has no tables and no failures.
+    static StoredTables of(PSP* psp);
+    StoredTables(StoredTables&&) noexcept;
+    StoredTables& operator=(StoredTables&&) noexcept;
+    ~StoredTables();
+
+    /// The tables whose definitions cannot be loaded, and why; kTdbReadFailed with number 0 when the list of
+    /// tables itself cannot be read.
+    const std::vector<Failure>& failures() const;
+    std::size_t tableCount() const;
+    /// The description of a stored record of one of the tables, or of the schema's own, or null for a record
+    /// of another kind. It lasts as long as this object.
+    const DATALIST* describe(std::span<const std::uint8_t> stored) const;
+
+private:
+    struct State;
+
+    StoredTables();
+
+    std::unique_ptr<State> state_;
 };
 
 /// Carries records between the engine and a row of the caller's, which must outlive it. The calls are those

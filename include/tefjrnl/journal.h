@@ -99,13 +99,14 @@ private:
 
     void readPurgeSettings();
     void saveConfig();
+    void saveLastPurge(UnixTime time);
     void showFailure(JournalStatus status) const;
 
     std::unique_ptr<tefjrnl::EventStore> store_;
     HWND console_;
     HWND mainWindow_ = 0;
     std::uint16_t purgeDays_ = 0;
-    UnixTime lastPurge_ = 0;  ///< When purging began. Later purges do not move it.
+    UnixTime lastPurge_ = 0;  ///< When the last purge by the timer began.
     int ticks_ = 0;
     std::string journalPath_;
     std::string fieldFilePath_;

@@ -20,7 +20,7 @@ struct TCON_REPTABLE {
     FixedText<257> databasePath;
     FixedText<65> displayName;
     FixedText<65> tableName;
-    FixedText<129> description;
+    FixedText<257> description;
     std::uint32_t version = 0;  ///< Set by the module when a replication starts.
 };
 

@@ -22,6 +22,13 @@ inline std::array<std::string, 3> iniFileCandidates() {
             joinPath(Site::programDirectory(), kIniFileName), joinPath(currentDirectory(), kIniFileName)};
 }
 
+/// Where the displays keep a user's own notes, such as the last search: in the workstation's Windows
+/// directory, which is tried first. The others may be the site's, shared by every user. A file of nothing but
+/// these notes hides no other.
+inline std::string workstationIniFilePath() {
+    return joinPath(Workstation::windowsDirectory(), kIniFileName);
+}
+
 /// The first that exists, else the one in the Windows directory.
 inline std::string iniFilePath() {
     const auto candidates = iniFileCandidates();

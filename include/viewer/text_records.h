@@ -98,8 +98,11 @@ enum class Justification : std::uint16_t { kLeft, kCentre, kRight };
 struct TableRow {
     std::vector<int> edges;  ///< from the row's left edge; one more than the cells, or none
     Justification justification = Justification::kLeft;
+    /// Of each cell, or none: whether it is merged into the cell before it, which then spans its width.
+    std::vector<bool> merged;
 
     std::size_t cellCount() const { return edges.empty() ? 0 : edges.size() - 1; }
+    bool isMerged(std::size_t cell) const { return cell > 0 && cell < merged.size() && merged[cell]; }
 };
 
 /// TextFormat::tableFlags.

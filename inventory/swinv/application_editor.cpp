@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/drives.h"
+#include "base/text.h"
 #include "field_text.h"
 #include "program_file.h"
 #include "publisher_cache.h"
@@ -10,6 +11,7 @@
 #include "tautil/dates.h"
 #include "tautil/edit_format.h"
 #include "velgui/browse_edit.h"
+#include "velkrnl/international.h"
 #include "window/choosers.h"
 
 namespace tamrel {
@@ -181,7 +183,9 @@ void ApplicationEditor::updateControls() {
 
 bool ApplicationEditor::isComplete() const {
     const AppMatchKind kind = matchKind();
-    if (text(kTitleEdit).empty() || text(kFileNameEdit).empty() || !isOffered(kind, platform())) return false;
+    // A title of blanks alone would be a line that nobody can see.
+    if (trim(text(kTitleEdit)).empty() || trim(text(kFileNameEdit)).empty() || !isOffered(kind, platform()))
+        return false;
     if (kind == kVersion) return parseVersion(text(kVersionEdit), platform()).has_value();
     const std::size_t shortest = kind == kTypeAndCreator ? kMacintoshCodeLength : 1;
     return std::ranges::all_of(kRuleFields, [&](const RuleField& field) {
@@ -193,6 +197,7 @@ void ApplicationEditor::onOk() {
     // Only the browser can bring a name that is too long.
     if (!application_.fileName.assign(ansiToOem(text(kFileNameEdit))))
         return refuse(kFileNameEdit, Status::about(text(kFileNameEdit), Error::kTooLong));
+    if (!isRuleSound()) return;
     takeField(kTitleEdit, application_.title);
     takeField(kApplicationNotesEdit, application_.notes);
     application_.category = static_cast<std::uint8_t>(list(kCategoryCombo).selection());
@@ -205,7 +210,48 @@ void ApplicationEditor::onOk() {
     end(IDOK);
 }
 
-// A date or time that does not parse keeps its old value.
+// A range that nothing can fall into, or a date or time that cannot be stored, would be kept without a
+// word and match no file; the field is named instead.
+bool ApplicationEditor::isRuleSound() {
+    const auto inOrder = [this](const auto& first, const auto& last, int lastId, std::string_view message) {
+        if (first <= last) return true;
+        refuse(lastId, message);
+        return false;
+    };
+    const auto date = [this](int id) {
+        const std::optional<CalendarDate> date = parseRuleDate(text(id));
+        if (!date)
+            refuse(id, TaUtil_ParseDate(text(id))
+                           ? std::string("Date Range: a date before 1980 cannot be kept.")
+                           : "Date Range: Illegal date format. Use " + Krnl_DatePattern());
+        return date;
+    };
+    const auto time = [this](int id) {
+        const std::optional<TimeOfDay> time = TaUtil_ParseTime(text(id));
+        if (!time) refuse(id, "Time Range: Illegal time format. Use hh:mmAM/PM");
+        return time;
+    };
+    switch (matchKind()) {
+    case kSizeRange:
+        return inOrder(leadingInteger(text(kSmallestSizeEdit)), leadingInteger(text(kLargestSizeEdit)),
+                       kLargestSizeEdit, "Size Range: the second size is smaller than the first.");
+    case kDateRange: {
+        const auto first = date(kFirstDateEdit);
+        const auto last = first ? date(kLastDateEdit) : std::nullopt;
+        return last &&
+               inOrder(*first, *last, kLastDateEdit, "Date Range: the second date is before the first.");
+    }
+    case kTimeRange: {
+        const auto first = time(kFirstTimeEdit);
+        const auto last = first ? time(kLastTimeEdit) : std::nullopt;
+        return last &&
+               inOrder(*first, *last, kLastTimeEdit, "Time Range: the second time is before the first.");
+    }
+    default: return true;
+    }
+}
+
+// The fields of other kinds are kept as far as they read; a date or time that does not keeps its old value.
 void ApplicationEditor::takeRule() {
     SWINV_APPREC& rule = application_;
     rule.matchKind = matchKind();

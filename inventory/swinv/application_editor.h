@@ -49,6 +49,7 @@ private:
     bool isComplete() const;
 
     void showRule();
+    bool isRuleSound();
     void takeRule();
     void fillPublishers();
     void setVersionFilter();

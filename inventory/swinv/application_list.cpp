@@ -1,5 +1,7 @@
 // The dialog "Applications", for keeping the list and for choosing from it.
 
+#include "base/format.h"
+#include "base/text.h"
 #include "list_dialog.h"
 #include "printing.h"
 #include "swinv/swinv.h"
@@ -66,7 +68,10 @@ private:
     }
 
     bool deleteRecord(std::uint32_t id) override {
-        return TaUtil_AskYesNo(kCaption, "Delete this Application from the database?") &&
+        const std::optional<SWINV_APPREC> application = store_.byId<SWINV_APPREC>(id);
+        const std::string title = application ? oemToAnsi(application->title.str()) : std::string();
+        return TaUtil_AskYesNo(kCaption,
+                               formatText("Delete this Application, \"%s\", from the database?", title)) &&
                store_.remove<SWINV_APPREC>(id);
     }
 

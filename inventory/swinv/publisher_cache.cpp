@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/drives.h"
 #include "base/scope_exit.h"
+#include "site_database.h"
 #include "store.h"
 #include "swinv/swinv.h"
 #include "tautil/progress.h"
@@ -17,6 +19,7 @@ namespace swinv {
 namespace {
 
 struct Cache {
+    std::string path;                                      // of the database it was read from
     std::uint32_t publisherCount = 0;                      // the information record's, when it was built
     std::unordered_map<std::uint32_t, std::string> names;  // OEM
 };
@@ -24,13 +27,19 @@ struct Cache {
 std::optional<Cache> cache;
 bool isLoading = false;
 
-std::optional<Cache> readCache(const Store& store, std::uint32_t count, bool cancellable) {
+/// Where the site's database lies on this machine: its DOS path is the same in every site.
+std::string databaseLocation() {
+    const Result<HostPath> path = toHostPath(siteDatabasePath());
+    return path ? path->native : siteDatabasePath();
+}
+
+std::optional<Cache> readCache(const Store& store, std::string path, std::uint32_t count, bool cancellable) {
     ProgressBox progress(GetActiveWindow(), {.caption = kCaption,
                                              .text = "Loading the list of Software Publishers...",
                                              .total = count,
                                              .cancellable = cancellable,
                                              .appearsLate = true});
-    Cache read{count, {{0, kUnknownPublisher}}};
+    Cache read{std::move(path), count, {{0, kUnknownPublisher}}};
     std::int64_t visited = 0;
     const bool whole =
         store.forEach<SWINV_PUBREC>(appdb::kPublisherByName, [&](const SWINV_PUBREC& publisher) {
@@ -44,7 +53,7 @@ std::optional<Cache> readCache(const Store& store, std::uint32_t count, bool can
 
 std::vector<PublisherName> cachedPublishers() {
     std::vector<PublisherName> publishers;
-    if (!cache) return publishers;
+    if (!cache || cache->path != databaseLocation()) return publishers;
     for (const auto& [id, name] : cache->names) publishers.push_back({id, oemToAnsi(name)});
     std::ranges::sort(publishers, [](const PublisherName& a, const PublisherName& b) {
         const int order = compareIgnoringCase(a.name, b.name);
@@ -72,7 +81,10 @@ bool SWINVLOADPUBLISHERS(bool fromEditor) {
     }
     const Store store(database.psp());
     const std::uint32_t count = store.counts().publishers;
-    if (!cache || cache->publisherCount != count) cache = readCache(store, count, fromEditor);
+    // The count tells a change of this database; the path, another site's database of the same count.
+    std::string path = databaseLocation();
+    if (!cache || cache->publisherCount != count || cache->path != path)
+        cache = readCache(store, std::move(path), count, fromEditor);
     return cache.has_value();
 }
 

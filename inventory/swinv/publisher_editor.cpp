@@ -1,5 +1,7 @@
 #include "publisher_editor.h"
 
+#include "base/format.h"
+#include "base/text.h"
 #include "library_dialog.h"
 
 namespace tamrel::swinv {
@@ -21,8 +23,8 @@ const DialogTemplate kPublisherDialog{"Software Publisher Information", Column{
 
 class PublisherEditor : public LibraryDialog {
 public:
-    explicit PublisherEditor(SWINV_PUBREC& publisher)
-        : LibraryDialog(kPublisherDialog, kPublisherEditorHelp), publisher_(publisher) {}
+    PublisherEditor(SWINV_PUBREC& publisher, const PublisherNameTaken& isTaken)
+        : LibraryDialog(kPublisherDialog, kPublisherEditorHelp), publisher_(publisher), isTaken_(isTaken) {}
 
 private:
     template <class Visitor>
@@ -38,20 +40,29 @@ private:
         onChange(kNameEdit);
     }
 
-    void onChange(int /*id*/) override { enable(IDOK, !text(kNameEdit).empty()); }
+    // A name of blanks alone would be a line that nobody can see or find.
+    std::string name() const { return std::string(trim(text(kNameEdit))); }
+
+    void onChange(int /*id*/) override { enable(IDOK, !name().empty()); }
 
     void onOk() override {
+        // Programs find their publisher by its name, which must therefore be one publisher's only.
+        const std::string name = this->name();
+        if (isTaken_ && isTaken_(name, publisher_.id.value()))
+            return refuse(kNameEdit, formatText("Name: there is already a publisher called \"%s\".", name));
+        setText(kNameEdit, name);
         forEachField([this](int id, auto& field) { takeField(id, field); });
         end(IDOK);
     }
 
     SWINV_PUBREC& publisher_;
+    PublisherNameTaken isTaken_;
 };
 
 }  // namespace
 
-bool editPublisher(HWND owner, SWINV_PUBREC& publisher) {
-    return PublisherEditor(publisher).run(owner) == IDOK;
+bool editPublisher(HWND owner, SWINV_PUBREC& publisher, const PublisherNameTaken& isTaken) {
+    return PublisherEditor(publisher, isTaken).run(owner) == IDOK;
 }
 
 }  // namespace tamrel::swinv

@@ -1,5 +1,7 @@
 // The dialog "Software Publishers".
 
+#include "base/format.h"
+#include "base/text.h"
 #include "list_dialog.h"
 #include "printing.h"
 #include "publisher_editor.h"
@@ -32,20 +34,35 @@ private:
 
     void addRecord() override {
         SWINV_PUBREC publisher;
-        if (!editPublisher(handle(), publisher)) return;
+        if (!editPublisher(handle(), publisher, isNameTaken())) return;
         SWINVDISCARDPUBLISHERS();
         if (store_.add(publisher)) showItem(source_.itemOf(publisher));
     }
 
     bool modifyRecord(std::uint32_t id) override {
         std::optional<SWINV_PUBREC> publisher = store_.byId<SWINV_PUBREC>(id);
-        if (!publisher || !editPublisher(handle(), *publisher)) return false;
+        if (!publisher || !editPublisher(handle(), *publisher, isNameTaken())) return false;
         SWINVDISCARDPUBLISHERS();
         return store_.replace(id, *publisher);
     }
 
+    PublisherNameTaken isNameTaken() const {
+        return [this](std::string_view name, std::uint32_t id) {
+            bool isTaken = false;
+            (void)store_.forEach<SWINV_PUBREC>(appdb::kPublisherByName, [&](const SWINV_PUBREC& other) {
+                isTaken =
+                    other.id.value() != id && equalIgnoringCase(trim(oemToAnsi(other.name.str())), name);
+                return !isTaken;
+            });
+            return isTaken;
+        };
+    }
+
     bool deleteRecord(std::uint32_t id) override {
-        if (!TaUtil_AskYesNo(kCaption, "Delete this Publisher from the database?")) return false;
+        const std::optional<SWINV_PUBREC> publisher = store_.byId<SWINV_PUBREC>(id);
+        const std::string name = publisher ? oemToAnsi(publisher->name.str()) : std::string();
+        if (!TaUtil_AskYesNo(kCaption, formatText("Delete this Publisher, \"%s\", from the database?", name)))
+            return false;
         SWINVDISCARDPUBLISHERS();
         return store_.remove<SWINV_PUBREC>(id);
     }

@@ -23,7 +23,7 @@ struct SiteDatabase {
         const auto openExisting = [&] { return file.open(session, path, appdb::kOpenFlags, appdb::kKind); };
         if (!session) return false;
         if (openExisting()) return true;
-        if (isOldOrForeignFile(file.status())) {
+        if (isFileForConverter(path, file.status())) {
             if (!quiet && !TaUtil_AskYesNo("Software Inventory", kConvertQuestion)) return false;
             Result<Process> converter = TaUtil_StartConverter(path);
             return converter && converter->wait() == 0 && openExisting();

@@ -184,9 +184,15 @@ QUERYCOND FilterEditor::conditionInInputs() const {
 }
 
 bool FilterEditor::requireField() {
-    if (list(kFieldList).selection() != ListControl::kNone) return true;
-    MessageBeep();
-    focus(kFieldList);
+    if (list(kFieldList).selection() == ListControl::kNone) {
+        MessageBeep();
+        focus(kFieldList);
+        return false;
+    }
+    const std::optional<std::string> refusal = catalog_.refusal(
+        list(kCategoryCombo).selectedText(), list(kFieldList).selectedText(), text(kValueCombo));
+    if (!refusal) return true;
+    refuse(kValueCombo, *refusal);
     return false;
 }
 

@@ -79,11 +79,27 @@ ItemList* shownWorkstation() {
     return fromParam<ItemList>(GetProp(TCon_GetMainWindow(), kDetailBlobProperty));
 }
 
+void refreshShownDetails(HWND document) {
+    if (shownSheet && document && GetProp(TCon_GetMainWindow(), kDetailParentProperty) == document)
+        shownSheet->reload();
+}
+
 }  // namespace tamrel::tinv
 
 namespace tamrel {
 
 int INV_DISPLAYDIALOG(HWND window) {
+    // Somebody may have deleted it since its row was shown.
+    const TableWindow table = tinv::tableOf(window);
+    const std::optional<std::size_t> row = table.currentRow();
+    const std::optional<RecordAddress> record = row ? TScal_GetRowRecord(table.view(), *row) : std::nullopt;
+    if (!tinv::shownWorkstation() && record && tinv::hasGone(window, *record)) {
+        TaUtil_ShowMessage(tinv::kCaption,
+                           "This workstation is no longer in the LAN Inventory Database. It "
+                           "may have been deleted.");
+        tinv::refreshWindowsOn(window);
+        return kInvFailed;
+    }
     std::optional<ItemList> workstation = DtInv_GetCurrentRecord(window);
     return workstation ? tinv::showDetails(window, *workstation) : kInvFailed;
 }

@@ -13,5 +13,7 @@ bool ShowWorkstation(HWND console, std::string_view key);
 
 /// The workstation of the detail dialog; null while none shows.
 ItemList* shownWorkstation();
+/// Has the detail dialog, if it was opened from the inventory window, show its page anew.
+void refreshShownDetails(HWND document);
 
 }  // namespace tamrel::tinv

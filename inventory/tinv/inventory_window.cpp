@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/path.h"
+#include "details.h"
 #include "help.h"
 #include "shared_database.h"
 #include "swinv/swinv.h"
@@ -47,8 +48,14 @@ TSO_OBJECT networkObjectOf(const ItemList& workstation) {
     return object;
 }
 
+class InventoryWindow;
+/// The windows that are open, so that a change made in one is shown in every other on its database.
+std::vector<const InventoryWindow*> openWindows;
+
 class InventoryWindow final : public TableDocument {
 public:
+    ~InventoryWindow() override { std::erase(openWindows, this); }
+
     InventoryWindow()
         : TableDocument(kInvTable,
                         {{kInvDetail, "Detail"},
@@ -60,7 +67,9 @@ public:
                          .modify = kInvDetail,
                          .remove = kInvDelete,
                          .fields = kInvFields,
-                         .query = kInvQuery}) {}
+                         .query = kInvQuery}) {
+        openWindows.push_back(this);
+    }
 
     static HWND open(ViewDescription view, UINT flags) {
         const std::string title = formatText("%s - %s", kCaption, toUpper(fileNameOf(view.database)));
@@ -202,6 +211,21 @@ std::string databaseOf(HWND window) {
     return view ? view->databasePath() : defaultDatabasePath();
 }
 
+bool hasGone(HWND window, RecordAddress record) {
+    const OpenInventory inventory(databaseOf(window));
+    return !inventory || (!inventory->workstations.readAt(record) && inventory->workstations.ranOut());
+}
+
+void refreshWindowsOn(HWND window) {
+    const std::string database = databaseOf(window);
+    std::vector<HWND> windows;
+    for (const InventoryWindow* open : openWindows)
+        if (open->handle() && equalIgnoringCase(open->databasePath(), database))
+            windows.push_back(open->handle());
+    if (std::ranges::find(windows, documentOf(window)) == windows.end()) windows.push_back(window);
+    for (const HWND each : windows) INV_REFRESH(each, 0);
+}
+
 std::vector<RecordAddress> allRecordsOf(HWND window) {
     const TableWindow table = tableOf(window);
     table.finishReading();
@@ -222,12 +246,14 @@ bool INV_CREATEEXTERNALFILES() {
     return false;
 }
 
-HWND INV_MDIEXECUTE(HWND, const char* path, bool forOtherProgram, UINT completionMessage) {
+HWND INV_MDIEXECUTE(HWND console, const char* path, bool forOtherProgram, UINT completionMessage) {
     if (textOf(path).empty()) {
         MessageBeep();
         return 0;
     }
-    if (!TScal_ResolveTableView(path) && isOldOrForeignFile(tdb::Database(path).engineError())) {
+    const bool isTableView = TScal_ResolveTableView(path).has_value();
+    if (!isTableView && !waitForDatabase(console, path)) return 0;
+    if (!isTableView && isFileForConverter(path, tdb::Database(path).engineError())) {
         offerConversion(path, false);
         return 0;
     }
@@ -270,6 +296,7 @@ bool INV_GETFILENAME(HWND window, char* path) {
 int INV_REFRESH(HWND window, std::uint16_t) {
     const WaitCursor wait;
     tableOf(window).reload();
+    refreshShownDetails(documentOf(window));
     return kInvOk;
 }
 

@@ -17,6 +17,10 @@ HWND documentOf(HWND window);
 /// Empty, and with no handle, if that has none.
 TableWindow tableOf(HWND window);
 std::string databaseOf(HWND window);
+/// Whether the workstation has been deleted. One whose items are damaged has not, and can still be deleted.
+bool hasGone(HWND window, RecordAddress record);
+/// After a change: reloads every inventory window on the database of the window, and the window itself.
+void refreshWindowsOn(HWND window);
 /// Every row of the window, also those that had not arrived yet.
 std::vector<RecordAddress> allRecordsOf(HWND window);
 

@@ -41,7 +41,7 @@ void editAndShow(HWND window, const std::string& key, const ListEdit& edit, Remo
     const OpenInventory inventory(databaseOf(window));
     if (!inventory) return;
     if (!editWorkstation(*inventory, key, edit, removal)) reportUnsaved();
-    INV_REFRESH(window, 0);
+    refreshWindowsOn(window);
 }
 
 bool restartChangeLog(ItemList& items) {
@@ -69,7 +69,7 @@ void clearAllChangeLogs(HWND page) {
             });
     }
     if (!savedAll) reportUnsaved();
-    INV_REFRESH(page, 0);
+    refreshWindowsOn(page);
 }
 
 void explainMissingChangeLog(HWND page, const ItemList& workstation) {
@@ -97,12 +97,6 @@ bool deleteWorkstations(HWND window, Store& store, const std::vector<RecordAddre
                                     [&](const std::string& key) { return store.removeWorkstation(key); });
     }
     return deletedAll;
-}
-
-/// A workstation whose items are damaged has not, and can still be deleted.
-bool hasGone(HWND window, RecordAddress record) {
-    const OpenInventory inventory(databaseOf(window));
-    return !inventory || (!inventory->workstations.readAt(record) && inventory->workstations.ranOut());
 }
 
 std::optional<ItemList> currentWorkstation(HWND window) {
@@ -164,7 +158,9 @@ void INV_DELTADETAIL(HWND page) {
 int INV_DELETERECORD(HWND window) {
     const TableWindow table = tableOf(window);
     const std::vector<RecordAddress> records = table.selectedRecords();
-    if (records.empty() || (records.size() == 1 && hasGone(window, records.front()))) return kInvOk;
+    if (records.empty()) return kInvOk;
+    if (!waitForDatabase(window, databaseOf(window), true)) return kInvFailed;
+    if (records.size() == 1 && hasGone(window, records.front())) return kInvOk;
     if (!TaUtil_AskYesNo(kCaption, records.size() == 1
                                        ? "Do you really wish to delete the entry for this workstation?"
                                        : "Do you really wish to delete the entries for these workstations?"))
@@ -173,7 +169,7 @@ int INV_DELETERECORD(HWND window) {
     const OpenInventory inventory(databaseOf(window));
     if (!inventory) return kInvFailed;
     if (!deleteWorkstations(window, *inventory, records)) reportUnsaved();
-    INV_REFRESH(window, 0);
+    refreshWindowsOn(window);
     SetFocus(table.handle());
     return kInvOk;
 }

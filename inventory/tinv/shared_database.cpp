@@ -1,11 +1,14 @@
 #include "shared_database.h"
 
+#include "base/clock.h"
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/path.h"
 #include "help.h"
 #include "tautil/file_questions.h"
 #include "tautil/message.h"
 #include "tautil/programs.h"
+#include "tautil/progress.h"
 #include "tconapi/console.h"
 #include "velnet/drives.h"
 
@@ -53,7 +56,7 @@ private:
             store_.loadInfo();
             return true;
         }
-        if (isOldOrForeignFile(database_.status()))
+        if (isFileForConverter(path, database_.status()))
             offerConversion(path, quiet);
         else if (!quiet)
             TaUtil_ShowMessage(kCaption,
@@ -97,7 +100,56 @@ bool readWorkstation(invdb::Store& store, DbRecordNumber position, std::uint16_t
     return read;
 }
 
+/// What the engine waits for a lock unless it is told otherwise.
+std::int64_t engineLockWaitSeconds() {
+    const DbSession session;
+    DBSESSION* handle = session.get();
+    return DBLOCKINGTIMEOUTGET(&handle);
+}
+
+bool isLockedByOther(DbStatus status) {
+    return status == kDbLockedAtOpen || status == kDbFileLocked || status == kDbLockedByOther;
+}
+
+/// Tries once, without waiting. Nothing when the database is there to be had, or not for a lock.
+std::optional<DbStatus> lockThatStands(const std::string& path, bool forWriting) {
+    DbSession session;
+    session.setLockTimeout(0);
+    Database database;
+    if (!database.open(session, path, invdb::kSharedOpenFlags, invdb::kInventoryFile))
+        return isLockedByOther(database.status()) ? std::optional(database.status()) : std::nullopt;
+    PSP* const psp = database.psp();
+    const bool locked = forWriting ? DBFILELOCK(psp) : DBREADLOCK(psp);
+    const DbStatus status = psp->status;
+    if (locked) forWriting ? DBFILEUNLOCK(psp) : DBREADUNLOCK(psp);
+    return !locked && isLockedByOther(status) ? std::optional(status) : std::nullopt;
+}
+
 }  // namespace
+
+bool waitForDatabase(HWND owner, const std::string& path, bool forWriting) {
+    constexpr std::int64_t kPauseMicroseconds = 250'000;
+    if (!lockThatStands(path, forWriting)) return true;
+    const std::int64_t limit = engineLockWaitSeconds();
+    const std::int64_t start = realMicroseconds();
+    {
+        ProgressBox box(owner ? owner : TCon_GetMainWindow(),
+                        {.caption = std::string(kCaption),
+                         .text = "Waiting for another workstation to finish with the LAN Inventory "
+                                 "Database...",
+                         .total = limit});
+        for (;;) {
+            const std::int64_t waited = (realMicroseconds() - start) / 1'000'000;
+            if (waited >= limit ||
+                !box.update(waited, formatText("Giving up in %d seconds", static_cast<int>(limit - waited))))
+                break;
+            sleepRealMicroseconds(kPauseMicroseconds);
+            if (!lockThatStands(path, forWriting)) return true;
+        }
+    }
+    TaUtil_ShowMessage(kCaption, "Another workstation is using the LAN Inventory Database. Try again later.");
+    return false;
+}
 
 invdb::Store& OpenInventory::operator*() const {
     return shared().store();
@@ -118,8 +170,8 @@ void reportUnsaved() {
 
 void offerConversion(std::string_view path, bool quiet) {
     if (!quiet && !TaUtil_AskToConvert(kCaption)) return;
-    const Result<Process> converter = TaUtil_StartConverter(path);
-    if (!converter && !quiet) TaUtil_ShowMessage(kCaption, "%s", converter.status().message());
+    const Status started = TaUtil_ConvertInBackground(kCaption, path);
+    if (!started.ok() && !quiet) TaUtil_ShowMessage(kCaption, "%s", started.message());
 }
 
 void reportNotCreated(std::string_view path) {

@@ -42,6 +42,11 @@ private:
     bool wereRaw_;
 };
 
+/// While another workstation holds the database, waits for it for as long as the engine would, in a box that
+/// says so and lets the user give up; that is then said too. True once it can be read, or written as well.
+/// A database that cannot be opened for another reason is no matter of waiting: true, for the open to tell.
+bool waitForDatabase(HWND owner, const std::string& path, bool forWriting = false);
+
 /// The data directory, by way of a drive if one reaches it.
 std::string dataDirectory();
 std::string defaultDatabasePath();

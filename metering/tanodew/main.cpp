@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine(argc, argv);
     if (commandLine.asksForHelp()) {
         printLine(kUsage);
-        return EXIT_SUCCESS;
+        return endPrinting("tanodew");
     }
     const Result<tanodew::Options> options = tanodew::parseOptions(commandLine);
     if (!options) {

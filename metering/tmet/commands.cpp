@@ -5,6 +5,7 @@
 #include "base/path.h"
 #include "config_sheet.h"
 #include "documents.h"
+#include "log_options.h"
 #include "meter_window.h"
 #include "module.h"
 #include "replication.h"
@@ -28,6 +29,8 @@ constexpr std::uint16_t kTagBufferSize = 256;
 LRESULT load() {
     ModuleState& state = moduleState();
     if (state.useCount++ > 0) return 1;
+    state.areLicenseOptionsExpanded = false;
+    forgetLogOptions();
     Net_Init();
     LSMINIT(nullptr);
     registerWindowClasses();
@@ -53,7 +56,7 @@ LRESULT setUpForFirstTime() {
     TEFMOD_UPDATEMODULEDATABASE(kMeteringProduct);
     // Should this fail, the log is built when the licence database is first opened.
     copyFile(joinPath(TCon_GetTemplateDir(), kUsageLogTemplateFile),
-             joinPath(TCon_GetDataDir(), kUsageLogFile), {.ifExists = IfExists::kFail})
+             joinPath(TCon_GetDataDir(), kUsageLogFile), {.ifExists = IfExists::kFail, .asNewFile = true})
         .ignore();
     return 1;
 }

@@ -23,9 +23,6 @@ using namespace ui;
 constexpr int kHighestLimit = 9999;
 constexpr std::uint16_t kUsualHoldMinutes = 10;
 
-/// Stays as the user has left it, for the next dialog.
-bool areOptionsExpanded = false;
-
 // clang-format off
 DialogTemplate layoutFor(bool isSuite) {
     const auto productOnly = [&](auto control) { return isSuite ? control.hidden().disabled() : control; };
@@ -149,7 +146,11 @@ private:
         case kApplicationsButton: chooseApplication(); break;
         case kBrowseButton: chooseFile(); break;
         case kEditEntriesButton: isSuite(license_) ? chooseComponents() : chooseAuthorized(); break;
-        case kOptionsButton: areOptionsExpanded = !areOptionsExpanded; break;
+        case kOptionsButton: {
+            bool& expanded = moduleState().areLicenseOptionsExpanded;
+            expanded = !expanded;
+            break;
+        }
         case kPrintButton: print(); break;
         default: return;
         }
@@ -218,6 +219,7 @@ private:
         offer(kReserveBox, isConcurrent && isChecked(kEnforceBox) && config_.reservationSupport);
         enable({kHoldTimeLabel, kHoldTimeSpin, kHoldTimeUnit}, isChecked(kReserveBox));
         // Collapsing hides the options, and changes none.
+        const bool areOptionsExpanded = moduleState().areLicenseOptionsExpanded;
         show(kOptionsGroup, areOptionsExpanded);
         setText(kOptionsButton, areOptionsExpanded ? "<<&Options" : "&Options>>");
         enable(IDOK, !text(kProductEdit).empty() && (isSuite(license_) || !text(kFileEdit).empty()));

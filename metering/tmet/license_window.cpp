@@ -1,7 +1,9 @@
 // The list of licences, from which the other windows are reached.
 
+#include "base/format.h"
 #include "documents.h"
 #include "license_editing.h"
+#include "license_entries.h"
 #include "meter_window.h"
 #include "tautil/message.h"
 
@@ -75,9 +77,21 @@ private:
     }
 
     void deleteLicenses() {
-        if (!TaUtil_AskYesNo("Delete", kAreYouSure)) return;
+        if (!TaUtil_AskYesNo("Delete", deletionQuestion())) return;
         deleteSelected<LICENSE_REC>(LSMLICENSEREAD, LSMLICENSEDELETE, kCannotDelete);
         announceLicenseChange(databasePath());
+    }
+
+    // Names what goes, as a selection in a long list may not show it.
+    std::string deletionQuestion() {
+        const std::size_t count = table().selection().count;
+        LICENSE_REC license;
+        if (count == 1 && LSMLICENSEREAD(openFiles(), *table().currentRecord(), &license) == kLsSuccess)
+            return formatText("%s  This will delete the license for %s.", kAreYouSure,
+                              productAndVersion(license));
+        return count > 1 ? formatText("%s  This will delete %u licenses.", kAreYouSure,
+                                      static_cast<unsigned>(count))
+                         : std::string(kAreYouSure);
     }
 
     void openForCurrentLicense(int command) {

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "base/format.h"
 #include "license_entries.h"
 #include "meter_window.h"
 #include "tautil/dates.h"
 #include "tautil/edit_format.h"
+#include "velkrnl/international.h"
 
 namespace tamrel::tmet {
 namespace {
@@ -62,6 +64,14 @@ struct LogOptions {
 
 /// The last that were confirmed, for the next dialog.
 std::optional<LogOptions> remembered;
+
+}  // namespace
+
+void forgetLogOptions() {
+    remembered.reset();
+}
+
+namespace {
 
 /// Everything from the log's first entry until tonight.
 LogOptions wholeLog(const std::string& log) {
@@ -134,10 +144,17 @@ private:
     }
 
     void onOk() override {
-        options_.start = momentIn(kStartDateEdit, kStartTimeEdit, options_.start);
-        options_.end = momentIn(kEndDateEdit, kEndTimeEdit, options_.end);
-        if (options_.end.second == 0) options_.end.second = kEndOfDay.second;
         options_.limitsTime = isChecked(kTimeRangeBox);
+        if (options_.limitsTime) {
+            // A time range that would be replaced or be empty is refused, naming its field.
+            const std::optional<Timestamp> start = momentIn(kStartDateEdit, kStartTimeEdit, "From");
+            std::optional<Timestamp> end = start ? momentIn(kEndDateEdit, kEndTimeEdit, "To") : std::nullopt;
+            if (!end) return;
+            if (end->second == 0) end->second = kEndOfDay.second;
+            if (*end < *start) return refuse(kEndDateEdit, "To: the end lies before the start.", kCaption);
+            options_.start = *start;
+            options_.end = *end;
+        }
         options_.limitsEvents = isChecked(kSpecificEventsBox);
         for (std::size_t kind = 0; kind < options_.events.size(); ++kind)
             options_.events[kind] = isChecked(kEventKinds[kind].box);
@@ -162,10 +179,19 @@ private:
         onChange(0);
     }
 
-    /// A field that cannot be understood keeps its previous value.
-    Timestamp momentIn(int dateEdit, int timeEdit, Timestamp previous) const {
-        return Timestamp::join(TaUtil_ParseDate(text(dateEdit)).value_or(previous.date()),
-                               TaUtil_ParseTime(text(timeEdit)).value_or(previous.time()));
+    std::optional<Timestamp> momentIn(int dateEdit, int timeEdit, std::string_view field) {
+        const std::optional<CalendarDate> date = TaUtil_ParseDate(text(dateEdit));
+        if (!date) {
+            refuse(dateEdit, formatText("%s: Illegal date format. Use %s", field, Krnl_DatePattern()),
+                   kCaption);
+            return std::nullopt;
+        }
+        const std::optional<TimeOfDay> time = TaUtil_ParseTime(text(timeEdit));
+        if (!time) {
+            refuse(timeEdit, formatText("%s: Illegal time format. Use hh:mmAM/PM", field), kCaption);
+            return std::nullopt;
+        }
+        return Timestamp::join(*date, *time);
     }
 
     const std::string log_;
@@ -188,9 +214,12 @@ private:
     }
 
     void onOk() override {
+        const std::optional<CalendarDate> start = TaUtil_ParseDate(text(kStartDateEdit));
+        if (!start)
+            return refuse(kStartDateEdit, "Start Date: Illegal date format. Use " + Krnl_DatePattern(),
+                          kCaption);
         const ListControl types = list(kChartTypeCombo);
-        options = {TaUtil_ParseDate(text(kStartDateEdit)).value_or(today_),
-                   static_cast<SummaryChartType>(types.selection() + 1), types.selectedText()};
+        options = {*start, static_cast<SummaryChartType>(types.selection() + 1), types.selectedText()};
         end(IDOK);
     }
 

@@ -31,6 +31,9 @@ struct LogQuery {
     QueryConditions conditions;
 };
 
+/// The options that the log dialog remembers live as long as the module stays loaded; this is its load.
+void forgetLogOptions();
+
 /// Offers the products of `licenseDatabase`, unless that is empty, with the licence `preselected` chosen.
 std::optional<LogQuery> askLogOptions(HWND owner, const std::string& log, const std::string& licenseDatabase,
                                       const MeterRecordId& preselected);

@@ -110,10 +110,10 @@ std::string databaseOf(const std::string& path) {
 }
 
 bool needsConversion(const std::string& path) {
-    if (!isOldOrForeignFile(tdb::Database(path).engineError())) return false;
+    if (!isFileForConverter(path, tdb::Database(path).engineError())) return false;
     if (TaUtil_AskToConvert(kCaption))
-        if (const Result<Process> converter = TaUtil_StartConverter(path); !converter)
-            reportFailure(converter.status().message());
+        if (const Status started = TaUtil_ConvertInBackground(kCaption, path); !started.ok())
+            reportFailure(started.message());
     return true;
 }
 

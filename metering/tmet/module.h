@@ -41,10 +41,12 @@ enum Command {
     kRefresh,
 };
 
+/// What the module keeps from its load to its unload; a new load starts afresh.
 struct ModuleState {
     int useCount = 0;
-    std::optional<Menu> menu;  ///< While the module is loaded.
+    std::optional<Menu> menu;
     BusyMark busy;
+    bool areLicenseOptionsExpanded = false;  ///< As the user left them, for the next licence dialog.
 };
 ModuleState& moduleState();
 

@@ -34,7 +34,9 @@ private:
     void openQueried(ViewDescription view) const override { open({}, std::move(view)); }
 
     bool allows(int command) const override {
-        return command == kRelease ? !hasRows() || allows(kDelete) : MeterWindow::allows(command);
+        // An empty list can only reset the count of one licence; the list of all products has none to reset.
+        if (command == kRelease) return hasRows() ? allows(kDelete) : license_ != 0;
+        return MeterWindow::allows(command);
     }
 
     void run(int command) override {

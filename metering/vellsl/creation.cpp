@@ -63,7 +63,8 @@ LsStatus LSCREATELICENSEDB(const char* path) {
 LsStatus LSCREATELOGDB(const char* path, bool build) {
     if (build) return buildDatabase(textOf(path), kLogTitle, addLogTables);
     const std::string source = joinPath(directoryOf(textOf(path)), kUsageLogTemplateFile);
-    return vellsl::statusOf(path && copyFile(source, path, {.ifExists = IfExists::kFail}).ok());
+    return vellsl::statusOf(path &&
+                            copyFile(source, path, {.ifExists = IfExists::kFail, .asNewFile = true}).ok());
 }
 
 }  // namespace tamrel

@@ -1,5 +1,6 @@
 #include "domain_context.h"
 
+#include "base/site.h"
 #include "base/text.h"
 #include "queries.h"
 
@@ -30,7 +31,15 @@ std::vector<std::string> domainsOf(const WorkstationFacts& facts) {
 }  // namespace
 
 DomainContext& DomainContext::instance() {
+    // What it remembers was read from one site's network and one workstation's settings; another pair
+    // starts afresh, so that nothing of one leaks into the other.
     static DomainContext context;
+    static std::string readFrom;
+    std::string current = Site::root().native + '\n' + Workstation::root().native;
+    if (current != readFrom) {
+        context = DomainContext();
+        readFrom = std::move(current);
+    }
     return context;
 }
 

@@ -41,6 +41,14 @@ Result<std::string> readDataFile(std::optional<std::string_view> argument, std::
     return readTextFile(path);
 }
 
+/// Better words than "access denied" for what is there but is no file.
+std::string whyUnread(const std::string& path, const Status& status) {
+    const Result<FileInfo> info = fileInfo(path);
+    if (!info || info->isRegular) return status.message();
+    return formatText("%s is %s, not a data file.", path,
+                      info->isDirectory() ? "a directory" : "a device or pipe");
+}
+
 int watchEntries(const std::vector<Entry>& entries) {
     std::vector<std::jthread> threads;
     for (const Entry& entry : entries) {
@@ -90,6 +98,7 @@ int RunAgentMain(std::optional<std::string_view> dataFileArgument) {
     const Result<std::string> text = readDataFile(dataFileArgument, name);
     if (!text) {
         printText(formatText("%s %s. \n", "Could not open input file", name));
+        printErrorLine("tarunos2: " + whyUnread(name, text.status()));  // the line above cannot say why
         return kExitFailed;
     }
 

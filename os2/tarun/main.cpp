@@ -20,9 +20,9 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
     using namespace tamrel;
     const auto argument = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
-    if (argument == "--help" || argument == "-h") {
+    if (argument == "--help" || argument == "-h" || argument == "/?") {
         printLine(kUsage);
-        return EXIT_SUCCESS;
+        return endPrinting("tarunos2");
     }
     return tarun::RunAgentMain(argument);
 }

@@ -103,13 +103,24 @@ char32_t oemToUnicode(char oem) {
 
 std::optional<char> unicodeToAnsi(char32_t character) {
     if (character < kFirstHighByte) return static_cast<char>(character);
-    return findByte(ansiCharacters(), character);
+    // Where the code page agrees with Unicode, as for most accented letters, there is nothing to search.
+    const UnicodeTable& table = ansiCharacters();
+    if (character < table.size() && table[character] == character) return static_cast<char>(character);
+    return findByte(table, character);
 }
 
 std::string ansiToUtf8(std::string_view ansi) {
     std::string utf8;
     utf8.reserve(ansi.size());
-    for (const char character : ansi) base::appendUtf8(utf8, ansiToUnicode(character));
+    while (!ansi.empty()) {
+        // ASCII is the same in both, and nearly all of most texts.
+        const std::size_t plain =
+            std::ranges::find_if(ansi, [](char c) { return !isAscii(c); }) - ansi.begin();
+        utf8.append(ansi.substr(0, plain));
+        if (plain == ansi.size()) break;
+        base::appendUtf8(utf8, ansiToUnicode(ansi[plain]));
+        ansi.remove_prefix(plain + 1);
+    }
     return utf8;
 }
 

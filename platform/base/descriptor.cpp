@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,17 @@ namespace {
 
 void Descriptor::close() {
     if (isOpen()) ::close(std::exchange(number_, -1));
+}
+
+MemoryFile::MemoryFile() : file_(memfd_create("output", MFD_CLOEXEC)) {}
+
+std::string MemoryFile::contents() const {
+    if (!file_.isOpen()) return {};
+    const off_t size = lseek(file_.number(), 0, SEEK_END);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    const ssize_t read = pread(file_.number(), text.data(), text.size(), 0);
+    text.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    return text;
 }
 
 std::optional<std::size_t> waitUntilReadable(std::span<const int> descriptors, std::int64_t milliseconds) {

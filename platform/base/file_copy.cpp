@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,35 @@ Status copyRest(File& from, File& to) {
     return copyContents(from, left() > 0 ? left() : kSmallPiece, to, {});
 }
 
+Result<std::size_t> copySome(File& from, File& to, std::size_t most) {
+    TAMREL_TRY(base::passFaultSeam(to.path()));
+    auto in = static_cast<off64_t>(from.position()), out = static_cast<off64_t>(to.position());
+    if (const ssize_t count = copy_file_range(from.descriptor(), &in, to.descriptor(), &out, most, 0);
+        count > 0) {
+        from.seek(in);
+        to.seek(out);
+        return static_cast<std::size_t>(count);
+    }
+    // A host that would not copy, or that answers 0 before the end, as some do; the buffer also brings out
+    // the reason for a failure.
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(most);
+    TAMREL_ASSIGN(const std::size_t count, from.read({buffer.get(), most}));
+    TAMREL_TRY(to.write({buffer.get(), count}));
+    return count;
+}
+
+void startWriteBack(const File& file) {
+    sync_file_range(file.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+Status syncTogether(std::span<File* const> files) {
+    for (const File* const file : files) startWriteBack(*file);
+    Status outcome;
+    for (File* const file : files)
+        if (Status status = file->sync(); outcome.ok()) outcome = std::move(status);
+    return outcome;
+}
+
 Status copyFile(std::string_view from, std::string_view to, const CopyOptions& options) {
     TAMREL_ASSIGN(File source, File::open(from));
     struct stat status;
@@ -51,7 +81,7 @@ Status copyFile(std::string_view from, std::string_view to, const CopyOptions& o
     if (options.exact) {
         base::copyOwnerAndMode(status, target);
     } else if (isNew) {
-        fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
+        if (!options.asNewFile) fchmod(target.descriptor(), (status.st_mode & ACCESSPERMS) | S_IWUSR);
         base::shareWithGroup(toHostPath(target.path()).valueOr({}));
     }
     TAMREL_TRY(options.progress ? copyContents(source, status.st_size, target, options)

@@ -55,7 +55,8 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path, std::strin
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       file_(std::move(other.file_)),
-      hostFile_(std::exchange(other.hostFile_, {})) {}
+      hostFile_(std::exchange(other.hostFile_, {})),
+      isSynced_(other.isSynced_) {}
 
 FileReplacement::~FileReplacement() {
     if (!hostFile_.empty()) base::unlinkOnHost({hostFile_}, target_).ignore();
@@ -84,7 +85,7 @@ Status FileReplacement::commitOver(const File& old) {
 }
 
 Status FileReplacement::sync() {
-    const Status status = file_.isOpen() ? file_.sync() : Status();
+    const Status status = file_.isOpen() && !isSynced_ ? file_.sync() : Status();
     return status.ok() ? status : Status::about(target_, status.error());
 }
 

@@ -83,9 +83,14 @@ std::optional<std::string> convert(const Conversion& conversion, std::span<const
     return std::nullopt;
 }
 
+/// In pieces, since a text may be as long as a whole document.
 void print(std::FILE* stream, std::string_view text, std::string_view ending) {
-    const std::string utf8 = ansiToUtf8(text).append(ending);
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::size_t at = 0; at < text.size(); at += kPiece) {
+        const std::string utf8 = ansiToUtf8(text.substr(at, kPiece));
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    }
+    std::fwrite(ending.data(), 1, ending.size(), stream);
     std::fflush(stream);
 }
 
@@ -116,6 +121,16 @@ void printErrorLine(std::string_view text) {
 
 void printText(std::string_view text) {
     print(stdout, text, "");
+}
+
+bool wasOutputWritten() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int endPrinting(std::string_view program) {
+    if (wasOutputWritten()) return 0;
+    printErrorLine(formatText("%s: The standard output could not be written.", program));
+    return 1;
 }
 
 }  // namespace tamrel

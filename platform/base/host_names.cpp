@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
 #include "base/text.h"
@@ -69,10 +70,11 @@ class DirectoryIndex {
 public:
     /// A change by somebody else in the same step of the file clock as the last one seen may leave the
     /// stamp as it was. So an index made during that step serves only until the step ends; and for a small
-    /// directory, which is cheap to list, not at all.
-    bool isCurrent(const DirectoryStamp& stamp) const {
+    /// directory, which is cheap to list, not at all. While listings are kept, the stamp alone decides.
+    bool isCurrent(const DirectoryStamp& stamp, bool isKept) const {
         constexpr std::size_t kSmallDirectory = 16;
         if (stamp != stamp_) return false;
+        if (isKept) return true;
         const bool isSettled = checkedAt_ > stamp_.changedNanoseconds;
         return isSettled || (names_.size() > kSmallDirectory && fileTimeNow() == checkedAt_);
     }
@@ -107,6 +109,12 @@ private:
         if (found != last) names_.erase(found);
     }
 
+public:
+    const DirectoryStamp& stamp() const { return stamp_; }
+    /// The time of keeping listings in which the index was last found current, or 0.
+    std::uint64_t keptIn = 0;
+
+private:
     DirectoryStamp stamp_;
     std::int64_t checkedAt_ = 0;
     std::unordered_multimap<std::string, std::string> names_;
@@ -117,6 +125,16 @@ struct Indexes {
 
     std::mutex mutex;
     std::map<std::string, DirectoryIndex> byDirectory;
+    int keepers = 0;            ///< Of ListingsKept.
+    std::uint64_t keeping = 0;  ///< Counts the times that listings have begun to be kept.
+
+    /// While listings are kept, an index that has been found current once is taken to stay so, with the
+    /// changes that this process tells of. Its stamp is then left as it was, so that afterwards the first
+    /// look lists the directory again.
+    bool trusts(const DirectoryIndex& index) const { return keepers > 0 && index.keptIn == keeping; }
+    void check(DirectoryIndex& index) const {
+        if (keepers > 0) index.keptIn = keeping;
+    }
 };
 
 /// Never destroyed, because the destructors of other libraries' statics still look up files.
@@ -162,13 +180,20 @@ std::optional<std::string> toHostName(std::string_view dosName) {
 }
 
 std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName) {
+    Indexes& all = indexes();
+    {
+        const std::lock_guard lock(all.mutex);
+        const auto found = all.byDirectory.find(directory.native);
+        if (found != all.byDirectory.end() && all.trusts(found->second))
+            return found->second.find(hostName).value_or(std::string(hostName));
+    }
     const std::optional<DirectoryStamp> stamp = stampOf(directory);
     if (!stamp) return std::nullopt;
-    Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     if (all.byDirectory.size() > Indexes::kMostDirectories) all.byDirectory.clear();
     DirectoryIndex& index = all.byDirectory[directory.native];
-    if (!index.isCurrent(*stamp)) index.rebuild(directory, *stamp);
+    if (!index.isCurrent(*stamp, all.keepers > 0)) index.rebuild(directory, *stamp);
+    all.check(index);
     return index.find(hostName).value_or(std::string(hostName));
 }
 
@@ -176,8 +201,11 @@ DirectoryChange::DirectoryChange(const HostPath& path) : directory_(parentOf(pat
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
-    indexWasCurrent_ = found != all.byDirectory.end() &&
-                       found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}));
+    if (found == all.byDirectory.end()) return;
+    indexWasTrusted_ = all.trusts(found->second);
+    indexWasCurrent_ =
+        indexWasTrusted_ ||
+        found->second.isCurrent(stampOf(directory_).value_or(DirectoryStamp{}), all.keepers > 0);
 }
 
 void DirectoryChange::renamedTo(const HostPath& path) const {
@@ -189,10 +217,29 @@ void DirectoryChange::record(const std::string& removed, const std::string& adde
     const std::lock_guard lock(all.mutex);
     const auto found = all.byDirectory.find(directory_.native);
     if (found == all.byDirectory.end()) return;
-    if (const std::optional<DirectoryStamp> stamp = indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
+    if (indexWasTrusted_ && all.trusts(found->second))
+        found->second.update(removed, added, found->second.stamp());
+    else if (const std::optional<DirectoryStamp> stamp =
+                 indexWasCurrent_ ? stampOf(directory_) : std::nullopt)
         found->second.update(removed, added, *stamp);
     else
         all.byDirectory.erase(found);
 }
 
 }  // namespace tamrel::base
+
+namespace tamrel {
+
+ListingsKept::ListingsKept() {
+    base::Indexes& all = base::indexes();
+    const std::lock_guard lock(all.mutex);
+    if (all.keepers++ == 0) ++all.keeping;
+}
+
+ListingsKept::~ListingsKept() {
+    base::Indexes& all = base::indexes();
+    const std::lock_guard lock(all.mutex);
+    --all.keepers;
+}
+
+}  // namespace tamrel

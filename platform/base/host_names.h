@@ -37,7 +37,8 @@ private:
 
     HostPath directory_;
     std::string name_;
-    bool indexWasCurrent_;
+    bool indexWasCurrent_ = false;
+    bool indexWasTrusted_ = false;
 };
 
 }  // namespace tamrel::base

@@ -94,6 +94,8 @@ void addApplication(OldFile& file, std::uint32_t id, const std::string& title, c
               L(0)});
 }
 
+}  // namespace
+
 Bytes workstationBlob(int number, const char* user) {
     ByteWriter administrative;
     administrative.bytes(kStation)
@@ -121,6 +123,8 @@ void addTrackedFile(OldFile& file, int number) {
                   B(toBytes(asBytes(data)), kChunkSize)});
     }
 }
+
+namespace {
 
 void addOtherRecords(OldFile& file, int number) {
     const std::string owner = workstationKey(number);

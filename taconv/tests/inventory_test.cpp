@@ -102,9 +102,16 @@ TEST(InventoryItems, FieldsMoveToTheirNewPlaces) {
 
 TEST_F(InventoryTest, AFaultyWorkstationIsLeftOutOnlyIfTheUserAgrees) {
     writeFaultyInventory();
-    ui.expectDialog("Database Conversion Error",
-                    [](WindowDriver box) { box.click(Conversion::kGoOnButton); });
-    ui.expectDialog("Database Conversion Error", [](WindowDriver box) { box.click(IDCANCEL); });
+    ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
+        EXPECT_EQ(
+            box.text(Conversion::kSubjectText),
+            "The workstation " + workstationKey(0) + ", which was left out, could not be converted whole.");
+        box.click(Conversion::kGoOnButton);
+    });
+    ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
+        EXPECT_TRUE(contains(box.text(Conversion::kSubjectText), workstationKey(2)));
+        box.click(IDCANCEL);
+    });
     EXPECT_TRUE(contains(refusalOf(path), "The file conversion was cancelled."));
 
     ui.expectDialog("Database Conversion Error", [](WindowDriver box) {
@@ -117,6 +124,55 @@ TEST_F(InventoryTest, AFaultyWorkstationIsLeftOutOnlyIfTheUserAgrees) {
     EXPECT_EQ(converted().info.row.workstationCount, 3u);
     EXPECT_TRUE(store.workstations.find(workstationKey(2)) && store.workstations.row.userName == "BOB");
     EXPECT_TRUE(store.workstations.find(workstationKey(3)) && store.workstations.row.userName.empty());
+}
+
+/// A list that fills the old record, of bytes that compress as told.
+Bytes fullBlob(int number, bool compresses) {
+    std::uint32_t seed = 7;
+    const auto filler = [&](std::size_t size) {
+        Bytes bytes(size, 'x');
+        if (!compresses)
+            for (std::uint8_t& byte : bytes)
+                byte = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+        return bytes;
+    };
+    ItemList items = *ItemList::fromImage(workstationBlob(number, "CAROL"));
+    Bytes administrative = filler(1087);
+    std::ranges::copy(std::string_view("CAROL\0", 6), administrative.begin() + 688);
+    items.set(1, 0, administrative);
+    for (const std::uint16_t tag : {50, 63, 100}) items.set(tag, 0, filler(9000));
+    items.set(230, 0, filler(100));  // Of no part, and kept.
+    items.set(101, 0, filler(0));
+    items.set(101, 0, filler(kMaxBlobSize - items.image().size()));
+    EXPECT_EQ(items.image().size(), kMaxBlobSize);
+    return items.image();
+}
+
+TEST_F(InventoryTest, AWorkstationThatOutgrowsItsRecordIsKeptWhole) {
+    writeInventory(path, [](OldFile& file) {
+        for (const int number : {3, 4}) {
+            addWorkstation(file, number, fullBlob(number, number == 3));
+            addTrackedFile(file, number);
+        }
+    });
+    // Without IGNOREERR, so that any error would end it with 1.
+    ASSERT_EQ(runProgram("taconv", {path}).exitStatus, 0);
+    EXPECT_EQ(converted().info.row.workstationCount, 4u);
+    for (const int number : {3, 4}) {
+        SCOPED_TRACE(number);
+        ItemList expected = *ItemList::fromImage(fullBlob(number, number == 3));
+        reshapeItems(expected, "ABC");
+        ASSERT_GT(expected.image().size(), kMaxBlobSize);
+        WorkstationRecords records;
+        ASSERT_TRUE(store.read(workstationKey(number), records));
+        EXPECT_EQ(records.main.userName.str(), "CAROL");
+        EXPECT_EQ(records.second.has_value() && records.third.has_value(), number == 4)
+            << "only what does not compress needs more rows";
+        ItemList items = store.itemsOf(workstationKey(number)).value();
+        items.eraseTag(WorkstationHeader::kTag);
+        EXPECT_EQ(items.image(), expected.image());
+        ASSERT_EQ(records.trackedFiles.size(), 1u);
+    }
 }
 
 TEST_F(InventoryTest, ErrorsCanBeIgnoredFromTheStart) {

@@ -1,6 +1,7 @@
 // What all kinds share: the end message, and that the old file survives whatever goes wrong.
 
 #include "base/faults.h"
+#include "base/format.h"
 #include "converter_test.h"
 #include "dbengine/cursor.h"
 #include "dbengine/maintenance.h"
@@ -136,7 +137,14 @@ TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
     for (int nth = 1; !contains(texts, "Unable to rename"); ++nth) {
         injectFault(Fault::kFailOnce, nth);
         const bool converted = convertDatabase(options);
-        clearFault();
+        const bool struck = clearFault();
+        // A write after the new database is whole may fail without harm, and the file is converted then.
+        if (converted && struck) {
+            ui.takeMessages();
+            must(deleteFile(path));
+            writeApplications(path);
+            continue;
+        }
         ASSERT_FALSE(converted) << texts;
         for (const ShownMessage& message : ui.takeMessages()) texts += message.text + "\n";
     }
@@ -147,23 +155,21 @@ TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
     EXPECT_THAT(leftovers(), ElementsAre("TD0.NEW"));
 }
 
-/// Needs no driver, so that it can fork.
+/// Through the real program, which dies or fails at its nth write as TAMREL_FAULT says: a process of its
+/// own, as a forked copy of a process that has shown windows cannot be.
 class FaultTest : public SiteTest, public ::testing::WithParamInterface<Sample> {
 protected:
-    /// Whether the fault struck at all.
-    bool convertWith(Fault fault, int nth) {
+    /// The converter's exit status.
+    int convertWith(const char* fault, int nth) {
         must(writeFile(path, old));
-        const int status = runInChild([&] {
-            injectFault(fault, nth);
-            const bool converted =
-                convertDatabase({.path = path, .tellsConsole = false, .ignoresErrors = true});
-            return (converted ? 0 : kFailed) + (clearFault() ? kStruck : 0);
-        });
+        const int status =
+            runProgram("taconv", {path, "NOMSG", "IGNOREERR"}, {formatText("TAMREL_FAULT=%s:%d", fault, nth)})
+                .exitStatus;
         const bool isOld = must(readFile(path)) == old;
-        EXPECT_TRUE(isOld ? status == kKilled || status == kFailed + kStruck : recordCount() == wholeCount)
-            << "write " << nth << ", status " << status;
-        EXPECT_TRUE(isOld || status != kFailed + kStruck) << "write " << nth;
-        return status != 0;
+        EXPECT_TRUE(isOld ? status != 0 : recordCount() == wholeCount)
+            << fault << " at write " << nth << ", status " << status;
+        EXPECT_TRUE(isOld || status == 0 || status == kKilled) << fault << " at write " << nth;
+        return status;
     }
 
     int recordCount() const {
@@ -173,7 +179,6 @@ protected:
                    : -1;
     }
 
-    static constexpr int kFailed = 1, kStruck = 2;
     const std::string path = joinPath("C:\\", GetParam().name);
     Bytes old;
     int wholeCount = 0;
@@ -185,8 +190,12 @@ TEST_P(FaultTest, TheFileIsTheOldOneOrCompleteWhereverTheConverterDiesOrTheDiskF
     ASSERT_EQ(runProgram("taconv", {path, "NOMSG"}).exitStatus, 0);
     wholeCount = recordCount();
     ASSERT_GT(wholeCount, 0);
-    for (const Fault fault : {Fault::kKill, Fault::kFailOnce})
-        for (int nth = 1; convertWith(fault, nth) && !HasFailure();) nth += GetParam().faultStride;
+    // The kills count the writes; a failure is tried at each of them.
+    int writes = 0;
+    for (int nth = 1; convertWith("kill", nth) == kKilled && !HasFailure(); nth += GetParam().faultStride)
+        writes = nth;
+    ASSERT_GT(writes, 0);
+    for (int nth = 1; nth <= writes && !HasFailure(); nth += GetParam().faultStride) convertWith("fail", nth);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, FaultTest, ::testing::ValuesIn(kSamples),

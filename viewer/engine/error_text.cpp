@@ -1,7 +1,12 @@
 #include "error_text.h"
 
+#include <algorithm>
+
+#include "base/file_system.h"
 #include "viewer/plugin.h"
+#include "viewer/report.h"
 #include "window/drawing.h"
+#include "window_state.h"
 
 namespace tamrel::viewer {
 namespace {
@@ -35,8 +40,27 @@ void paintErrorText(HWND viewer) {
                     DT_WORDBREAK | DT_EXPANDTABS);
 }
 
-void postCannotDisplay(HWND viewer) {
-    postErrorText(viewer, "The file cannot be displayed.");
+// The reasons that are about the file itself, whose text names it.
+bool isAboutTheFile(ViewerStatus reason) {
+    constexpr ViewerStatus kReasons[] = {kNothingToDisplay, kFileNotFound,   kCannotOpenFile,
+                                         kCannotAccessFile, kCannotReadFile, kSharingViolation};
+    return std::ranges::find(kReasons, textNumber(reason), textNumber) != std::end(kReasons);
+}
+
+void postCannotDisplay(HWND viewer, ViewerStatus reason) {
+    std::string text = "The file cannot be displayed.";
+    const WindowState* state = stateOf(viewer);
+    if (state && state->path[0] != 0) {
+        // A file that holds nothing cannot be opened by any parser: that is its reason, whatever theirs.
+        const auto found = fileInfo(state->path);
+        const std::string_view why = statusText(reason);
+        if (found.ok() && found->size == 0 && isError(reason))
+            text.append(" ").append(
+                loadFailureText(state->name[0] ? state->name : state->path, kNothingToDisplay));
+        else if (isAboutTheFile(reason) && !why.empty())
+            text.append(" ").append(Util_ExpandReport(why, {state->path}));
+    }
+    postErrorText(viewer, text);
 }
 
 void resetScrollBars(HWND viewer) {

@@ -12,8 +12,8 @@ void showErrorText(HWND viewer, Atom text);
 void clearErrorText(HWND viewer);
 void paintErrorText(HWND viewer);
 
-/// Has the window say that its file cannot be displayed.
-void postCannotDisplay(HWND viewer);
+/// Has the window say that its file cannot be displayed, and why, in the text of `reason` when it has one.
+void postCannotDisplay(HWND viewer, ViewerStatus reason);
 
 /// Puts both thumbs at 0, removes the horizontal bar and leaves the vertical one idle.
 void resetScrollBars(HWND viewer);

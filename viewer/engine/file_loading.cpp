@@ -65,7 +65,7 @@ LRESULT startDisplay(HWND viewer, const WindowState& state) {
 ViewerStatus failLoad(HWND viewer, ViewerStatus status) {
     PostMessage(viewer, VWM_ERROR, status, viewer);
     // A warning shows nothing by itself, and the window must not stay blank.
-    if (!isError(status) && !hasDisplay(viewer)) postCannotDisplay(viewer);
+    if (!isError(status) && !hasDisplay(viewer)) postCannotDisplay(viewer, status);
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/module.h"
+#include "base/site.h"
 #include "base/text.h"
 #include "viewer/ini_file.h"
 #include "viewer/report.h"
@@ -39,7 +40,14 @@ ViewerStatus reportMissingFileMap(HWND owner) {
 }
 
 ParserRegistry& ParserRegistry::instance() {
+    // The tables are kept until a reload, but they are those of one site's and one workstation's INI files:
+    // another pair has its own.
     static ParserRegistry registry;
+    static std::string readFor;
+    if (std::string current = Site::root().native + '\n' + Workstation::root().native; current != readFor) {
+        registry.clear();
+        readFor = std::move(current);
+    }
     return registry;
 }
 

@@ -131,7 +131,7 @@ LRESULT VWRDSPWNDPROC(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
     case VWM_SETFONT: return changeFont(viewer, fromParam<const Font>(lParam));
     case VWM_SETERRORTEXT: showErrorText(viewer, Atom::adopt(wParam)); return 0;
     case VWM_ERROR:
-        if (isError(LOWORD(wParam))) postCannotDisplay(viewer);
+        if (isError(LOWORD(wParam))) postCannotDisplay(viewer, LOWORD(wParam));
         return 0;
     case VWM_GETPARSER:
     case VWM_GETVIEWFLAGS:
@@ -148,7 +148,7 @@ LRESULT VWRPRSWNDPROC(HWND parser, UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND viewer = GetParent(parser);
     if (message == WM_CREATE || message == WM_DESTROY) return 0;
     if (message == VWM_ERROR) {
-        if (isError(LOWORD(wParam))) postCannotDisplay(viewer);
+        if (isError(LOWORD(wParam))) postCannotDisplay(viewer, LOWORD(wParam));
         return 0;
     }
     const WindowState* state = stateOf(viewer);

@@ -18,10 +18,12 @@ TEST_F(InternationalTest, FollowsTheWorkstationsSettings) {
     EXPECT_EQ(Krnl_DateFormat({3, 7, 96}), "03/07/96");
     EXPECT_EQ(Krnl_TimeFormat({14, 5, 9}), "2:05:09PM");
     EXPECT_EQ(Krnl_TimeFormat({0, 5, 9}, false), "12:05AM");
+    EXPECT_EQ(Krnl_DatePattern(), "mm/dd/yy");
 
     configure("iDate=1\nsDate=.\niTime=1\n");
     EXPECT_EQ(Krnl_DateFormat({3, 7, 126}), "07.03.26");
     EXPECT_EQ(Krnl_TimeFormat({4, 5, 9}), "04:05:09");
+    EXPECT_EQ(Krnl_DatePattern(), "dd.mm.yy");
     EXPECT_FALSE(Krnl_WinIniChangeTest("fonts"));
 
     site.enterWorkstation("PC2", "BOB");

@@ -53,6 +53,7 @@ TEST_F(NetworkTest, AMalformedNetworkFileIsNoNetwork) {
         EXPECT_EQ(Network::current().error(), Error::kInvalidData) << text;
         EXPECT_EQ(Net_Init(), kNetFailed);
         EXPECT_EQ(Net_GetNetworkType(), kNetworkNone);
+        EXPECT_EQ(Net_Done(), kNetOk);  // a failed open is counted too, as its callers close it all the same
     }
 }
 

@@ -33,6 +33,10 @@ protected:
         ui.settle();
     }
 
+    // A drag that a quit ended leaves the button down; the user lets it go before the next test.
+    ~DragTest() override {
+        if (IsKeyDown(VK_LBUTTON)) mouse.mouseUp(kOnSource);
+    }
     static LRESULT onSourceEvent(int event, HWND, HPACKET, LPARAM parameter) {
         if (event == kDragCursor) return IDC_HAND;
         if (event == kDragDropMode) return IsKeyDown(VK_CONTROL) ? 2 : 1;

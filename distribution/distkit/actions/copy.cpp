@@ -122,8 +122,15 @@ void DL_FILESPERFORMCOPY(DL_CONTEXT* context, const char* source, int subdirecto
     // Listed first, or a copy into its own tree would meet its own files and backups.
     DL_ENUMDIR(context->copyDirectory.c_str(), "*.*", attribute::kDirectory, subdirectories,
                DL_DIRENUMCALLBACK, context);
-    for (const std::string& file : std::exchange(context->filesToCopy, {}))
-        if (context->hasFailed() || !DL_FILEENUMCALLBACK(file.c_str(), attribute::kArchive, context)) break;
+    {
+        // The job fills the destination on its own, so each directory there is listed once.
+        const ListingsKept listings;
+        CopyBatch batch(*context);
+        for (const std::string& file : std::exchange(context->filesToCopy, {}))
+            if (context->hasFailed() || !DL_FILEENUMCALLBACK(file.c_str(), attribute::kArchive, context))
+                break;
+        batch.publish();
+    }
 
     if (!context->has(kDlNoFileYet))
         context->set(kDlChangedSomething);
@@ -145,17 +152,19 @@ int DL_DIRENUMCALLBACK(const char* directory, std::uint16_t, void* user) {
 int DL_FILEENUMCALLBACK(const char* file, std::uint16_t attributes, void* user) {
     auto& context = *static_cast<DL_CONTEXT*>(user);
     if (attributes & attribute::kDirectory) return 1;
+    // What is logged about this file follows the records of the copies before it.
+    const auto publishEarlierCopies = [&] { return !context.copyBatch || context.copyBatch->publish(); };
     if (DL_CHECKFORDEVICENAME(file) == kDlDeviceName) {
-        log(context, kDeviceNotCopied, file);
-        return 1;
+        if (publishEarlierCopies()) log(context, kDeviceNotCopied, file);
+        return !context.hasFailed();
     }
 
     context.set(kDlNoFileYet, false);
     std::string destination;
     if (!DL_FILEFORMDESTINATION(&destination, context.copySource.c_str(), context.copyDestination.c_str(),
-                                file))
-        fail(context, kDestinationTooLong);
-    else if (context.has(kDlPacking))
+                                file)) {
+        if (publishEarlierCopies()) fail(context, kDestinationTooLong);
+    } else if (context.has(kDlPacking))
         copyToTransferFile(context, file, destination);
     else
         copyToDisk(context, file, destination);

@@ -16,19 +16,33 @@ void makeFiles(std::string_view root, int count, std::size_t size) {
         put(formatText("%s\\D%02d\\F%04d.DAT", root, file / kFilesInDirectory, file), contents);
 }
 
+void runProgram(std::string_view name, std::vector<std::string> arguments) {
+    mustBeZero(must(Process::start({must(findProgram(name)), std::move(arguments)})).wait());
+}
+
+/// On a disk the deletion is written out before the next case, which would otherwise pay for it.
+void removeCopy() {
+    must(removeTree("C:\\COPY"));
+    if (bench::onDisk()) runProgram("sync", {});
+}
+
 double timeJob(TDQ_QUEUE queue, const std::string& source) {
     TestJob job(queue);
     job.copy(source + "\\*.*", copyTo("C:\\COPY"));
+    // As a host that shows the copy's progress.
+    job.onNotify = [](DlNotification, std::uint16_t, LPARAM, LPARAM) { return 1; };
     const double seconds = bench::timeOf([&] { mustBeZero(job.run()); });
-    must(removeTree("C:\\COPY"));
+    removeCopy();
     return seconds;
 }
 
+/// On a disk the job's files are on it when the job ends, so cp must sync too.
 double timePlainCopy(std::string_view source) {
-    const Command command{must(findProgram("cp")),
-                          {"-a", must(toHostPath(source)).native, must(toHostPath("C:\\COPY")).native}};
-    const double seconds = bench::timeOf([&] { mustBeZero(must(Process::start(command)).wait()); });
-    must(removeTree("C:\\COPY"));
+    const double seconds = bench::timeOf([&] {
+        runProgram("cp", {"-a", must(toHostPath(source)).native, must(toHostPath("C:\\COPY")).native});
+        if (bench::onDisk()) runProgram("sync", {});
+    });
+    removeCopy();
     return seconds;
 }
 
@@ -37,8 +51,10 @@ void benchmarkCopy() {
     const TestQueue queue;
     const bench::Medians medians = bench::compare(
         kRounds, [&] { return timeJob(queue, "C:\\LARGE"); }, [] { return timePlainCopy("C:\\LARGE"); });
-    bench::report("distribution.copy", medians,
-                  "a logged job of 2,000 files and 200 MB, without notifications, over cp -a; at most 2");
+    bench::report("distribution.copy", medians, bench::atMost(bench::onDisk() ? 2 : 1.5),
+                  bench::onDisk()
+                      ? "a logged job of 2,000 files and 200 MB, told to a host, over cp -a and sync"
+                      : "a logged job of 2,000 files and 200 MB, told to a host, over cp -a");
     must(removeTree("C:\\LARGE"));
 }
 
@@ -63,8 +79,8 @@ void benchmarkGrowth() {
     const bench::Medians medians = bench::compare(
         3 * kRounds, [&] { return timeJob(longLog, "C:\\SMALL"); },
         [&] { return timeJob(shortLog, "C:\\SMALL"); });
-    bench::report("distribution.growth", medians,
-                  "a job of 5 files with 100,000 log records in the queue over that with 100; at most 2");
+    bench::report("distribution.growth", medians, bench::atMost(2),
+                  "a job of 5 files with 100,000 log records in the queue over that with 100");
 }
 
 }  // namespace

@@ -57,29 +57,85 @@ bool makeDirectories(DL_CONTEXT& context, const std::string& directory) {
     return true;
 }
 
-/// The new file is written beside the old one, which stays where it is until the very last step.
+/// Hosts are told of each block as by a copy through a buffer, while the host system copies.
+bool transferInside(DL_CONTEXT& context, Source& source, File& target) {
+    while (true) {
+        const Result<std::size_t> count = copySome(source.file, target, kBlockSize);
+        if (!count ||
+            !mayGoOn(context, kDlBlockCopied, static_cast<std::uint16_t>(*count),
+                     static_cast<LPARAM>(source.file.position()), static_cast<LPARAM>(source.info.size)))
+            return false;
+        if (*count < kBlockSize) return source.file.position() == source.info.size;
+    }
+}
+
+/// The new file is written beside the old one, which stays where it is until the very last step. Inside a
+/// batch, that step waits until the batch's other files are written too.
+}  // namespace
+
 class DiskCopy {
 public:
-    DiskCopy(DL_CONTEXT& context, const std::string& destination)
-        : context_(context), destination_(destination), old_(fileInfo(destination)) {}
+    DiskCopy(DL_CONTEXT& context, std::string destination)
+        : context_(context), destination_(std::move(destination)), old_(fileInfo(destination_)) {}
 
-    void run(const std::string& sourcePath) {
+    /// `self` owns this, and gives it to the context's batch if it waits there.
+    void run(const std::string& sourcePath, std::unique_ptr<DiskCopy>& self) {
         if (old_ && !hasCopyOption(context_, CopyAction::kReplace)) return;
-        std::optional<Source> source = openSource(context_, sourcePath);
-        if (!source) return;
+        std::optional<Source> source = openQuietly(sourcePath);
+        // Whatever is logged about this file comes after the records of the files before it, and nothing
+        // is if one of those fails.
+        if ((!source || !isPlain(*source)) && !publishEarlierCopies()) return;
+        if (!source) return fail(context_, kCannotOpen, sourcePath);
         if (old_ && old_->id == source->info.id) return fail(context_, kSameFile, sourcePath);
         if ((old_ && keepsOldFile(source->info)) || !findLoggedPath()) return;
 
         if (announce(context_, sourcePath, destination_)) {
             if (!makeDirectory()) return;
-            if (!writeAndCommit(*source) && !context_.hasFailed())
-                fail(context_, kCannotCreate, destination_);
+            if (write(*source)) {
+                if (context_.copyBatch) return context_.copyBatch->add(std::move(self));
+                if (commit()) return finish();
+            }
+            if (!publishEarlierCopies()) return;
+            if (!context_.hasFailed()) fail(context_, kCannotCreate, destination_);
+        } else if (!publishEarlierCopies()) {
+            return;
         }
-        if (!isLogged_) logWithoutBackup();
+        finish();
         if (context_.has(kDlCancelled)) log(context_, kCopyCancelled, sourcePath);
     }
 
+    File& draft() { return draft_->file(); }
+    void markSynced() { draft_->markSynced(); }
+
+    /// Puts the written file in place and logs it. False if it failed the job.
+    bool putInPlace() {
+        const bool done = commit();
+        if (!done && !context_.hasFailed()) fail(context_, kCannotCreate, destination_);
+        finish();
+        return done;
+    }
+
+    const std::string& destination() const { return destination_; }
+
 private:
+    /// Copies whose every step can wait for the batch: a file that will neither be passed over nor fail
+    /// before it is written.
+    bool isPlain(const Source& source) const {
+        if (old_ && (old_->id == source.info.id || keepsOldFile(source.info) || !old_->isRegular))
+            return false;
+        return old_ || old_.error() == Error::kFileNotFound;
+    }
+
+    /// False if one of them failed the job.
+    bool publishEarlierCopies() { return !context_.copyBatch || context_.copyBatch->publish(); }
+
+    static std::optional<Source> openQuietly(const std::string& path) {
+        Result<File> file = File::open(path);
+        if (Result<FileInfo> info = file ? fileInfo(*file) : file.status())
+            return Source{*std::move(file), *std::move(info)};
+        return std::nullopt;
+    }
+
     bool keepsOldFile(const FileInfo& source) const {
         if (old_->isReadOnly() && !hasCopyOption(context_, CopyAction::kReplaceReadOnly)) return true;
         return hasCopyOption(context_, CopyAction::kOnlyNewer) && source.dosTime() <= old_->dosTime();
@@ -88,12 +144,14 @@ private:
     bool findLoggedPath() {
         Result<std::string> path =
             loggablePath(old_ ? joinPath(directoryOf(destination_), old_->name) : destination_);
-        if (path)
+        if (path) {
             logged_ = *std::move(path);
-        else
+            return true;
+        }
+        if (publishEarlierCopies())
             fail(context_, path.error() == Error::kTooLong ? kDestinationTooLong : kCannotCreate,
                  destination_);
-        return !context_.hasFailed();
+        return false;
     }
 
     bool makeDirectory() {
@@ -103,7 +161,8 @@ private:
         return false;
     }
 
-    bool writeAndCommit(Source& source) {
+    /// The whole new file beside the old one, with its time and attributes.
+    bool write(Source& source) {
         if (old_ && !old_->isRegular) return false;
         Result<FileReplacement> draft = FileReplacement::begin(destination_);
         if (!draft) return false;
@@ -111,21 +170,31 @@ private:
         if (!old_) file.takeModeOf(source.file);
         if (!fill(file, source)) return false;
 
-        const FileInfo& dated = modelFor(CopyAction::kKeepTime, source);
+        const FileInfo& dated = modelFor(CopyAction::kKeepTime, source.info);
         file.setModifiedTime(dated.modified, dated.modifiedNanoseconds);
         fingerprint_ = fingerprintOf(file);
-        if (!old_) return draft->commitAsNew().ok();
-        file.setReadOnly(modelFor(CopyAction::kKeepAttributes, source).isReadOnly());
-        return backUp() && draft->commit(ReadOnlyFile::kAllow).ok();
+        if (old_) file.setReadOnly(modelFor(CopyAction::kKeepAttributes, source.info).isReadOnly());
+        if (context_.copyBatch) startWriteBack(file);
+        draft_.emplace(*std::move(draft));
+        return true;
+    }
+
+    bool commit() {
+        placed_ = old_ ? backUp() && draft_->commit(ReadOnlyFile::kAllow).ok() : draft_->commitAsNew().ok();
+        return placed_;
+    }
+
+    void finish() {
+        if (!isLogged_) logWithoutBackup();
     }
 
     bool fill(File& file, Source& source) {
         if (!context_.notify) return copyRest(source.file, file).ok() && file.position() == source.info.size;
-        return transfer(context_, source, [&](ByteView block) { return file.write(block).ok(); });
+        return transferInside(context_, source, file);
     }
 
-    const FileInfo& modelFor(CopyAction::Option keeps, const Source& source) const {
-        return old_ && hasCopyOption(context_, keeps) ? *old_ : source.info;
+    const FileInfo& modelFor(CopyAction::Option keeps, const FileInfo& source) const {
+        return old_ && hasCopyOption(context_, keeps) ? *old_ : source;
     }
 
     /// Logged before the file is replaced, so that an undo finds the backup even if the run dies.
@@ -140,18 +209,22 @@ private:
 
     /// An undo deletes the file of a Copy record without a backup, so that must be none but the job's own.
     void logWithoutBackup() {
-        const bool madeNothing = !old_ && context_.hasFailed();
+        const bool madeNothing = !old_ && !placed_;
         logChange(context_, old_ ? LogType::kReplace : LogType::kCopy, logged_, {},
                   madeNothing ? kLogUndone : fingerprint_);
     }
 
     DL_CONTEXT& context_;
-    const std::string& destination_;
+    const std::string destination_;
     const Result<FileInfo> old_;
     std::string logged_;
+    std::optional<FileReplacement> draft_;
     std::uint32_t fingerprint_ = 0;
     bool isLogged_ = false;
+    bool placed_ = false;
 };
+
+namespace {
 
 /// A file that fails is left without its closing record, which tells the unpacking that it is not whole.
 bool pack(DL_CONTEXT& context, Source& source, const std::string& name) {
@@ -175,7 +248,43 @@ bool hasCopyOption(const DL_CONTEXT& context, CopyAction::Option option) {
 }
 
 void copyToDisk(DL_CONTEXT& context, const std::string& source, const std::string& destination) {
-    DiskCopy(context, destination).run(source);
+    auto copy = std::make_unique<DiskCopy>(context, destination);
+    copy->run(source, copy);
+}
+
+CopyBatch::CopyBatch(DL_CONTEXT& context) : context_(context), outer_(context.copyBatch) {
+    if (!context.has(kDlPacking)) context.copyBatch = this;
+}
+
+CopyBatch::~CopyBatch() {
+    publish();
+    context_.copyBatch = outer_;
+}
+
+void CopyBatch::add(std::unique_ptr<DiskCopy> copy) {
+    bytes_ += copy->draft().position();
+    waiting_.push_back(std::move(copy));
+    if (waiting_.size() >= kMostFiles || bytes_ >= kMostBytes) publish();
+}
+
+bool CopyBatch::publish() {
+    if (waiting_.empty()) return true;
+    std::vector<std::unique_ptr<DiskCopy>> copies = std::exchange(waiting_, {});
+    bytes_ = 0;
+    std::vector<File*> drafts;
+    for (const auto& copy : copies) drafts.push_back(&copy->draft());
+    // After a failure each commit syncs its own file, and so finds which failed.
+    if (syncTogether(drafts).ok())
+        for (const auto& copy : copies) copy->markSynced();
+
+    // They were written before whatever has just cancelled or failed the job, and go in as they would have.
+    const std::uint32_t held = context_.flags & (kDlError | kDlCancelled);
+    context_.flags &= ~held;
+    for (auto& copy : copies)
+        if (!copy->putInPlace()) break;
+    const bool allPlaced = !context_.hasFailed();
+    context_.flags |= held;
+    return allPlaced;
 }
 
 void copyToTransferFile(DL_CONTEXT& context, const std::string& sourcePath, const std::string& name) {

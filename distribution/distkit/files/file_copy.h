@@ -1,7 +1,10 @@
 // The copy of one file, from the context's copy action.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "distkit/context.h"
 
@@ -12,6 +15,33 @@ bool hasCopyOption(const DL_CONTEXT& context, CopyAction::Option option);
 
 /// Passes over the file, or fails the job, or puts the whole new file in place in one step.
 void copyToDisk(DL_CONTEXT& context, const std::string& source, const std::string& destination);
+
+class DiskCopy;
+
+/// The copies of one source pattern. Each file is written in full beside its target; then all are made
+/// durable together, and then each is put in place and logged, in order. While it lives, the context's
+/// copies to disk wait in it.
+class CopyBatch {
+public:
+    explicit CopyBatch(DL_CONTEXT& context);
+    CopyBatch(const CopyBatch&) = delete;
+    /// Publishes what still waits.
+    ~CopyBatch();
+
+    void add(std::unique_ptr<DiskCopy> copy);
+    /// Puts every waiting copy in place. False if one of them failed the job: those after it are dropped.
+    bool publish();
+
+private:
+    /// Open files, and unwritten data in the host's memory, are what waiting costs.
+    static constexpr std::size_t kMostFiles = 128;
+    static constexpr std::uint64_t kMostBytes = 64 << 20;
+
+    DL_CONTEXT& context_;
+    CopyBatch* const outer_;
+    std::vector<std::unique_ptr<DiskCopy>> waiting_;
+    std::uint64_t bytes_ = 0;
+};
 
 /// `name` is the file's path in the transfer file.
 void copyToTransferFile(DL_CONTEXT& context, const std::string& source, const std::string& name);

@@ -6,6 +6,7 @@
 
 #include "distkit/log.h"
 #include "distkit/packing.h"
+#include "log/queue_change.h"
 
 namespace tamrel {
 namespace distkit {
@@ -77,6 +78,8 @@ DlStatus readHeader(DL_CONTEXT& context) {
 }
 
 DlStatus setState(DL_CONTEXT& context, LogState state, bool on) {
+    // Or a request that the console adds meanwhile would be lost.
+    const QueueChange change(context);
     auto header = keyOf<TDQ_LOGHEADER>(context);
     DlStatus status =
         context.logsToFile ? DL_LOGHEADERGET(&context, &header) : DL_LOGHEADERLOCK(&context, &header);

@@ -79,6 +79,70 @@ TEST_F(JobTest, TheHostSeesEachBlockAndItsCancelLeavesTheOldFile) {
     EXPECT_EQ(treeOf("C:\\W"), (Tree{{"A.TXT", "old"}}));
 }
 
+/// The files of a pattern are written first and put in place together; the log must not tell otherwise.
+TEST_F(JobTest, CopiesGoInPlaceAndAreLoggedInOrderUpToOneThatFails) {
+    const struct {
+        std::string interference;
+        Texts log;
+        Tree after;
+    } cases[] = {
+        {"another workstation makes B.TXT",
+         {kStart, "8 C:\\W\\A.TXT", "5 Unable to create file C:\\W\\B.TXT", "8 C:\\W\\B.TXT"},
+         {{"A.TXT", "a"}, {"B.TXT", "theirs"}}},
+        {"the host cancels in C.TXT",
+         {kStart, "8 C:\\W\\A.TXT", "8 C:\\W\\B.TXT", "8 C:\\W\\C.TXT",
+          "6 File copy was canceled by the user: C:\\SRC\\C.TXT"},
+         {{"A.TXT", "a"}, {"B.TXT", "b"}}},
+    };
+    for (const auto& [interference, log, after] : cases) {
+        SCOPED_TRACE(interference);
+        removeTree("C:\\W").ignore();
+        put("C:\\W\\OLD.TXT", "old");
+        for (const std::string name : {"A", "B", "C", "D"})
+            put("C:\\SRC\\" + name + ".TXT", name == "C" ? std::string(40'000, 'c') : toLower(name));
+        TestJob one(queue);
+        one.copy("C:\\SRC\\?.TXT", copyTo("C:\\W"));
+        bool inC = false;
+        one.onNotify = [&](DlNotification code, std::uint16_t, LPARAM p1, LPARAM) {
+            if (code == kDlFileStarts) inC = textOf(fromParam<const char>(p1)).ends_with("C.TXT");
+            if (inC && code == kDlFileStarts && interference.starts_with("another"))
+                put("C:\\W\\B.TXT", "theirs");
+            return !(inC && code == kDlBlockCopied && interference.ends_with("C.TXT"));
+        };
+        EXPECT_EQ(one.run(), 270);
+        EXPECT_EQ(one.log(), log);
+        Tree whole = after;
+        whole.emplace("OLD.TXT", "old");
+        EXPECT_EQ(treeOf("C:\\W"), whole);
+
+        EXPECT_EQ(one.undo(), -1);
+        EXPECT_EQ(treeOf("C:\\W"), interference.starts_with("another")
+                                       ? (Tree{{"B.TXT", "theirs"}, {"OLD.TXT", "old"}})
+                                       : (Tree{{"OLD.TXT", "old"}}));
+    }
+}
+
+/// More files than wait together at a time, every third of them replacing one.
+TEST_F(JobTest, ALargeTreeArrivesWholeWithEveryFileLoggedOnceAndIsUndone) {
+    constexpr int kFiles = 300;
+    Texts logged{kStart};
+    for (int file = 0; file < kFiles; ++file) {
+        put(formatText("C:\\SRC\\F%03d.DAT", file), std::to_string(file));
+        if (file % 3 == 0) put(formatText("C:\\W\\F%03d.DAT", file), "old");
+        logged.push_back(formatText("8 C:\\W\\F%03d.DAT%s", file, file % 3 == 0 ? " (001)" : ""));
+    }
+    logged.push_back(kCompleted);
+    const Tree before = treeOf("C:\\W");
+    job.copy("C:\\SRC\\*.*", copyTo("C:\\W"));
+    EXPECT_EQ(job.run(), 0);
+    EXPECT_EQ(job.log(), logged);
+    Tree after = treeOf("C:\\SRC");
+    for (const auto& [name, contents] : before) after.emplace(withExtension(name, "001"), contents);
+    EXPECT_EQ(treeOf("C:\\W"), after);
+    EXPECT_EQ(job.undo(), -1);
+    EXPECT_EQ(treeOf("C:\\W"), before);
+}
+
 TEST_F(JobTest, ACopyThatCannotBeMadeOrUndoneTouchesNothing) {
     put("C:\\SRC\\A.TXT", "source");
     put("C:\\W\\FILE", "in the way");

@@ -40,6 +40,20 @@ TEST_F(QueueTest, OpensOnlyAWholeQueue) {
     EXPECT_EQ(other, 0);
 }
 
+TEST_F(QueueTest, AWriteProtectedQueueCanStillBeRead) {
+    const TDQ_JOB job = addJob("Welcome");
+    ASSERT_EQ(TDQCLOSEQUEUE(queue), 0);
+    ASSERT_OK(setReadOnly(path, true));
+    EXPECT_NE(TDQOPENQUEUE(path.c_str(), &queue), 0);
+    ASSERT_EQ(TDQOPENQUEUEFORREADING(path.c_str(), &queue), 0);
+    TDQ_JOB found;
+    EXPECT_EQ(TDQFINDJOB(queue, job.JobID, &found), 1);
+    EXPECT_EQ(found.Job_Title.str(), "Welcome");
+    EXPECT_NE(TDQJOBDELETE(queue, &found), 0);
+    EXPECT_EQ(TDQFINDJOB(queue, job.JobID, nullptr), 1);
+    ASSERT_OK(setReadOnly(path, false));
+}
+
 TEST_F(QueueTest, StoresOemAndWhatOnlyTheTableHas) {
     TDQ_JOB job = addJobForNobody("Caf\xE9");
     const TDQ_RECIP server = addRecipient(job, kNetObjectServer, "B\xDCRO", "CHI");

@@ -1,3 +1,4 @@
+#include "base/clock.h"
 #include "base/ini_file.h"
 #include "base/site.h"
 #include "tconapi/table_document.h"
@@ -86,6 +87,18 @@ TEST_F(JobTest, NewSitesGatherInOneJobUntilAProductIsChosen) {
     send(TNL_CMD_WANSITESDONE);
     EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
     EXPECT_EQ(job().sites, (Sites{chicago, london, zurich}));
+    EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, TheConsoleComesBackWhenTheInstallerEnds) {
+    addNewSite(zurich.id, zurich.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    const HWND frame = TCon_GetMainWindow();
+    EXPECT_TRUE(IsIconic(frame));
+    const std::int64_t start = realMicroseconds();
+    PumpMessagesUntil([&] { return !IsIconic(frame) || realMicroseconds() - start > 10'000'000; });
+    EXPECT_FALSE(IsIconic(frame));
     EXPECT_EQ(starts(), 1u);
 }
 

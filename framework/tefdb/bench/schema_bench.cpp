@@ -96,10 +96,9 @@ void runBenchmarks(const TestSite&) {
         return timeScan(
             [&](DbSkip to) { return (to == kDbFirst ? events.first(kById) : events.next()) == kTdbOk; });
     };
-    bench::report(
-        "schema.read", bench::compare(kRounds, throughExports, throughEngine),
-        "a scan of 20,000 records through the exports, over the same through the engine; at most 1.5");
-    bench::report("schema.table", bench::compare(kRounds, throughTable, throughEngine),
+    bench::report("schema.read", bench::compare(kRounds, throughExports, throughEngine), bench::atMost(1.5),
+                  "a scan of 20,000 records through the exports, over the same through the engine");
+    bench::report("schema.table", bench::compare(kRounds, throughTable, throughEngine), bench::noTarget(),
                   "the same through tdb::Table");
 }
 

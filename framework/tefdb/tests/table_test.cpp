@@ -146,6 +146,39 @@ TEST_F(TableTest, PassesOverDeletedRecordsUnlessRaw) {
     EXPECT_EQ(books.row().stamp.status, kTdbStampDeleted);
 }
 
+TEST_F(TableTest, APositionBecomesCurrentOnlyWhereARecordIs) {
+    ASSERT_EQ(books.find(kBookById, "B1"), kTdbOk);
+    const std::int32_t gone = books.position();
+    ASSERT_EQ(books.find(kBookById, "B2"), kTdbOk);
+    const std::int32_t marked = books.position();
+    markDeleted(books, "B2");
+    ASSERT_FALSE(database.setRawMode(true));
+    ASSERT_EQ(books.find(kBookById, "B1"), kTdbOk);
+    ASSERT_EQ(books.remove(), kTdbOk);
+    ASSERT_TRUE(database.setRawMode(false));
+    ASSERT_EQ(books.find(kBookById, "B3"), kTdbOk);
+
+    TEFDB* handle = books.handle();
+    const Book before = books.row();
+    for (const auto& [position, status] : {std::pair{books.position(), kTdbOk},
+                                           {marked, kTdbOk},
+                                           {kDbNoRecord, kTdbOk},
+                                           {gone, kTdbNotFound},
+                                           {gone + 1000, kTdbNotFound}}) {
+        EXPECT_EQ(TDBRECORDSET(handle, position), status) << position;
+        EXPECT_EQ(TDBRECORDGET(handle), status == kTdbOk ? position : kDbNoRecord);
+    }
+    EXPECT_EQ(toBytes(bytesOf(books.row())), toBytes(bytesOf(before)))
+        << "setting reads nothing into the row";
+}
+
+TEST_F(TableTest, ATextReadHasNothingOfTheRecordReadBefore) {
+    ASSERT_EQ(books.find(kBookByTitle, "dracula"), kTdbOk);
+    ASSERT_EQ(books.find(kBookByTitle, "Dune"), kTdbOk);
+    const FixedText<65> dune{"Dune"};
+    EXPECT_EQ(toBytes(bytesOf(books.row().title)), toBytes(bytesOf(dune)));
+}
+
 TEST_F(TableTest, TheEngineAndTheLayerReadWhatTheOtherWrote) {
     const DbSession session;
     Database file;

@@ -104,6 +104,26 @@ TEST_F(JournalTest, PurgesToTheSecondByTheSettingInTheFile) {
     EXPECT_EQ(TCon_GetProfileInt("Journal", "PurgeDays", 0), 30);
 }
 
+TEST_F(JournalTest, TheTimerPurgesOnceAnInterval) {
+    journal->DBSETPURGETIME(3);
+    journal->DBHANDLETIMER();
+    const UnixTime started = Clock::now();
+    clock.advanceSeconds(kSecondsPerDay);
+    add("a day after");
+    clock.advanceSeconds(2 * kSecondsPerDay + 1);
+    journal->DBHANDLETIMER();
+    EXPECT_EQ(TCon_GetProfileInt("Journal", "LastPurge", 0), started + 3 * kSecondsPerDay + 1);
+
+    // Old enough now, but the next purge is three days after the last.
+    clock.advanceSeconds(kSecondsPerDay + 1);
+    for (int tick = 0; tick < 12; ++tick) journal->DBHANDLETIMER();
+    EXPECT_THAT(types(), ElementsAre("a day after"));
+    clock.advanceSeconds(2 * kSecondsPerDay);
+    journal->DBHANDLETIMER();
+    EXPECT_THAT(types(), ElementsAre());
+    EXPECT_EQ(TCon_GetProfileInt("Journal", "LastPurge", 0), Clock::now());
+}
+
 TEST_F(JournalTest, NeedsTheConsoleSettings) {
     ASSERT_OK(deleteFile(Site::consoleSettingsPath()));
     journal.emplace();
@@ -138,13 +158,13 @@ TEST_F(LogWindowTest, DeletesTheSelectionAndClearsTheRest) {
         EXPECT_EQ(types().size(), 4u);
         ui.answer(answer);
         log.click(kJournalDelete);
-        EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these entries?");
+        EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these 2 entries?");
     }
     EXPECT_THAT(types(), ElementsAre("Send", "Replicate"));
 
     ui.answer(IDYES);
     log.click(kJournalClearAll);
-    ui.takeMessage();
+    EXPECT_EQ(ui.takeMessage().text, "Are you sure you want to delete these 2 entries?");
     EXPECT_TRUE(types().empty());
     EXPECT_FALSE(log.isEnabled(kJournalDelete));
     EXPECT_EQ(SendMessage(log.handle(), TNL_WM_GETSTATE, kTnlViewState), 10);
@@ -173,9 +193,30 @@ TEST_F(LogWindowTest, ClearingAQueryRefreshesTheMainWindow) {
     EXPECT_THAT(types(), ElementsAre("Replicate"));
 }
 
+TEST_F(LogWindowTest, AQueryRefusesAValueThatItsFieldCannotHold) {
+    enum { kOk = 100, kValueCombo = 110, kFieldList = 111, kAddButton = 115 };
+    ui.expectDialog("", [this](WindowDriver editor) {
+        const std::pair<const char*, const char*> cases[] = {
+            {"Code", "abc"}, {"Code", ""}, {"Code", "12x"}, {"Time", "13/45/26"}};
+        for (const auto& [field, value] : cases) {
+            editor.select(kFieldList, field);
+            editor.type(kValueCombo, value);
+            editor.click(kAddButton);
+            EXPECT_TRUE(contains(ui.takeMessage().text, "Value: " + std::string(field) + " holds ")) << value;
+            EXPECT_EQ(GetFocus(), editor.item(kValueCombo));
+        }
+        editor.select(kFieldList, "Code");
+        editor.type(kValueCombo, " 7 ");
+        editor.click(kAddButton);
+        editor.click(kOk);
+    });
+    log.click(kJournalQuery);
+    EXPECT_EQ(tableOf(ui.window("Activity Log Query - TADMIN.ACT").handle()).rowCount(), 4u);
+}
+
 TEST_F(LogWindowTest, TheTestNeedsTheReplicationModule) {
     log.click(kJournalTest);
-    EXPECT_TRUE(contains(ui.takeMessage().text, "There are currently no child sites defined."));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "Replication between sites is not installed"));
 
     useFixtureModules();
     ASSERT_OK(TCon_LoadModule("replication.mod"));

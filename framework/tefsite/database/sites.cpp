@@ -7,17 +7,39 @@ namespace tamrel {
 
 using namespace tefsite;
 
+namespace {
+
+// Site_Reserved2 is a text, which ends at its first zero: in time zone 0 the new-site mark after the zone is
+// lost. Such a site keeps the mark as the text of Site_Reserved3 too, which is otherwise empty.
+constexpr std::string_view kNewInZoneZero = "\x01";
+
+SITE_STRUCT storedForm(const SITE_STRUCT& site) {
+    SITE_STRUCT stored = site;
+    if (site.Site_Reserved3.empty() || site.Site_Reserved3 == kNewInZoneZero)
+        stored.Site_Reserved3.assignCut(site.isNew() && site.timeZone() == 0 ? kNewInZoneZero : "");
+    return stored;
+}
+
+void takeStoredForm(SITE_STRUCT& site) {
+    site.Site_Reserved2.assignCut(site.Site_Reserved2.str());  // Nothing after its first zero was stored.
+    if (site.Site_Reserved3 != kNewInZoneZero) return;
+    site.Site_Reserved3.assignCut("");
+    if (site.timeZone() == 0) site.setNew(true);
+}
+
+}  // namespace
+
 SITE_STRUCT TCSITELIST::siteInRow() const {
     SITE_STRUCT site = tables_->sites.row();
     site.Site_ContainerLnk = link_;
-    site.Site_Reserved2.assignCut(site.Site_Reserved2.str());  // Nothing after its first zero was stored.
+    takeStoredForm(site);
     return site;
 }
 
 SiteStatus TCSITELIST::SAVESITERECORD(const SITE_STRUCT& site) {
     return change([&](Tables& tables) -> SiteStatus {
         if (site.Site_ID.empty()) return kSiteWriteFailed;
-        SITE_STRUCT stored = site;
+        SITE_STRUCT stored = storedForm(site);
         stored.Site_ContainerLnk = 0;
         const TdbStatus found = tables.sites.find(kSiteById, site.Site_ID);
         if (site.parentId().empty()) {

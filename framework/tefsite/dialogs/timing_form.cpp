@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "editing/controls.h"
 #include "tautil/dates.h"
+#include "velkrnl/international.h"
 
 namespace tamrel::tefsite {
 namespace {
@@ -76,9 +77,10 @@ std::optional<Timing> TimingForm::read() const {
 std::optional<Timing> TimingForm::take() {
     if (const std::optional<Timing> timing = read()) return timing;
     const bool isDateWrong = !TaUtil_ParseDate(dialog_.text(kStartDateEdit));
-    MessageBox(dialog_.handle(),
-               isDateWrong ? "Illegal date format. Use dd/mm/yy" : "Illegal time format. Use hh:mmAM/PM", "",
-               MB_ICONEXCLAMATION);
+    // The date is asked for in the order in which it is shown and read.
+    const std::string message = isDateWrong ? "Illegal date format. Use " + Krnl_DatePattern()
+                                            : std::string("Illegal time format. Use hh:mmAM/PM");
+    MessageBox(dialog_.handle(), message, "", MB_ICONEXCLAMATION);
     dialog_.focus(isDateWrong ? kStartDateEdit : kStartTimeEdit);
     return std::nullopt;
 }

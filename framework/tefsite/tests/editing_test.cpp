@@ -79,6 +79,27 @@ TEST_F(Editing, NewSitesGetADatabaseAndAreHandedOverOnce) {
     edit([](WindowDriver sheet) { sheet.click(kCancelButton); });  // Asks nothing.
 }
 
+TEST_F(Editing, ANewSiteOfAnyTimeZoneIsOfferedWhenTheDialogNextCloses) {
+    // As they are left when the console ends before the dialog in which they were added.
+    for (const auto& [id, zone] : {std::pair{"AAA", 0}, {"BBB", 5}}) {
+        add(id, "ABC");
+        SITE_STRUCT record = stored(id);
+        record.setTimeZone(zone);
+        record.setNew(true);
+        ASSERT_EQ(list.SAVESITERECORD(record), kSiteOk);
+        EXPECT_TRUE(stored(id).isNew()) << id;
+    }
+    ui.answer(IDYES);
+    edit([](WindowDriver sheet) { sheet.click(kOkButton); });
+    EXPECT_EQ(messages(), Texts{kInstallQuestion});
+    EXPECT_EQ(setting("Test", "Commands"), "3061 AAA,3061 BBB,3062,");
+    for (const char* id : {"AAA", "BBB"}) {
+        EXPECT_FALSE(stored(id).isNew()) << id;
+        EXPECT_TRUE(stored(id).Site_Reserved3.empty()) << id;
+    }
+    EXPECT_EQ(stored("AAA").timeZone(), 0);
+}
+
 TEST_F(Editing, NewSiteRefusesWhatCannotBeStored) {
     add("AAA", "ABC");
     const struct {

@@ -140,6 +140,11 @@ TEST_F(Pages, ConnectKeepsTheTransferSchedule) {
         sheet.selectTab("General");
         EXPECT_EQ(messages(), Texts{"Illegal time format. Use hh:mmAM/PM"});
         sheet.type(kStartTimeEdit, "6:30PM");
+        // What the message asks for is what the field takes.
+        sheet.type(kStartDateEdit, "29/12/26");
+        sheet.selectTab("General");
+        EXPECT_EQ(messages(), Texts{"Illegal date format. Use mm/dd/yy"});
+        sheet.type(kStartDateEdit, "12/29/26");
         selectSite(sheet, "ABC");
         EXPECT_FALSE(sheet.isVisible(kFrequencyCombo));
         sheet.click(kOkButton);
@@ -148,6 +153,7 @@ TEST_F(Pages, ConnectKeepsTheTransferSchedule) {
     EXPECT_EQ(saved.Site_Frequencey, kSiteNever);
     EXPECT_EQ(saved.Site_Duration.toSeconds(), (2 * 60 + 15) * 60);
     EXPECT_EQ(saved.Site_StartTime, (TimeOfDay{18, 30, 0}));
+    EXPECT_EQ(saved.Site_StartDate, (CalendarDate{12, 29, 126}));
 }
 
 TEST_F(Pages, AnInvalidConnectionIsOpenedForMending) {
@@ -196,6 +202,7 @@ TEST_F(Pages, DataEditsTheSelectedScheduleOrAll) {
     };
     onPage("Data", [&](WindowDriver sheet) {
         EXPECT_EQ(sheet.items(kTableList), (Texts{"Books", "Loan_Table"}));
+        EXPECT_TRUE(sheet.text(kTableDescription).ends_with("that the readers of the site have made of it."));
         look(sheet, "data");
         ui.expectDialog("Custom Data Scheduling", [](WindowDriver dialog) {
             dialog.select(kFrequencyCombo, "Daily");

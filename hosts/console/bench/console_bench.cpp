@@ -34,7 +34,7 @@ void runBenchmarks(const TestSite&) {
                   bench::compare(
                       21, [&] { return timeToFirstRows(console, kLarge); },
                       [&] { return timeToFirstRows(console, kSmall); }),
-                  "The first painted rows of 100,000 records over those of 100; at most 3.");
+                  bench::atMost(3), "The first painted rows of 100,000 records over those of 100.");
 }
 
 }  // namespace tamrel

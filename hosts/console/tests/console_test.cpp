@@ -87,6 +87,15 @@ TEST_F(ConsoleTest, TheMenusFollowTheActiveDocument) {
     EXPECT_EQ(console->statusText(), "Open the books");
 }
 
+TEST_F(ConsoleTest, CtrlWAndCtrlF4CloseTheActiveDocument) {
+    for (const int key : {int{'W'}, VK_F4}) {
+        openBooks();
+        ASSERT_NE(console->activeDocument(), 0);
+        WindowDriver(console->activeDocument()).press(key, MK_CONTROL);
+        EXPECT_EQ(console->activeDocument(), 0) << key;
+    }
+}
+
 TEST_F(ConsoleTest, AQueryOpensASecondWindow) {
     enum { kOk = 100, kValueCombo = 110, kFieldList = 111, kAddButton = 115 };
     openBooks();

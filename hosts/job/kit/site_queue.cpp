@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/scope_exit.h"
+#include "tefdb/table.h"
 #include "velnet/network.h"
 
 namespace tamrel::job {
@@ -43,23 +44,38 @@ Status SiteQueue::create() {
 }
 
 Status SiteQueue::open() {
+    return open(Access::kReadWrite);
+}
+
+Status SiteQueue::openForReading() {
+    return open(Access::kRead);
+}
+
+Status SiteQueue::open(Access access) {
     TAMREL_TRY(Site::check());
     if (!networkIsSound_) return Status::about(Site::networkFilePath(), Error::kInvalidData);
     // The library has one code for a queue that is missing, write-protected or damaged.
-    TAMREL_TRY(File::open(siteQueuePath(), {Access::kReadWrite, Deny::kNone}));
-    return check(TDQOPENQUEUE(siteQueuePath().c_str(), &handle_));
+    TAMREL_TRY(File::open(siteQueuePath(), {access, Deny::kNone}));
+    const bool forReading = access == Access::kRead;
+    return check((forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_));
 }
 
 Result<std::uint32_t> SiteQueue::add(Description description) {
-    // The executor would pass over a missing package without a word.
-    for (const DescribedAction& action : description.actions) {
-        if (action.body.type != ActionType::kPackage) continue;
-        const std::string name = action.body.as<PackageAction>().name.str();
-        if (TDQFINDPACKAGE(handle_, name.c_str(), nullptr) != 1)
-            return Status(Error::kInvalidData, formatText("There is no package \"%s\"; add it first", name));
-    }
-    if (auto* const job = std::get_if<TDQ_JOB>(&description.head)) return addJob(*job, description);
-    return addPackage(std::get<TDQ_PACKAGE>(description.head), description);
+    std::uint32_t id = 0;
+    TAMREL_TRY(asOneChange([&]() -> Status {
+        // The executor would pass over a missing package without a word.
+        for (const DescribedAction& action : description.actions) {
+            if (action.body.type != ActionType::kPackage) continue;
+            const std::string name = action.body.as<PackageAction>().name.str();
+            if (TDQFINDPACKAGE(handle_, name.c_str(), nullptr) != 1)
+                return {Error::kInvalidData, formatText("There is no package \"%s\"; add it first", name)};
+        }
+        auto* const job = std::get_if<TDQ_JOB>(&description.head);
+        TAMREL_ASSIGN(id, job ? addJob(*job, description)
+                              : addPackage(std::get<TDQ_PACKAGE>(description.head), description));
+        return {};
+    }));
+    return id;
 }
 
 Result<std::uint32_t> SiteQueue::addJob(TDQ_JOB& job, Description& description) {
@@ -97,6 +113,16 @@ Status SiteQueue::addActions(std::uint32_t owner, std::vector<DescribedAction>& 
                 check(TDQFILEADDTOACTION(handle_, action.body.ActionID, file.SubDir, file.FileName.chars)));
     }
     return {};
+}
+
+Status SiteQueue::asOneChange(const std::function<Status()>& work) const {
+    // A handle of its own, since the library's is not to be had. All handles of the file in this process
+    // share its write bracket, and its changes reach the file when the outermost bracket ends.
+    const tdb::Database queue(siteQueuePath(), kDbReadSettings);
+    tdb::FileLock lock(queue);
+    if (!lock) return check(GETDBAPIERROR(queue.handle()));
+    TAMREL_TRY(work());
+    return lock.release() == kTdbOk ? Status{} : check(GETDBAPIERROR(queue.handle()));
 }
 
 Result<std::vector<TDQ_JOB>> SiteQueue::jobs() const {

@@ -1,8 +1,10 @@
 #include "base/file_system.h"
 #include "base/ini_file.h"
+#include "base/path.h"
 #include "base/site.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
+#include "vellsm/vellsm.h"
 
 namespace tamrel {
 namespace {
@@ -29,6 +31,36 @@ TEST_F(SiteCreateTest, MakesASiteOnce) {
     EXPECT_EQ(Site::id(), "XY1");
     EXPECT_EQ(readSetting(Site::agentSettingsPath(), "Options", "SITEID"), "XY1");
     EXPECT_TRUE(directoryExists(Site::dataDirectory()));
+}
+
+// What the licence list counts is what the list of current users shows, before and after the sweep that
+// releases the sample's users.
+TEST_F(SiteCreateTest, TheSampleCountsTheUsersThatItShows) {
+    ASSERT_EQ(create("HQ1").exitStatus, 0);
+    enterSite(directory);
+    ASSERT_EQ(LSMINIT(nullptr), kLsSuccess);
+    LSMHANDLE files = 0;
+    ASSERT_EQ(LSMOPEN(joinPath(Site::dataDirectory(), kLicenseDatabaseFile).c_str(), &files), kLsSuccess);
+    const auto heldSeats = [&] {
+        int held = 0;
+        LICENSE_REC license;
+        for (LsStatus found = LSMLICENSEFINDFIRST(files, &license); found == kLsSuccess;
+             found = LSMLICENSEFINDNEXT(files, &license)) {
+            int shown = 0;
+            CONTEXT_REC context;
+            for (LsStatus user = LSMCONTEXTFINDFIRST(files, &license, &context); user == kLsSuccess;
+                 user = LSMCONTEXTFINDNEXT(files, &license, &context))
+                shown += !context.isQueued();
+            EXPECT_EQ(license.inUse, shown) << license.product.str();
+            held += shown;
+        }
+        return held;
+    };
+    EXPECT_EQ(heldSeats(), 2);
+    EXPECT_EQ(LSMCONTEXTCLEANUP(files), kLsSuccess);
+    EXPECT_EQ(heldSeats(), 0);
+    LSMCLOSE(files);
+    LSMDONE(nullptr);
 }
 
 TEST_F(SiteCreateTest, AFailureLeavesOnlyWhatWasThere) {

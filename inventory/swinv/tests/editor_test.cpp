@@ -25,6 +25,9 @@ TEST_F(EditorTest, OkNeedsACompleteRuleThatSuitsThePlatform) {
         EXPECT_FALSE(editor.isEnabled(IDOK) || editor.isEnabled(kChecksumEdit));
         editor.type(kAssociationEdit, "w.ini");
         EXPECT_TRUE(editor.isEnabled(IDOK));
+        editor.type(kTitleEdit, "   ");
+        EXPECT_FALSE(editor.isEnabled(IDOK));
+        editor.type(kTitleEdit, "Writer");
 
         editor.select(kPlatformCombo, "Apple Macintosh");
         editor.click(radioOf(kTypeAndCreator));
@@ -40,19 +43,58 @@ TEST_F(EditorTest, OkNeedsACompleteRuleThatSuitsThePlatform) {
     EXPECT_EQ(record.matchKind, kNone);
 }
 
-TEST_F(EditorTest, ADateThatCannotBeStoredKeepsItsOldValue) {
+TEST_F(EditorTest, ARuleThatMatchesNothingIsRefusedNamingItsField) {
     record.firstDate = record.lastDate = {1, 2, 13};
+    struct Case {
+        AppMatchKind kind;
+        int field;
+        const char* typed;
+        const char* message;
+        int refused = field;
+    };
+    const Case cases[] = {
+        {kSizeRange, kLargestSizeEdit, "1", "Size Range: the second size is smaller than the first."},
+        {kDateRange, kFirstDateEdit, "1/1/1979", "Date Range: a date before 1980 cannot be kept."},
+        {kDateRange, kFirstDateEdit, "13/45/26", "Date Range: Illegal date format. Use mm/dd/yy"},
+        {kDateRange, kLastDateEdit, "1/1/93", "Date Range: the second date is before the first."},
+        {kTimeRange, kLastTimeEdit, "25:00", "Time Range: Illegal time format. Use hh:mmAM/PM"},
+        {kTimeRange, kFirstTimeEdit, "11:00PM", "Time Range: the second time is before the first.",
+         kLastTimeEdit},
+    };
+    for (const Case& wrong : cases) {
+        EXPECT_FALSE(edit([&](WindowDriver editor) {
+            editor.click(radioOf(kSizeRange));
+            editor.type(kSmallestSizeEdit, "999");
+            editor.click(radioOf(kTimeRange));
+            editor.type(kLastTimeEdit, "5:30PM");
+            editor.click(radioOf(wrong.kind));
+            editor.type(wrong.field, wrong.typed);
+            editor.click(IDOK);
+            EXPECT_EQ(ui.takeMessage().text, wrong.message);
+            EXPECT_EQ(GetFocus(), editor.item(wrong.refused)) << wrong.message;
+            editor.click(IDCANCEL);
+        }));
+    }
+    EXPECT_EQ(record.matchKind, kNone);
+
+    // Fields of another kind keep what they cannot read.
     EXPECT_TRUE(edit([](WindowDriver editor) {
-        editor.click(radioOf(kTimeRange));
-        editor.type(kLastTimeEdit, "17:30");
         editor.click(radioOf(kDateRange));
         editor.type(kFirstDateEdit, "1/1/1979");
-        editor.type(kLastDateEdit, "3/7/96");
+        editor.click(radioOf(kTimeRange));
+        editor.type(kLastTimeEdit, "17:30");
         editor.click(IDOK);
     }));
     EXPECT_EQ(record.firstDate, (CalendarDate{1, 2, 13}));
-    EXPECT_EQ(record.lastDate, (CalendarDate{3, 7, 16}));
     EXPECT_EQ(record.lastTime, (TimeOfDay{17, 30, 0}));
+    EXPECT_TRUE(edit([](WindowDriver editor) {
+        editor.click(radioOf(kDateRange));
+        editor.type(kFirstDateEdit, "1/1/93");
+        editor.type(kLastDateEdit, "3/7/96");
+        editor.click(IDOK);
+    }));
+    EXPECT_EQ(record.firstDate, (CalendarDate{1, 1, 13}));
+    EXPECT_EQ(record.lastDate, (CalendarDate{3, 7, 16}));
     EXPECT_EQ(record.publisherId, 999U);  // no cache, so no choice
 }
 

@@ -70,9 +70,14 @@ TEST_F(ListsTest, PublishersAreAddedChangedAndDeleted) {
         dialog.click(kModifyButton);
         EXPECT_EQ(swinvPublisherName(zed), "Zulu");
 
-        ui.expectDialog("Software Publisher Information", [](WindowDriver editor) {
+        ui.expectDialog("Software Publisher Information", [this](WindowDriver editor) {
             EXPECT_FALSE(editor.isEnabled(IDOK));
-            editor.type(kNameEdit, "M\xFCller");
+            editor.type(kNameEdit, "   ");
+            EXPECT_FALSE(editor.isEnabled(IDOK));
+            editor.type(kNameEdit, " zulu ");
+            editor.click(IDOK);
+            EXPECT_EQ(ui.takeMessage().text, "Name: there is already a publisher called \"zulu\".");
+            editor.type(kNameEdit, " M\xFCller ");
             editor.type(kAddressEdit + 2, "Bonn");
             editor.type(kTelephoneEdit + 1, "555");
             look(editor, "publisher-editor");
@@ -85,10 +90,12 @@ TEST_F(ListsTest, PublishersAreAddedChangedAndDeleted) {
         EXPECT_EQ(print(dialog, kAllRecordsRadio), (Texts{"M\xFCller", "Bonn", "555", "Zulu"}));
         EXPECT_EQ(SendMessage(dialog.handle(), WM_QUERYENDSESSION), 0);
 
-        for (const int answer : {IDNO, IDYES, IDYES}) {
+        for (const auto& [answer, name] :
+             {std::pair{IDNO, "M\xFCller"}, {IDYES, "M\xFCller"}, {IDYES, "Zulu"}}) {
             ui.answer(answer);
             dialog.click(kDeleteButton);
-            EXPECT_EQ(ui.takeMessage().text, "Delete this Publisher from the database?");
+            EXPECT_EQ(ui.takeMessage().text,
+                      formatText("Delete this Publisher, \"%s\", from the database?", name));
         }
         EXPECT_EQ(lines(dialog, kPublisherList), Texts{});
         dialog.click(IDOK);
@@ -191,7 +198,7 @@ TEST_F(ListsTest, AnApplicationIsPrintedChangedAndDeleted) {
         search(dialog, kApplicationList, "z");
         ui.answer(IDYES);
         dialog.click(kDeleteButton);
-        EXPECT_EQ(ui.takeMessage().text, "Delete this Application from the database?");
+        EXPECT_EQ(ui.takeMessage().text, "Delete this Application, \"Zoo\", from the database?");
         EXPECT_EQ(selected(dialog, kApplicationList), "Writer");
         dialog.click(IDOK);
     });

@@ -11,7 +11,10 @@ void editAgentConfig(HWND owner) {
     const std::unique_ptr<Page> pages[] = {makeGeneralPage(config),  makeTestsPage(config),
                                            makeSoftwarePage(config), makeTrackedFilesPage(config),
                                            makePromptsPage(config),  makePropertyTagsPage(config)};
-    for (const std::unique_ptr<Page>& page : pages) sheet.add(*page);
+    for (const std::unique_ptr<Page>& page : pages) {
+        page->joinSheet(pages);
+        sheet.add(*page);
+    }
     sheet.run(owner);
 }
 

@@ -5,7 +5,7 @@
 
 namespace tamrel::tinv {
 
-/// OK saves the page in front, and no other.
+/// OK saves the page in front and every page that was changed.
 void editAgentConfig(HWND owner);
 
 }  // namespace tamrel::tinv

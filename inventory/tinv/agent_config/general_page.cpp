@@ -151,11 +151,20 @@ private:
         takeFlags(*this, kEnabledBox, config.header);
         takeFlags(*this, kOptionBoxes, config.header);
         config.header.databasePath.assignCut(text(kDatabaseEdit));  // the field takes no more
+    }
 
+    // The platforms are the console's setting, not the agents'.
+    std::uint16_t shownPlatforms() const {
         std::uint16_t platforms = 0;
         for (const PlatformBox& box : kPlatformBoxes)
             if (isChecked(box.id)) platforms |= box.bit;
-        if (const Status status = choosePlatforms(platforms); !status.ok())
+        return platforms;
+    }
+    bool isOtherwiseChanged() override {
+        return (shownPlatforms() != 0 ? shownPlatforms() : kInvAllPlatforms) != INV_GETPLATFORMS();
+    }
+    void takeOtherSettings() override {
+        if (const Status status = choosePlatforms(shownPlatforms()); !status.ok())
             TaUtil_ShowMessage(kCaption, "%s", status.message());
     }
 };

@@ -24,10 +24,34 @@ bool Page::runDetail(Dialog&& detail, int button) {
     return confirmed;
 }
 
+// OK is below every page. It saves the page in front, and every other page that the user has changed, in one
+// file; one that cannot be saved as it is comes to the front and keeps the sheet open.
 bool Page::onApply() {
-    takeSettings(config_);
-    if (save(config_)) onSaved();
+    std::vector<Page*> taken;
+    for (int number = 0; number < std::ssize(pages_); ++number) {
+        Page& page = *pages_[number];
+        if (&page != this && !page.isChanged()) continue;
+        if (!page.okAllowed_) {
+            MessageBeep(MB_ICONEXCLAMATION);
+            sheet().turnTo(number);
+            return false;
+        }
+        taken.push_back(&page);
+    }
+    if (taken.empty()) taken.push_back(this);  // Not yet in a sheet.
+    for (Page* page : taken) {
+        page->takeSettings(config_);
+        page->takeOtherSettings();
+    }
+    if (save(config_))
+        for (Page* page : taken) page->onSaved();
     return true;
+}
+
+bool Page::isChanged() {
+    AgentConfig shown = config_;
+    takeSettings(shown);
+    return isOtherwiseChanged() || serializeAgentConfig(shown) != serializeAgentConfig(config_);
 }
 
 void DetailDialog::onInit() {

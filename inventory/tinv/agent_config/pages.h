@@ -54,9 +54,16 @@ class Page : public Helped<PropertyPage> {
 public:
     using Helped::Helped;
 
+    /// The pages of the sheet, this one among them, in the order of their tabs.
+    void joinSheet(std::span<const std::unique_ptr<Page>> pages) { pages_ = pages; }
+
 protected:
     virtual void showSettings(const AgentConfig& config) = 0;
+    /// Takes nothing but the agents' settings, so that it may be asked what it would take.
     virtual void takeSettings(AgentConfig& config) = 0;
+    /// For what the page edits beside the agents' settings.
+    virtual bool isOtherwiseChanged() { return false; }
+    virtual void takeOtherSettings() {}
     virtual void onSaved() {}
 
     /// Enables the sheet's OK button while this page is in front.
@@ -68,8 +75,11 @@ private:
     void onInit() override { showSettings(config_); }
     void onEnter() override { allowOk(okAllowed_); }
     bool onApply() override;
+    /// Whether the page shows other settings than those last read or saved.
+    bool isChanged();
 
     bool okAllowed_ = true;
+    std::span<const std::unique_ptr<Page>> pages_;
 };
 
 /// More settings of a page. It reads the header anew, and its own OK saves it.

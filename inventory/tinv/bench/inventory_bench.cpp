@@ -72,14 +72,14 @@ void runBenchmarks(const TestSite&) {
     must(addSampleWorkstations(kSmall, kSmallCount, "ABC", applications));
     UiDriver ui;
     const ConsoleFrame console({"tinv.tnl"});
-    bench::report("inventory.list", bench::compare(11, timeToList, timeToScan),
+    bench::report("inventory.list", bench::compare(11, timeToList, timeToScan), bench::atMost(3),
                   "A painted window with all the rows of 10,000 workstations, over a bare scan of their "
-                  "records; at most 3.");
+                  "records.");
     bench::report("inventory.merge",
                   bench::compare(
                       3, [&] { return timeToMerge(ui, kLarge, kLargeCount); },
                       [&] { return timeToMerge(ui, kSmall, kSmallCount); }),
-                  "Merging 10,000 workstations over merging 1,000; at most 12.");
+                  bench::atMost(12), "Merging 10,000 workstations over merging 1,000.");
 }
 
 }  // namespace tamrel

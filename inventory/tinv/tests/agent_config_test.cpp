@@ -115,7 +115,35 @@ TEST_F(AgentConfigTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(file(), before);
 }
 
-TEST_F(AgentConfigTest, OkSavesTheFrontPageAndKeepsWhatTheDetailsSaved) {
+TEST_F(AgentConfigTest, OkSavesEveryPageThatWasChanged) {
+    configure("Tracked Files", [&](WindowDriver sheet) {
+        detail(sheet, 7000, "Tracked File Detail", [](WindowDriver dialog) {
+            dialog.type(9000, "Network");
+            dialog.type(9001, "NET.CFG");
+        });
+        sheet.selectTab("Prompts");
+        sheet.type(5001, "30");
+    });
+    EXPECT_EQ(file().size(), kHeaderSize + kRuleSize);
+    EXPECT_EQ(text(kHeaderSize), "Network");
+    EXPECT_EQ(word(388), 30);
+
+    // A page that cannot be saved as it is keeps the sheet open, in front.
+    ui.expectDialog("LAN Inventory Configuration", [&](WindowDriver sheet) {
+        sheet.selectTab("Prompts");
+        sheet.type(15008, "CUSTOM FIELD #1");
+        sheet.selectTab("Software");
+        sheet.click(IDOK);
+        EXPECT_TRUE(IsWindow(sheet.handle()));
+        EXPECT_FALSE(sheet.isEnabled(IDOK));
+        look(sheet, "agents refused");
+        sheet.click(IDCANCEL);
+    });
+    TNL_COMMANDPROC(0, TNL_CMD_MENUCOMMAND, kTnlConfigureCommand, 0);
+    EXPECT_EQ(text(701), "Custom Field #1");
+}
+
+TEST_F(AgentConfigTest, OkSavesTheChangedPagesAndKeepsWhatTheDetailsSaved) {
     configure("General", [&](WindowDriver sheet) {
         sheet.check(5013, false);
         detail(sheet, 14030, "General Configuration Detail", [](WindowDriver dialog) {
@@ -139,7 +167,7 @@ TEST_F(AgentConfigTest, OkSavesTheFrontPageAndKeepsWhatTheDetailsSaved) {
         });
         EXPECT_TRUE(sheet.hasFocus(14031));
     });
-    EXPECT_EQ(word(381), 1);
+    EXPECT_EQ(word(381), 0) << "the General page was changed too";
     EXPECT_EQ(word(676), 1);
     EXPECT_EQ(file()[696], 1);
     EXPECT_EQ(word(699), 65530);

@@ -43,9 +43,8 @@ TEST_F(InventoryTest, AnotherProgramIsToldWhenItsWindowIsOpen) {
 
 TEST_F(InventoryTest, ANewDatabaseReplacesAFileOnlyWhenAllowed) {
     must(writeFile(kOther, std::string(4096, 'x')));
-    ui.answer(IDNO);
     command(TNL_CMD_OPENDOCUMENT, 0, toParam(kOther));
-    EXPECT_TRUE(contains(ui.takeMessage().text, "is in an old format"));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "not a database of this kind"));  // no database, so not old
     ui.answer(IDNO);
     command(TNL_CMD_CREATEDOCUMENT, 0, toParam(kOther));
     EXPECT_EQ(ui.takeMessage().text, "The file C:\\OTHER.INV already exists.\rDo you wish to replace it?");

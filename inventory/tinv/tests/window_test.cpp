@@ -1,4 +1,5 @@
 #include "inventory_test.h"
+#include "testing/child_process.h"
 #include "velnet/select_objects.h"
 #include "window/atoms.h"
 
@@ -152,6 +153,88 @@ TEST_F(InventoryTest, DeletingAsksAndRemovesTheSelectionOnly) {
     EXPECT_EQ(table().rowCount(), 2U);
     EXPECT_EQ(keyOf(*DtInv_GetRecord(window(), 1)), sampleKey(4));
     EXPECT_EQ(Inspected().workstationCount(), 2U);
+}
+
+TEST_F(InventoryTest, AChangeShowsInEveryWindowOnTheDatabase) {
+    openWithSamples(5);
+    const HWND first = window();
+    ui.expectDialog("", [](WindowDriver editor) { editor.click(100); });
+    press(kInvQuery);
+    ASSERT_NE(window(), first);
+    table().finishReading();
+    ASSERT_EQ(SendMessage(window(), TNL_WM_GETROWCOUNT), 5);
+    table().select({0, 1});
+    ui.answer(IDYES);
+    press(kInvDelete);
+    ui.takeMessage();
+    EXPECT_EQ(SendMessage(first, TNL_WM_GETROWCOUNT), 4);
+
+    // Another workstation deletes one: Detail says so, and the row goes.
+    ASSERT_TRUE(Inspected().store.removeWorkstation(sampleKey(2)));
+    table().select({1, 1});
+    press(kInvDetail);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "It may have been deleted."));
+    EXPECT_EQ(table().rowCount(), 3U);
+    EXPECT_EQ(SendMessage(first, TNL_WM_GETROWCOUNT), 3);
+    EXPECT_EQ(keyOf(*DtInv_GetRecord(window(), 1)), sampleKey(3));
+}
+
+TEST_F(InventoryTest, AnotherWorkstationsLockIsWaitedForInViewAndMayBeGivenUp) {
+    constexpr const char* kInUse =
+        "Another workstation is using the LAN Inventory Database. Try again later.";
+    addSamples(kDefault, 3);
+    const auto holdTheFile = [] {
+        return ChildProcess([] {
+            const DbSession session;
+            Database file;
+            if (file.open(session, kDefault, invdb::kSharedOpenFlags, invdb::kInventoryFile) &&
+                DBFILELOCK(file.psp()))
+                ChildProcess::pause();
+            return 0;
+        });
+    };
+    std::optional<ChildProcess> other;
+    std::function<void(HWND)> user;  // What the user does when the box shows.
+    SubclassWindow(console.handle(), [&](const MSG& message) -> std::optional<LRESULT> {
+        const HWND box = FindWindow("", "LAN Inventory");
+        if (box && message.message == WM_ACTIVATE && user) std::exchange(user, nullptr)(box);
+        return std::nullopt;
+    });
+    const auto giveUp = [](HWND box) { PostMessage(box, WM_COMMAND, IDCANCEL); };
+
+    other.emplace(holdTheFile());
+    ASSERT_TRUE(other->waitUntilPaused());
+    const std::int64_t start = realMicroseconds();
+    user = [](HWND box) {
+        WindowDriver(box).screenshot("inventory-waiting");
+        PostMessage(box, WM_COMMAND, IDCANCEL);
+    };
+    frame().chooseMenu(console.commandOf("LAN &Inventory"));
+    EXPECT_FALSE(user) << "the box showed";
+    EXPECT_EQ(ui.takeMessage().text, kInUse);
+    EXPECT_EQ(window(), HWND{0});
+    EXPECT_LT(realMicroseconds() - start, 20'000'000);
+
+    // The other workstation lets go while the box shows.
+    user = [&](HWND) { other->resume(); };
+    frame().chooseMenu(console.commandOf("LAN &Inventory"));
+    EXPECT_FALSE(user);
+    ASSERT_NE(window(), HWND{0});
+    table().finishReading();
+    EXPECT_EQ(table().rowCount(), 3U);
+
+    other.emplace(holdTheFile());
+    ASSERT_TRUE(other->waitUntilPaused());
+    table().select({0, 1});
+    user = giveUp;
+    press(kInvDelete);
+    EXPECT_EQ(ui.takeMessage().text, kInUse);
+    other->resume();
+    other->wait();
+    ui.answer(IDYES);
+    press(kInvDelete);
+    ui.takeMessage();
+    EXPECT_EQ(table().rowCount(), 2U);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ void measureStart() {
         kRounds, [&] { return timeRun(metered); }, [&] { return timeRun(plain); });
     agent.stop();
     assert(metering.log().size() >= 2 * kRounds);
-    bench::report("metering.start", medians,
-                  "`tamrel run true` under a logged licence, over `env true`; at most 5");
+    bench::report("metering.start", medians, bench::atMost(5),
+                  "`tamrel run true` under a logged licence, over `env true`");
 }
 
 /// Licences "P0" and so on; this workstation holds the last ones.
@@ -72,8 +72,8 @@ void measureGrowth() {
         "metering.growth",
         bench::compare(
             1001, [&] { return timeRequestAndRelease(large); }, [&] { return timeRequestAndRelease(small); }),
-        "a request and release with 10,000 licences and 1,000 contexts, over that with 10 licences; at most "
-        "2");
+        bench::atMost(2),
+        "a request and release with 10,000 licences and 1,000 contexts, over that with 10 licences");
 }
 
 }  // namespace

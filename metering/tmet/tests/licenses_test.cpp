@@ -88,6 +88,17 @@ TEST_F(LicensesTest, ASeatIsAddedTakenRefusedAndReleased) {
     EXPECT_EQ(shownCount(), "1");
 }
 
+TEST_F(LicensesTest, AnEmptyListOffersReleaseOnlyToResetOneLicence) {
+    metered.add("Editor", 1, kChecked);
+    openList();
+    const HWND list = console.activeDocument();
+    document().click(kUsersOfProduct);
+    EXPECT_TRUE(document().isEnabled(kRelease));
+    SendMessage(list, WM_COMMAND, kUsersOfAll);
+    EXPECT_EQ(document().title(), "Current Users - All Products");
+    EXPECT_FALSE(document().isEnabled(kRelease));
+}
+
 TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     metered.add("Editor", 1, kChecked);
     openList();
@@ -117,10 +128,15 @@ TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     });
     EXPECT_EQ(column("File_Name0"), (Texts{"c:\\apps\\editor.exe", "c:\\cafe"}));
 
+    table().select({1, 1});
+    ui.answer(IDNO);
+    document().click(kDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Are You Sure?  This will delete the license for Caf\xE9.");
     table().select({0, 2});
     EXPECT_FALSE(document().isEnabled(kModify));
     ui.answer(IDYES);
     document().click(kDelete);
+    EXPECT_EQ(ui.takeMessage().text, "Are You Sure?  This will delete 2 licenses.");
     EXPECT_EQ(table().rowCount(), 0u);
     EXPECT_EQ(cachedLicenses(), 0u);
 }

@@ -102,6 +102,28 @@ TEST_F(LogTest, TheOptionsChooseProductEventsAndTime) {
                              dialog.type(kEndTimeEdit, "13:30");
                          }),
               (Texts{"BOB", "CAROL", "DAVE"}));
+
+    // What would be replaced or give nothing is refused, with the field named, and can be put right.
+    const std::pair<int, const char*> wrongs[] = {
+        {kStartDateEdit, "From: Illegal date format. Use mm/dd/yy"},
+        {kEndTimeEdit, "To: Illegal time format. Use hh:mmAM/PM"},
+    };
+    EXPECT_EQ(usersInLog(kLogOfAll,
+                         [&](WindowDriver dialog) {
+                             for (const auto& [field, message] : wrongs) {
+                                 const std::string kept = dialog.text(field);
+                                 dialog.type(field, field == kStartDateEdit ? "13/45/26" : "25:61");
+                                 dialog.click(IDOK);
+                                 EXPECT_EQ(ui.takeMessage().text, message);
+                                 EXPECT_EQ(GetFocus(), dialog.item(field));
+                                 dialog.type(field, kept);
+                             }
+                             dialog.type(kEndTimeEdit, "12:59");
+                             dialog.click(IDOK);
+                             EXPECT_EQ(ui.takeMessage().text, "To: the end lies before the start.");
+                             dialog.type(kEndTimeEdit, "13:30");
+                         }),
+              (Texts{"BOB", "CAROL", "DAVE"}));
 }
 
 TEST_F(LogTest, ShowsChartsAndDeletesEntries) {

@@ -1,6 +1,6 @@
 // The console's commands, documents and the settings.
 
-#include "base/faults.h"
+#include "base/ini_file.h"
 #include "config_sheet.h"
 #include "module_fixture.h"
 #include "taconv_testing/samples.h"
@@ -76,10 +76,9 @@ TEST_F(ModuleTest, ReplacesADocumentOnlyWhenAllowedAndAble) {
 }
 
 TEST_F(ModuleTest, OpensNoWindowOnAForeignOrMissingFile) {
-    ASSERT_OK(writeFile("C:\\OLD.LIC", std::string(8192, 'x')));
-    ui.answer(IDNO);
+    ASSERT_OK(writeFile("C:\\OLD.LIC", std::string(8192, 'x')));  // no database, so not an old one either
     send(TNL_CMD_OPENDOCUMENT, 0, "C:\\OLD.LIC");
-    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+    EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to open database."));
     send(TNL_CMD_OPENDOCUMENT, 0, "C:\\NONE.LIC");
     EXPECT_TRUE(contains(ui.takeMessage().text, "Unable to open database."));
     EXPECT_TRUE(TCon_GetViews().empty());
@@ -87,10 +86,26 @@ TEST_F(ModuleTest, OpensNoWindowOnAForeignOrMissingFile) {
 
 TEST_F(ModuleTest, OffersToConvertTheOldLogBesideALicenseDatabase) {
     send(TNL_CMD_CREATEDOCUMENT, 0, "C:\\NEW.LIC");
-    ASSERT_OK(writeFile("C:\\LICENSE.LOG", std::string(8192, 'x')));
+    release150::writeUsageLog("C:\\LICENSE.LOG");
     ui.answer(IDNO);
     frame().chooseMenu(kConsoleAdd);
     EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+}
+
+TEST_F(ModuleTest, TheConverterSaysWhyItFailed) {
+    release150::writeLicenses("C:\\OLD.LIC");
+    must(writeSetting(Site::consoleSettingsPath(), "Console", "SiteID", ""));
+    ui.answer(IDYES);
+    send(TNL_CMD_OPENDOCUMENT, 0, "C:\\OLD.LIC");
+    EXPECT_TRUE(contains(ui.takeMessage().text, "old format"));
+    std::vector<ShownMessage> shown;
+    ASSERT_TRUE(ui.waitUntil([&] {
+        for (ShownMessage& message : ui.takeMessages()) shown.push_back(std::move(message));
+        return !shown.empty();
+    }));
+    const std::string said = shown.front().text;
+    EXPECT_TRUE(contains(said, "The database could not be converted.")) << said;
+    EXPECT_TRUE(contains(said, "SiteID")) << said;
 }
 
 TEST_F(ModuleTest, AnOldDatabaseOpensOnceItIsConverted) {
@@ -105,17 +120,16 @@ TEST_F(ModuleTest, AnOldDatabaseOpensOnceItIsConverted) {
 TEST_F(ModuleTest, NamesTheFileThatNeedsARebuild) {
     const LICENSE_REC editor = metered.add("Editor", 1, kChecked);
     run("PC2", "BOB", "editor.exe");
-    // Another console dies at each write of a change in turn, until that leaves the file unusable.
+    // A console whose engine keeps no pre-images died in mid-change and left its tree damaged.
     const auto damage = [&](const std::string& path, const auto& change) {
-        const Bytes sound = must(readFile(path));
-        for (int nth = 1; metered.open().isOpen(); ++nth) {
-            ASSERT_OK(writeFile(path, sound));
-            const int exitStatus = runInChild([&] {
-                injectFault(Fault::kKill, nth);
-                return change();
-            });
-            ASSERT_EQ(exitStatus, kKilled);
-        }
+        change();
+        File file = must(File::open(path, {Access::kReadWrite}));
+        ByteReader header(must(readFile(path)));
+        const auto counter = header.seek(194).read<std::uint32_t>();
+        const auto root = header.seek(206).read<std::int32_t>();
+        ASSERT_OK(file.writeAt(4096 + std::uint64_t(root) * 1024, Bytes(1024)));
+        ASSERT_OK(file.writeAt(194, bytesOf(counter + 1)));
+        ASSERT_OK(file.writeAt(4082, bytesOf(std::uint16_t{0x33BD})));
     };
     const auto expectNamed = [&](const std::string& path) {
         EXPECT_TRUE(

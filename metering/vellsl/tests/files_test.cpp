@@ -1,8 +1,12 @@
 // Starting, the configuration file, finding licences, and the usage log.
 
+#include <sys/stat.h>
+
 #include "base/faults.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
+#include "base/path.h"
+#include "base/scope_exit.h"
 #include "metering_test.h"
 #include "tefdb/table.h"
 #include "vellsl/tables.h"
@@ -35,7 +39,16 @@ TEST_F(FilesTest, AMissingLogIsCopiedFromTheTemplate) {
     EXPECT_FALSE(fileExists(log));
 
     ASSERT_OK(renameFile("S:\\ASIDE", source));
-    EXPECT_TRUE(LsStart(metering.databasePath().c_str()));
+    const HostPath template_ = must(toHostPath(source));
+    ASSERT_EQ(chmod(template_.c_str(), 0644), 0);  // As it is installed.
+    {
+        // It holds users and times, so it is made as private as any other new file.
+        const ScopeExit restore([old = umask(077)] { umask(old); });
+        EXPECT_TRUE(LsStart(metering.databasePath().c_str()));
+    }
+    struct stat status {};
+    ASSERT_EQ(stat(must(toHostPath(log)).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & ACCESSPERMS, 0600U);
     EXPECT_TRUE(must(readTextFile(log)).starts_with("Tamrel Administrator License Metering Log v1.62\r\n"));
     EXPECT_EQ(LSCREATELOGDB(log.c_str(), false), kLsSystemFailure);
 }
@@ -118,6 +131,8 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
     ItemList cache;
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
+    // As the agent does, the caller that sets the cache ends it before the list goes.
+    const ScopeExit endCache([] { LSCACHEDONE(); });
     for (const bool isCached : {false, true}) {
         LSCACHEINIT(isCached ? &cache : nullptr);
         for (const auto& [program, product] : cases) {

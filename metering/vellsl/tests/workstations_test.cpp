@@ -141,7 +141,7 @@ TEST_F(WorkstationsTest, TheSweepHealsCountsAndRemovesOrphans) {
     EXPECT_EQ(usersOf(editor), "");
 }
 
-TEST_F(WorkstationsTest, ADeathAtAnyWriteIsHealedOrReportedUntilARebuild) {
+TEST_F(WorkstationsTest, ADeathAtAnyWriteIsHealed) {
     const LICENSE_REC editor = metering.add("Editor", 50, kLicenseEnforced | kLicenseLogged);
     const auto startAndEnd = [&](const char* user) {
         const LsGrant grant = requestAs(user);
@@ -176,7 +176,8 @@ TEST_F(WorkstationsTest, ADeathAtAnyWriteIsHealedOrReportedUntilARebuild) {
             ASSERT_OK(writeFile(metering.logPath(), log));
         }
     }
-    EXPECT_GT(failures[kLsSystemUnavailable], 0);
+    // The next user puts back what the dead one had begun to change.
+    EXPECT_TRUE(failures.empty()) << failures.size();
 }
 
 TEST_F(WorkstationsTest, AKeyWithoutItsRecordHidesNobodyFromTheSweep) {

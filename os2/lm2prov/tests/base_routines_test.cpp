@@ -16,6 +16,7 @@ std::string_view blockOf(MemHandle handle, std::size_t size) {
 }
 
 TEST(MemoryHandlesTest, HandsOutTheFirstEmptySlot) {
+    ASSERT_TRUE(MemHandleTableFree());  // a registration of the provider may have made one
     EXPECT_EQ(MemHandleAlloc(1), 0);
     EXPECT_FALSE(MemHandleTableInit(0));
     ASSERT_TRUE(MemHandleTableInit(3));

@@ -13,6 +13,8 @@ namespace {
 class LanManagerTest : public ProviderTest {
 protected:
     LanManagerTest() : ProviderTest(LM2_GETFUNCTION) { LM2_REGISTER(0); }
+    // As a caller of the provider does, so that the next test's registration is the first again.
+    ~LanManagerTest() override { LM2_UNREGISTER(0); }
 
     Listing users(const char* server, std::size_t limit = 99) {
         return list<NameRecord>(limit, numbered(17, LM2_USERSENUM), server);

@@ -1,5 +1,6 @@
 #include "agent.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "base/clock.h"
@@ -50,14 +51,21 @@ protected:
     }
 };
 
-TEST_F(RunAgentTest, ProgramReportsAMissingDataFile) {
-    const ProgramRun run = runProgram("tarunos2", {"X"});
-    EXPECT_EQ(run.output, "Could not open input file X. \n");
-    EXPECT_EQ(run.exitStatus, 1);
-}
-
-TEST_F(RunAgentTest, ProgramHasHelp) {
-    EXPECT_TRUE(contains(runProgram("tarunos2", {"--help"}).output, "Usage: tarunos2"));
+TEST_F(RunAgentTest, ProgramReportsADataFileThatItCannotReadAndWhy) {
+    const std::string folder = site.folder().native;
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"X", "File not found"},
+        {folder, "is a directory, not a data file."},
+        {folder + "/pipe", "is a device or pipe, not a data file."},
+        {folder + "/" + std::string(300, 'x'), "too long"},
+    };
+    for (const auto& [path, why] : cases) {
+        const ProgramRun run = runProgram("tarunos2", {path});
+        EXPECT_EQ(run.output, "Could not open input file " + path + ". \n");
+        EXPECT_TRUE(contains(run.errors, why)) << run.errors;
+        EXPECT_EQ(run.exitStatus, 1);
+    }
 }
 
 TEST_F(RunAgentTest, ProgramStartsAnEntryOnceItsTriggerAppears) {

@@ -34,6 +34,8 @@ TEST_F(FileTest, WhatIsMadeInAGroupsDirectoryServesTheWholeGroup) {
         mode_t parent, directory, file;
     } kCases[] = {{02770, 0770, 0660}, {0770, 0700, 0600}, {02750, 0700, 0600}, {03770, 0700, 0600}};
     must(writeFile("C:\\MODEL", "x"));
+    must(writeFile("C:\\TEMPLATE", "x"));
+    ASSERT_EQ(chmod(must(toHostPath("C:\\TEMPLATE")).c_str(), 0644), 0);  // As it is installed.
     for (const auto& [parent, directory, file] : kCases) {
         const std::string top = "S:\\" + std::to_string(parent), below = top + "\\A\\B";
         must(createDirectory(top));
@@ -42,8 +44,9 @@ TEST_F(FileTest, WhatIsMadeInAGroupsDirectoryServesTheWholeGroup) {
         must(writeFile(below + "\\WRITTEN", "x"));
         must(appendToFile(below + "\\APPENDED", "x"));
         must(copyFile("C:\\MODEL", below + "\\COPIED"));
+        must(copyFile("C:\\TEMPLATE", below + "\\MADE", {.asNewFile = true}));
         EXPECT_EQ(modeOf(below), directory) << top;
-        for (const char* name : {"\\WRITTEN", "\\APPENDED", "\\COPIED"})
+        for (const char* name : {"\\WRITTEN", "\\APPENDED", "\\COPIED", "\\MADE"})
             EXPECT_EQ(modeOf(below + name), file) << below << name;
 
         const std::string secret = must(File::createUnique(below, "~", "TMP", /*ownerOnly=*/true)).path();

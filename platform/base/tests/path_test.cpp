@@ -86,6 +86,25 @@ TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
     EXPECT_TRUE(fileExists("C:\\TEMP\\OTHERS"));
 }
 
+/// A job that fills a directory lists it once; what others put there meanwhile is seen once the job ends.
+TEST_F(DrivesTest, KeptListingsFollowOwnChangesAndLookAgainAfterwards) {
+    const HostPath directory = must(toHostPath("C:\\TEMP"));
+    {
+        const ListingsKept kept;
+        for (int number = 0; number < 40; ++number) {
+            EXPECT_FALSE(fileExists(formatText("c:\\temp\\n%d.dat", number)));
+            ASSERT_OK(writeFile(formatText("C:\\TEMP\\N%d.DAT", number), "new"));
+            EXPECT_TRUE(fileExists(formatText("c:\\temp\\n%d.dat", number)));
+        }
+        ASSERT_OK(renameFile("C:\\TEMP\\N7.DAT", "C:\\TEMP\\SEVEN.DAT"));
+        EXPECT_FALSE(fileExists("c:\\temp\\n7.dat"));
+        EXPECT_TRUE(fileExists("c:\\temp\\seven.dat"));
+        std::ofstream((directory / "Others").native);
+    }
+    EXPECT_TRUE(fileExists("C:\\TEMP\\OTHERS"));
+    EXPECT_EQ(must(listDirectory("C:\\TEMP", "*.DAT")).size(), 40u);
+}
+
 TEST_F(DrivesTest, EveryHostNameHasADosPath) {
     for (const char* name : {"plain name.txt", "caf\xC3\xA9", "\xE6\x96\x87.doc", "a\\b:c*", "\xFF\x7F"}) {
         const HostPath path = site.folder() / name;

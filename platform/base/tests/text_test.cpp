@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include "base/bytes.h"
+#include "base/character_sets.h"
 #include "base/format.h"
 #include "testing/test.h"
 
@@ -14,6 +15,26 @@ TEST(TextTest, ConvertsBetweenTheCodePages) {
     EXPECT_EQ(utf8ToAnsi("\xE2\x82\xAC\xE6\x96\x87\xC0\xAF\xC3"), "\x80????");
     EXPECT_TRUE(equalIgnoringCase("\xC4rger", "\xE4RGER"));
     EXPECT_EQ(toUpperAscii("\xE4rger"), "\xE4RGER");
+}
+
+TEST(TextTest, ReadsTheBytesOfAFontInItsCharacterSet) {
+    const std::pair<std::uint8_t, std::string> cases[] = {
+        {kCyrillicCharSet, "\xD0\x9A\xD0\xBE"},         // К о
+        {kGreekCharSet, "\xCE\x9A\xCE\xBE"},            // Κ ξ
+        {kBalticCharSet, "\xC5\xB9\xC4\xAB"},           // Ź ī
+        {kCentralEuropeanCharSet, "\xC4\x98\xC3\xAE"},  // Ę î
+        {kMacintoshCharSet, "\xC2\xA0\xC3\x93"},        // no-break space, Ó
+        {kAnsiCharSet, "\xC3\x8A\xC3\xAE"},
+        {kSymbolCharSet, "\xC3\x8A\xC3\xAE"},  // drawn as signs; its bytes read as ANSI
+        {99, "\xC3\x8A\xC3\xAE"},              // unknown
+    };
+    for (const auto& [charSet, expected] : cases) {
+        std::string utf8 = "a";
+        appendCharSetText(utf8, "\xCA\xEE", charSet);
+        EXPECT_EQ(utf8, "a" + expected) << int{charSet};
+    }
+    EXPECT_FALSE(isOtherCodePage(kDefaultCharSet));
+    EXPECT_TRUE(isOtherCodePage(kOemCharSet));
 }
 
 TEST(TextTest, ATextThatDoesNotFitIsRefusedWhole) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/character_sets.h"
 #include "base/text.h"
 
 namespace tamrel::window {
@@ -33,10 +34,10 @@ CharacterSet blanks() {
     return set;
 }
 
-CharacterSet codePage(char32_t (*toUnicode)(char)) {
+CharacterSet codePage(const CharSetTable& characters) {
     CharacterSet set = blanks();
     for (int code = kFirstPrintable; code < 256; ++code) {
-        const char32_t character = toUnicode(static_cast<char>(code));
+        const char32_t character = code < 0x80 ? static_cast<char32_t>(code) : characters[code];
         if (QChar::category(character) != QChar::Other_Control) set[code] = static_cast<char16_t>(character);
     }
     // A soft hyphen has no glyph of its own in most faces.
@@ -69,12 +70,17 @@ bool isSymbolFont(const Font& font) {
 }
 
 const CharacterSet& characterSetOf(const Font& font) {
-    static const CharacterSet kAnsi = codePage(ansiToUnicode);
-    static const CharacterSet kOem = codePage(oemToUnicode);
+    // Each code page of the fonts' character sets, made once.
+    static const std::array<CharacterSet, 256> kCodePages = [] {
+        std::array<CharacterSet, 256> sets;
+        for (std::size_t charSet = 0; charSet < sets.size(); ++charSet)
+            sets[charSet] = codePage(charactersOfCharSet(static_cast<std::uint8_t>(charSet)));
+        return sets;
+    }();
     static const CharacterSet kSymbols = symbols();
     static const CharacterSet kPictures = dingbats();
     if (isSymbolFont(font)) return isDingbatFont(font) ? kPictures : kSymbols;
-    return font.charSet == OEM_CHARSET ? kOem : kAnsi;
+    return kCodePages[font.charSet];
 }
 
 }  // namespace tamrel::window

@@ -1,9 +1,13 @@
 // Sees all of the program's input before any widget does: for key states, hooks, the capture and the focus.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
 
 #include "src/application.h"
 #include "src/input_state.h"
@@ -156,7 +160,9 @@ private:
     static bool onMnemonic(QObject& receiver, const QShortcutEvent& event) {
         auto* button = qobject_cast<QAbstractButton*>(&receiver);
         if (button == nullptr || event.isAmbiguous() || !findByWidget(button)) return false;
-        button->setFocus(Qt::ShortcutFocusReason);
+        // A push button is pressed where the focus is, so that Enter still presses the dialog's default
+        // button afterwards; a check box or radio button takes the focus, as a click would give it.
+        if (qobject_cast<QPushButton*>(button) == nullptr) button->setFocus(Qt::ShortcutFocusReason);
         button->click();
         return true;
     }
@@ -240,14 +246,101 @@ InputHook::~InputHook() {
     window::input().hooks.remove_if([this](const window::Hook& hook) { return hook.owner == this; });
 }
 
+namespace window {
+namespace {
+
+// The clipboard holds UTF-8 with the host's line ends. A copy may be as long as a whole document, so each
+// way is one pass that makes one copy.
+
+constexpr const char* kPlainText = "text/plain";
+
+/// Of the ASCII that begins the text and holds no `end`: the same in both codes, so copied as it is.
+std::size_t plainLength(std::string_view text, char end) {
+    const auto found = std::ranges::find_if(text, [end](char character) {
+        return static_cast<unsigned char>(character) >= 0x80 || character == end;
+    });
+    return static_cast<std::size_t>(found - text.begin());
+}
+
+void appendUtf8(QByteArray& utf8, char32_t character) {
+    if (character < 0x80) {
+        utf8 += static_cast<char>(character);
+    } else if (character < 0x800) {
+        utf8 += static_cast<char>(0xC0 | character >> 6);
+        utf8 += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xE0 | character >> 12);
+        utf8 += static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+/// CR LF becomes LF.
+QByteArray toClipboardBytes(std::string_view ansi) {
+    QByteArray utf8;
+    utf8.reserve(static_cast<qsizetype>(ansi.size() + ansi.size() / 8));
+    for (std::size_t at = 0; at < ansi.size();) {
+        const std::size_t plain = plainLength(ansi.substr(at), '\r');
+        utf8.append(ansi.data() + at, static_cast<qsizetype>(plain));
+        if ((at += plain) == ansi.size()) break;
+        if (ansi[at] != '\r' || at + 1 == ansi.size() || ansi[at + 1] != '\n')
+            appendUtf8(utf8, ansiToUnicode(ansi[at]));
+        ++at;
+    }
+    return utf8;
+}
+
+/// Answers U+FFFD for a byte that begins no whole character, and steps over that byte alone.
+char32_t takeUtf8(const QByteArray& utf8, qsizetype& at) {
+    constexpr char32_t kInvalid = 0xFFFD;
+    const auto byte = [&](qsizetype index) { return static_cast<unsigned char>(utf8[index]); };
+    const unsigned char lead = byte(at++);
+    if (lead < 0x80) return lead;
+    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (length == 0 || lead >= 0xF8 || at + length > utf8.size()) return kInvalid;
+    char32_t character = lead & (0x3F >> length);
+    for (int index = 0; index < length; ++index) {
+        if ((byte(at + index) & 0xC0) != 0x80) return kInvalid;
+        character = character << 6 | (byte(at + index) & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (character < kShortest[length]) return kInvalid;
+    at += length;
+    return character;
+}
+
+/// Every line ends in CR LF; a CR alone stays.
+std::string fromClipboardBytes(const QByteArray& utf8) {
+    std::string ansi;
+    ansi.reserve(static_cast<std::size_t>(utf8.size() + utf8.count('\n')));
+    for (qsizetype at = 0; at < utf8.size();) {
+        const std::size_t plain =
+            plainLength(std::string_view(utf8.constData() + at, utf8.size() - at), '\n');
+        ansi.append(utf8.constData() + at, plain);
+        if ((at += static_cast<qsizetype>(plain)) == utf8.size()) break;
+        if (utf8[at] == '\n' && (ansi.empty() || ansi.back() != '\r')) ansi += '\r';
+        ansi += unicodeToAnsi(takeUtf8(utf8, at)).value_or('?');
+    }
+    return ansi;
+}
+
+}  // namespace
+}  // namespace window
+
 void SetClipboardText(std::string_view text) {
     ensureApplication();
-    QApplication::clipboard()->setText(toQString(text).replace("\r\n", "\n"));
+    auto* const data = new QMimeData;
+    data->setData(window::kPlainText, window::toClipboardBytes(text));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 std::string GetClipboardText() {
     ensureApplication();
-    return window::fromQtLines(QApplication::clipboard()->text());
+    const QMimeData* const data = QApplication::clipboard()->mimeData();
+    if (data == nullptr) return {};
+    QByteArray utf8 = data->data(window::kPlainText);
+    if (utf8.isEmpty() && data->hasText()) utf8 = data->text().toUtf8();
+    return window::fromClipboardBytes(utf8);
 }
 
 }  // namespace tamrel

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 
 #include "src/application.h"
@@ -51,6 +52,18 @@ void fillParent(QWidget* child, QWidget* client) {
 
 // Qt activates a document when a click gives it the focus, which a click on this frame does not.
 class DocumentFrame : public QMdiSubWindow {
+public:
+    // The frame's menu gives Ctrl+W its own meaning; two owners of one key would leave it doing nothing.
+    // Ctrl+F4 stays the frame's.
+    DocumentFrame() {
+        const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+        for (QAction* action : systemMenu()->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(ctrlW) > 0) action->setShortcuts(keys);
+        }
+    }
+
+private:
     void mousePressEvent(QMouseEvent* event) override {
         if (mdiArea() != nullptr) mdiArea()->setActiveSubWindow(this);
         QMdiSubWindow::mousePressEvent(event);

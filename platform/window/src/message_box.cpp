@@ -1,6 +1,8 @@
 #include "window/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "base/text.h"
 #include "src/application.h"
 #include "src/automation.h"
+#include "src/standard_controls.h"
 
 namespace tamrel {
 namespace {
@@ -56,6 +59,26 @@ void writeToTerminal(std::string_view text, std::string_view caption) {
                  ansiToUtf8(lines).c_str());
 }
 
+// A box without a caption is titled after the window that it speaks for.
+QString titleOf(HWND owner, std::string_view caption) {
+    if (!caption.empty()) return toQString(caption);
+    const QWidget* above = window::ownerWidget(owner);
+    return above != nullptr ? above->windowTitle() : QString();
+}
+
+// The text alone may make a box narrower than its title, which the window manager then cuts short.
+void makeRoomForTitle(QMessageBox& box) {
+    constexpr int kTitleBarFurniture = 16;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty()) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
+                      window::characterWidth(box, kTitleBarFurniture);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
@@ -65,7 +88,7 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         return choices.safe;
     }
     ensureApplication();
-    QMessageBox box(iconOf(style), toQString(caption), {});
+    QMessageBox box(iconOf(style), titleOf(owner, caption), {});
     box.setTextFormat(Qt::PlainText);
     box.setText(window::toQtLines(text));
     box.setWindowFlag(Qt::WindowStaysOnTopHint, (style & MB_SYSTEMMODAL) != 0);
@@ -78,6 +101,7 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         if (answer == preferred) box.setDefaultButton(button);
         if (answer == choices.safe) box.setEscapeButton(button);
     }
+    makeRoomForTitle(box);
     window::runModalWith(box, owner,
                          [&] { window::automation()->messageBoxShown(box, text, caption, style); });
     return box.clickedButton() != nullptr ? box.clickedButton()->property(window::kAnswerProperty).toInt()

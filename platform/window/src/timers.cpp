@@ -1,6 +1,7 @@
 // What wakes the message loop besides messages: timers and descriptors.
 #include <QSocketNotifier>
 #include <limits>
+#include <list>
 #include <map>
 
 #include "base/clock.h"
@@ -89,6 +90,24 @@ DescriptorWatch::DescriptorWatch(int descriptor, std::function<void()> onReadabl
 
 DescriptorWatch::~DescriptorWatch() {
     state_->notifier.reset();
+}
+
+void WatchProgram(Process process, std::function<void(int exitStatus)> onEnd) {
+    struct Watched {
+        Watched(Process process, std::function<void(int)> onEnd)
+            : process(std::move(process)), onEnd(std::move(onEnd)) {}
+        Process process;
+        std::function<void(int)> onEnd;
+        std::optional<DescriptorWatch> watch;
+    };
+    static std::list<Watched> watched;
+    auto& entry = watched.emplace_back(std::move(process), std::move(onEnd));
+    entry.watch.emplace(entry.process.descriptor(), [&entry] {
+        const int exitStatus = entry.process.wait();
+        const std::function<void(int)> onEnd = std::move(entry.onEnd);
+        watched.remove_if([&entry](const Watched& each) { return &each == &entry; });
+        if (onEnd) onEnd(exitStatus);
+    });
 }
 
 }  // namespace tamrel

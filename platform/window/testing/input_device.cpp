@@ -68,6 +68,16 @@ void sendKey(QWidget& widget, int qtKey, const QString& text, Stroke stroke, UIN
     };
     if (stroke != Stroke::Up) send(true);
     if (stroke != Stroke::Down) send(false);
+    if (stroke != Stroke::Click || !window) return;
+    // A stroke with Ctrl, Shift or Alt ends with their release, as a hand's does; otherwise they would stay
+    // held for whatever the test does next.
+    for (const auto& [bit, key] : {std::pair{MK_CONTROL, Qt::Key_Control}, std::pair{MK_SHIFT, Qt::Key_Shift},
+                                   std::pair{MK_ALT, Qt::Key_Alt}}) {
+        if ((keys & bit) == 0) continue;
+        keys &= ~bit;
+        QTest::simulateEvent(window, false, key, modifiersOf(keys), {}, false);
+        settle();
+    }
 }
 
 void saveScreenshot(QWidget& widget, std::string_view name) {

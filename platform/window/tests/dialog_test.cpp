@@ -74,6 +74,16 @@ TEST_F(DialogTest, KeyboardAloneWorksIt) {
     EXPECT_THAT(probe.take(), IsEmpty());
 }
 
+TEST_F(DialogTest, AButtonsMnemonicLeavesEnterToTheDefaultButton) {
+    Probe probe(Column{Edit{10}, Button{13, "&Go"}, Buttons{Ok{127}, Cancel{156}}});
+    const WindowDriver dialog = probe.opened();
+    probe.take();
+    dialog.press('G', MK_ALT);
+    EXPECT_TRUE(dialog.hasFocus(10));
+    dialog.press(VK_RETURN);
+    EXPECT_THAT(probe.take(), ElementsAre("click 13", "ok"));
+}
+
 TEST_F(DialogTest, EditFieldsLimitTheUserButNotTheProgram) {
     Probe probe(Column{Edit{10}.limit(3).upperCase(), Edit{11}.lines(3).limit(6)});
     const WindowDriver dialog = probe.opened();

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
 #include "recorder.h"
 #include "testing/test.h"
 #include "window/menu.h"
@@ -25,9 +29,10 @@ TEST_F(InputTest, KeysArriveWithTheirCharactersAndModifiers) {
         return std::nullopt;
     };
     driver.press(VK_END, MK_SHIFT);
+    EXPECT_FALSE(IsKeyDown(VK_SHIFT));  // let go with the key, so that nothing after it is shifted
     driver.press(VK_TAB);
     EXPECT_THAT(window.takeNumbers(WM_KEYDOWN, WM_CHAR),
-                ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
+                ElementsAre(WM_KEYDOWN, WM_KEYUP, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP));
     EXPECT_THAT(shifted, ElementsAre(true, false));
 
     driver.typeText("\x80\xE9");
@@ -117,6 +122,26 @@ TEST_F(InputTest, CaretShowsOnlyWhenEveryHidingIsUndone) {
 TEST_F(InputTest, ClipboardKeepsLinesAndAccents) {
     SetClipboardText("caf\xE9\r\ntwo");
     EXPECT_EQ(GetClipboardText(), "caf\xE9\r\ntwo");
+}
+
+/// Other programs share the clipboard in UTF-8 with the host's line ends, and may put anything there.
+TEST_F(InputTest, ClipboardTextIsExchangedWithOtherProgramsInTheirForm) {
+    const std::pair<QByteArray, std::string> theirs[] = {
+        {"one\ntwo\r\nthree\rfour\n", "one\r\ntwo\r\nthree\rfour\r\n"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xE2\x98\x83 \xF0\x9F\x98\x80", "caf\xE9 \x80 ? ?"},
+        {"cut \xC3 lone \xE9 long \xC0\xAF end \xE2\x82", "cut ? lone ? long ?? end ??"},
+    };
+    for (const auto& [utf8, ansi] : theirs) {
+        auto* const data = new QMimeData;
+        data->setData("text/plain", utf8);
+        QApplication::clipboard()->setMimeData(data);
+        EXPECT_EQ(GetClipboardText(), ansi) << utf8.toStdString();
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8("from a widget\n"));
+    EXPECT_EQ(GetClipboardText(), "from a widget\r\n");
+
+    SetClipboardText("a\r\nb\rc\xE9\x80\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("a\nb\rc\xC3\xA9\xE2\x82\xAC\n"));
 }
 
 TEST_F(InputTest, MenuIsBroughtUpToDateBeforeItsShortcutIsTaken) {

@@ -157,6 +157,11 @@ TEST_F(CommandsTest, TableCommandsUseTheScaleLayerOnceItIsLoaded) {
 
     addModuleDirectory(installationRoot() / "fixtures/viewer");
     ASSERT_OK(Module::load("TEFSCAL7"));
+    // A table that another parser shows is none of the scale layer's, whatever its display answers.
+    for (const int each : {kViewerFields, kViewerQuery, kViewerSort}) command(each);
+    EXPECT_EQ(std::tuple(fields, query, sort), std::tuple("", "saved", 1));
+
+    SendMessage(window, VWM_SETVIEWFLAGS, 0, kViewTable | kViewOffersFields | kViewOffersQuery);
     command(kViewerFields);
     EXPECT_EQ(fields, "+field");
     command(kViewerFields);

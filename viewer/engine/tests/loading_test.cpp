@@ -19,12 +19,18 @@ TEST_F(LoadingTest, WithoutAnIniFileTheDocumentParserReadsEverything) {
     EXPECT_EQ(parser(), "Veldoc7.prs");
     EXPECT_EQ(errorTextOf(window), "");
 
+    // The window says why, as a table's does.
     EXPECT_EQ(viewNew("C:\\EMPTY.TXT", ""), 0xC20A);
-    EXPECT_EQ(errorTextOf(window), kCannotDisplay);
+    EXPECT_EQ(errorTextOf(window),
+              std::string(kCannotDisplay) +
+                  " Unable to load EMPTY.TXT. Nothing to display or invalid file format.");
     EXPECT_EQ(parser(), "");
 
     EXPECT_EQ(view("C:\\MISSING.TXT"), 0x420D);
-    EXPECT_EQ(errorTextOf(window), kCannotDisplay);
+    EXPECT_EQ(errorTextOf(window),
+              std::string(kCannotDisplay) +
+                  " The file C:\\MISSING.TXT could not be found.  The file name or path is "
+                  "invalid.");
 
     ASSERT_OK(writeSetting(kIniPath, "Viewers", "DocLastSearch", "what a search leaves"));
     EXPECT_EQ(view("C:\\NOTE.TXT"), 0);
@@ -62,7 +68,9 @@ TEST_F(LoadingTest, ChoosesTheParserByTypeAndAcceptance) {
             viewNew(each.path, each.contents, {.type = GlobalAddAtom(each.type), .parser = forced.get()}),
             each.status);
         EXPECT_EQ(parser(), each.parser);
-        EXPECT_EQ(errorTextOf(window), each.status ? kCannotDisplay : "");
+        // A parser that cannot read the file says why; a plug-in that fails has said so in its box.
+        const std::string why = each.status == 0xC20F ? " Error reading file C:\\f.tst." : "";
+        EXPECT_EQ(errorTextOf(window), each.status ? kCannotDisplay + why : "");
         const std::vector<ShownMessage> shown = ui.takeMessages();
         EXPECT_EQ(shown.empty() ? "" : shown.front().text, each.message);
         EXPECT_EQ(GlobalFindAtom(each.path), 0);
@@ -123,7 +131,7 @@ TEST_F(LoadingTest, OnlyErrorsReplaceTheView) {
     EXPECT_EQ(errorTextOf(window), "");
     SendMessage(parserWindowOf(window), VWM_ERROR, kCannotReadFile);
     ui.settle();
-    EXPECT_EQ(errorTextOf(window), kCannotDisplay);
+    EXPECT_EQ(errorTextOf(window), std::string(kCannotDisplay) + " Error reading file C:\\FILE.TST.");
 }
 
 TEST_F(LoadingTest, ATemporaryFileGoesWithItsDirectoriesBelowTheTemporaryOne) {

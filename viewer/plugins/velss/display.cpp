@@ -49,8 +49,9 @@ Display::Display(SSTABLE& table) : grid_(table) {
     setCellFont(settings.table.font.height != 0 ? settings.table.font : table.fileInfo->font);
     table.fileInfo->addViewFlags(kViewTable |
                                  (settings.moreFlags & VWRSETTINGS::kOemText ? kViewOemText : 0));
-    display_.searchText = readSetting(viewer::iniFilePath(), viewer::kDisplaySection, kLastSearchKey)
-                              .substr(0, kLongestSearchText);
+    display_.searchText =
+        readSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey)
+            .substr(0, kLongestSearchText);
     readColors(display_);
 }
 
@@ -130,7 +131,9 @@ std::optional<LRESULT> Display::answerQuestion(UINT message, LPARAM lParam) cons
     switch (message) {
     case VWM_GETCAPS:
         return kCapabilities | (display_.searchText.empty() ? 0 : kCapFindPrevious | kCapFindNext);
-    case VWM_GETTABLEINFO: return toParam(table_.sourceHandle);
+    // The scale layer's handle is its table's description; another source's is no such record.
+    case VWM_GETTABLEINFO:
+        return table_.sourceType == SourceType::kScaleLayer ? toParam(table_.sourceHandle) : 0;
     case VWM_GETSORT: return display_.chosenSort.value_or(table_.sort);
     case SSM_GETROWCOUNT: return table_.rowCount;
     case SSM_GETROW: return display_.current.row;
@@ -271,8 +274,8 @@ LRESULT Display::askAndFind() {
     display_.searchText = search->text;
     display_.matchesCase = search->matchesCase;
     // The search does not depend on its being remembered.
-    if (const std::string settings = viewer::iniFilePath(); fileExists(settings))
-        writeSetting(settings, viewer::kDisplaySection, kLastSearchKey, search->text).ignore();
+    writeSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey, search->text)
+        .ignore();
     grid_.showCell(search->start, search->scope);
     return find(VWM_FIND);
 }

@@ -46,9 +46,11 @@ void move(Grid& grid, int key) {
     if (extends && goesAlongScope(grid.display.scope, key)) return MessageBeep();
     const auto destination = destinationOf(grid, key, extends ? grid.display.end : grid.display.current);
     if (!destination) return;
-    if (extends)
+    // The current cell's frame goes with the selection's end, while the anchor stays.
+    if (extends) {
+        grid.display.current = grid.table.clamped(*destination);
         grid.extendSelectionTo(*destination);
-    else
+    } else
         grid.select(*destination);
     grid.reveal(*destination);
 }

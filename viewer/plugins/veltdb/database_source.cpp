@@ -18,14 +18,26 @@ using namespace table_parser;
 constexpr std::uint32_t kOpenFlags = kDbReadOnly | kDbTestLocks | kDbRetryLocked | kDbRawStamps;
 constexpr std::size_t kLongestCell = 512;
 constexpr std::uint32_t kWidestColumn = 255;
+constexpr const char* kHiddenSecret = "********";
+
+/// Passwords are stored merely complemented or scrambled, and the connection methods keep a login, with its
+/// password, in their own data. None of it is shown, only whether there is any.
+bool isSecretField(std::string_view name) {
+    return toLowerAscii(name).find("password") != std::string::npos || name == "SiteCfg_ExtraData";
+}
+
+bool isBlank(ByteView bytes) {
+    return std::ranges::all_of(bytes, [](std::uint8_t byte) { return byte == 0; });
+}
 
 class DatabaseSource final : public Source {
 public:
     explicit DatabaseSource(SSTABLE& table) : table_(table), path_(table.fileInfo->path) {}
 
     ViewerStatus open() override {
-        if (!viewer::isSchemaFile(path_) || !database_.emplace(path_, kOpenFlags))
-            return viewer::kCannotOpenFile;
+        // The file opens, and its name, maybe that of a copy, would tell the user nothing.
+        if (!viewer::isSchemaFile(path_)) return viewer::kNothingToDisplay;
+        if (!database_.emplace(path_, kOpenFlags)) return viewer::kCannotOpenFile;
         const bool isFirstLoad = table_.tableNumber == 0;
         if ((isFirstLoad && !chooseTable()) || !selectTable()) return viewer::kCannotOpenFile;
 
@@ -54,7 +66,9 @@ public:
         const SCHMFLDINFO* field = columns_[cell.address.column].field;
         const auto type = static_cast<TdbFieldType>(field->byDataType);
         char text[kLongestCell];
-        if (isBinary(type))
+        if (columns_[cell.address.column].isSecret)
+            cell.text = isBlank(tefdb::currentBytesOf(*field)) ? "" : kHiddenSecret;
+        else if (isBinary(type))
             cell.text = binaryText(table_, asText(tefdb::currentBytesOf(*field)));
         else if (TDBCONVERTTOASCII(handle(), field, text, sizeof text) == kTdbOk)
             cell.text = text;
@@ -67,6 +81,7 @@ private:
     struct Column {
         std::string name;
         const SCHMFLDINFO* field;
+        bool isSecret;
     };
 
     TEFDB* handle() const { return database_->handle(); }
@@ -109,7 +124,8 @@ private:
         for (std::uint16_t number = 0;
              SCHMGETFIELDINFOEX(handle(), number, &details, SCHMFIELDDETAILS::kSize, withHidden) == kTdbOk;
              ++number) {
-            columns_.push_back({oemToAnsi(details.externalName), details.field});
+            columns_.push_back(
+                {oemToAnsi(details.externalName), details.field, isSecretField(details.internalName)});
             table_.display.widths.push_back(std::min(details.field->dwDisplayWidth, kWidestColumn));
         }
         table_.columnCount = static_cast<int>(columns_.size());

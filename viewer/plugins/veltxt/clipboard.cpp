@@ -10,9 +10,20 @@
 namespace tamrel::veltxt {
 namespace {
 
-// Only a column needs its lines measured.
-std::string selectedText(LineSource& lines, const Selection& selection) {
-    std::string copied;
+struct CopiedText {
+    std::string utf8;
+    std::size_t characters = 0;
+};
+
+std::uint8_t baseCharSetOf(const LineSource& lines) {
+    const TxtVIEWREC* record = lines.record();
+    return record && record->buffer ? record->buffer->baseFont.charSet : ANSI_CHARSET;
+}
+
+// Only a column needs its lines measured. Each run's bytes are the characters of its font's character set.
+CopiedText selectedText(LineSource& lines, const Selection& selection) {
+    CopiedText copied;
+    const std::uint8_t baseCharSet = baseCharSetOf(lines);
     TextPosition next = 0;
     for (const TextLine* line = lines.at(selection.range().begin, LineRequest::kCopy);
          line && !lines.isClosing(*line) && line->first < selection.range().end;
@@ -22,8 +33,12 @@ std::string selectedText(LineSource& lines, const Selection& selection) {
                                                : selection.partOf(line->first, text.size());
         // A very long paragraph may be broken differently by each request, so that two lines overlap.
         if (line->first < next) part.begin = std::max<std::size_t>(part.begin, next - line->first);
-        if (!part.empty()) copied.append(text, part.begin, part.end - part.begin);
-        copied += "\r\n";
+        if (!part.empty()) {
+            appendUnicodeText(copied.utf8, *line, part, baseCharSet);
+            copied.characters += part.end - part.begin;
+        }
+        copied.utf8 += "\r\n";
+        copied.characters += 2;
         next = line->last + 1;
     }
     return copied;
@@ -35,10 +50,10 @@ void copySelection(TextView& view) {
     if (!view.selection()) return MessageBeep();
     const WaitCursor busy;
     try {
-        const std::string text = selectedText(view.lines, view.selection());
+        const CopiedText text = selectedText(view.lines, view.selection());
         if (!view.lines.isReady()) return;
-        SetClipboardText(text);
-        view.showStatus(formatText("%lu character(s) copied to the clipboard.", text.size()));
+        SetClipboardUnicodeText(text.utf8);
+        view.showStatus(formatText("%lu character(s) copied to the clipboard.", text.characters));
     } catch (const std::bad_alloc&) {
         viewer::report(view.window, viewer::kOutOfMemory);
     }

@@ -42,7 +42,7 @@ private:
 }  // namespace
 
 Finder::Finder(TextView& view) : view_(view) {
-    wanted_.text = readSetting(viewer::iniFilePath(), viewer::kDisplaySection, kLastSearchKey)
+    wanted_.text = readSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey)
                        .substr(0, SearchText::kMaxLength);
 }
 
@@ -57,7 +57,8 @@ void Finder::ask() {
         viewer::report(view_.window, viewer::kCannotCreateDialog, {"IDD_TXT_SEARCH"});
     if (answer != IDOK) return;
     // The search does not depend on its being remembered.
-    writeSetting(viewer::iniFilePath(), viewer::kDisplaySection, kLastSearchKey, wanted_.text).ignore();
+    writeSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, kLastSearchKey, wanted_.text)
+        .ignore();
     canRepeat_ = false;
     find(Direction::kForward);
 }

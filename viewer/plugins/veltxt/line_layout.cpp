@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "base/character_sets.h"
+
 namespace tamrel::veltxt {
 namespace {
 
@@ -198,8 +200,14 @@ void setTableRow(LineLayout& layout, const TextLine& line, const TableRow& colum
         if (!hasEdges && index == layout.text.size()) break;  // the mark that ends the row
         LineLayout::Cell cell{{index, index},
                               hasEdges ? offsetOf(columns.edges[column]) + shift : layout.width};
-        if (hasEdges) cell.right = offsetOf(columns.edges[column + 1]) + shift;
-        if (cell.right <= cell.left) cell.right = cell.left + kFallbackCellWidth;
+        // A cell spans those merged into it, and they take no room of their own.
+        std::size_t spanEnd = column + 1;
+        while (hasEdges && spanEnd < columns.cellCount() && columns.isMerged(spanEnd)) ++spanEnd;
+        if (hasEdges) cell.right = offsetOf(columns.edges[spanEnd]) + shift;
+        if (hasEdges && columns.isMerged(column) && !layout.cells.empty())
+            cell.left = cell.right = layout.cells.back().right;
+        else if (cell.right <= cell.left)
+            cell.right = cell.left + kFallbackCellWidth;
 
         layout.height = std::max(layout.height, setCell(layout, runs, cell, style));
         layout.width = std::max(layout.width, cell.right);
@@ -214,6 +222,19 @@ std::string textOf(const TextLine& line) {
     std::string text;
     for (const TextRun& run : line.runs) text += shownText(run);
     return text;
+}
+
+void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
+    std::size_t start = 0;
+    for (const TextRun& run : line.runs) {
+        const std::string_view text = shownText(run);
+        const std::size_t begin = std::max(part.begin, start);
+        const std::size_t end = std::min(part.end, start + text.size());
+        if (begin < end)
+            appendCharSetText(utf8, text.substr(begin - start, end - begin),
+                              run.font ? run.font->charSet : baseCharSet);
+        start += text.size();
+    }
 }
 
 TextObject* pictureOf(const TextRun& run) {

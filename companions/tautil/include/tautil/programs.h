@@ -21,7 +21,9 @@ TAMREL_API Result<int> TaUtil_ExecWait(std::string_view commandLine,
                                        const std::function<void()>& whileWaiting = {});
 
 /// Starts the converter TACONV on a database of the old format. It tells the console when it is done; a
-/// caller that needs the database at once waits for the process.
-TAMREL_API Result<Process> TaUtil_StartConverter(std::string_view databasePath);
+/// caller that needs the database at once waits for the process. What it says on standard error, such as
+/// why it could not convert, goes to `errorOutput` if given.
+TAMREL_API Result<Process> TaUtil_StartConverter(std::string_view databasePath,
+                                                 std::optional<int> errorOutput = {});
 
 }  // namespace tamrel

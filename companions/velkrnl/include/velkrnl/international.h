@@ -33,6 +33,9 @@ TAMREL_API bool Krnl_WinIniChangeTest(std::string_view section);
 /// day.
 TAMREL_API std::string Krnl_DateFormat(CalendarDate date);
 
+/// How a date is to be typed, for messages: "mm/dd/yy", in the workstation's order and with its separator.
+TAMREL_API std::string Krnl_DatePattern();
+
 /// "2:05:09PM" or "14:05:09".
 TAMREL_API std::string Krnl_TimeFormat(TimeOfDay time, bool withSeconds = true);
 

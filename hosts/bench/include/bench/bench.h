@@ -1,7 +1,8 @@
 #pragma once
 
-// An area of tamrel-bench defines runBenchmarks(). It runs inside a TestSite on a memory file system and
-// ends within 45 seconds.
+// An area of tamrel-bench defines runBenchmarks(). It runs inside a TestSite and ends within 45 seconds.
+// tamrel-bench runs each area twice: once with its files on a memory file system and once on a disk, since
+// users keep their data on disks and the two cost different things (syncs above all).
 
 #include <functional>
 #include <string_view>
@@ -21,6 +22,13 @@ inline void require(bool condition, std::string_view what) {
     if (!condition) must(Status(Error::kGeneralFailure, formatText("The benchmark failed: %s", what)));
 }
 
+/// Where this run's files lie, as tamrel-bench chose.
+enum class Medium { kMemory, kDisk };
+Medium medium();
+inline bool onDisk() {
+    return medium() == Medium::kDisk;
+}
+
 /// How long the work takes, in seconds.
 double timeOf(const std::function<void()>& work);
 
@@ -36,8 +44,30 @@ struct Medians {
 Medians compare(int rounds, const std::function<double()>& numerator,
                 const std::function<double()>& denominator);
 
-/// Prints "AREA.CASE FIGURE", the ratio of the medians. The medians and the note follow the last figure.
-void report(std::string_view name, Medians medians, std::string_view note);
+/// What a figure, the ratio of the medians, must reach.
+struct Target {
+    enum class Kind { kAtLeast, kAtMost, kNone };
+    Kind kind = Kind::kNone;
+    double value = 0;
+
+    bool isMetBy(double figure) const {
+        return kind == Kind::kNone || (kind == Kind::kAtLeast ? figure >= value : figure <= value);
+    }
+};
+constexpr Target atLeast(double value) {
+    return {Target::Kind::kAtLeast, value};
+}
+constexpr Target atMost(double value) {
+    return {Target::Kind::kAtMost, value};
+}
+/// For a figure that is shown beside others and promises nothing itself.
+constexpr Target noTarget() {
+    return {};
+}
+
+/// Prints "AREA.CASE MEDIUM FIGURE TARGET", and "missed" after a figure that misses its target, which makes
+/// the area end with 1. The medians and the note follow the last figure.
+void report(std::string_view name, Medians medians, Target target, std::string_view note);
 
 }  // namespace bench
 }  // namespace tamrel

@@ -23,7 +23,13 @@ public:
         check(LSMCREATE(databasePath().c_str()));
         check(LSMCREATE(logPath().c_str()));
     }
-    ~MeteredSite() { LSMDONE(nullptr); }
+    /// As an agent that stops leaves it: what configure() gave the library is gone with the site.
+    ~MeteredSite() {
+        METER_CONFIG config;
+        LSCONFIGGETDEFAULT(&config);
+        LSCONFIGSET(&config);
+        LSMDONE(nullptr);
+    }
     MeteredSite(const MeteredSite&) = delete;
 
     std::string databasePath() const { return joinPath(directory_, kLicenseDatabaseFile); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "base/export.h"
@@ -27,6 +28,19 @@ public:
 
 private:
     int number_ = -1;
+};
+
+/// A file that lives in memory only, for what a program that is started writes to a standard stream.
+class TAMREL_API MemoryFile {
+public:
+    MemoryFile();
+    /// -1 when none could be made, which a Command takes as "the caller's".
+    int descriptor() const { return file_.number(); }
+    /// All that has been written to it.
+    std::string contents() const;
+
+private:
+    Descriptor file_;
 };
 
 constexpr std::int64_t kWaitForever = -1;

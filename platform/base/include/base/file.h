@@ -140,6 +140,9 @@ public:
     Status commitAsNew();
     /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll.
     Status commitOver(const File& old);
+    /// For a caller that has synced the new file itself, together with others, and has written nothing
+    /// since: the commit does not sync it again.
+    void markSynced() { isSynced_ = true; }
 
 private:
     FileReplacement(std::string target, File file, std::string hostFile)
@@ -150,6 +153,7 @@ private:
     std::string target_;
     File file_;
     std::string hostFile_;  ///< Empty once there is nothing to remove.
+    bool isSynced_ = false;
 };
 
 constexpr std::size_t kDefaultReadLimit = std::size_t{256} << 20;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,18 @@ TAMREL_API bool canWriteTo(std::string_view path);
 TAMREL_API Result<std::vector<FileInfo>> listDirectory(std::string_view directory,
                                                        std::string_view pattern = "*.*");
 
+/// Paths are looked up ignoring case, which lists a directory when a name is not there as spelled. While
+/// one of these lives, a listing stays good for as long as the directory's stamp says that nobody else has
+/// changed it, however recent the last change: so filling a directory lists it once, not for every new
+/// name. For work that fills directories in which it alone is busy, such as a job.
+class TAMREL_API ListingsKept {
+public:
+    ListingsKept();
+    ~ListingsKept();
+    ListingsKept(const ListingsKept&) = delete;
+    ListingsKept& operator=(const ListingsKept&) = delete;
+};
+
 TAMREL_API Status setReadOnly(std::string_view path, bool readOnly);
 TAMREL_API Status setExecutable(std::string_view path);
 TAMREL_API Status setModifiedTime(std::string_view path, UnixTime time, std::uint32_t nanoseconds = 0);
@@ -89,6 +102,8 @@ struct CopyOptions {
     std::size_t pieceSize = std::size_t{1} << 20;
     /// For a backup and its return: the copy gets the source's owner and mode, and replaces a read-only file.
     bool exact = false;
+    /// For a file made from a template: a new copy gets the permissions of any new file, not the source's.
+    bool asNewFile = false;
 };
 
 /// Copies contents and time, through a FileReplacement. A new file gets the source's permissions, but is
@@ -97,6 +112,15 @@ TAMREL_API Status copyFile(std::string_view from, std::string_view to, const Cop
 
 /// Copies from one position to the other until the source ends, inside the host where it can.
 TAMREL_API Status copyRest(File& from, File& to);
+/// The same, but at most `most` bytes: answers how many, which is less only at the source's end.
+TAMREL_API Result<std::size_t> copySome(File& from, File& to, std::size_t most);
+
+/// Has the host begin to write the file out without waiting for it, so that a later sync of many files
+/// finds most of the work done.
+TAMREL_API void startWriteBack(const File& file);
+/// Waits until the data of every file is on the disk, all written out before the first wait. The first
+/// failure is the answer.
+TAMREL_API Status syncTogether(std::span<File* const> files);
 
 struct DiskSpace {
     std::uint64_t free = 0;

@@ -58,5 +58,9 @@ TAMREL_API void printLine(std::string_view text);
 TAMREL_API void printErrorLine(std::string_view text);
 /// Writes ANSI text to standard output as it stands, at once.
 TAMREL_API void printText(std::string_view text);
+/// Whether all that was written to standard output has reached it: false when it is closed or full.
+TAMREL_API bool wasOutputWritten();
+/// For a program's help or version: 0 if standard output took it, else 1, with a word on standard error.
+TAMREL_API int endPrinting(std::string_view program);
 
 }  // namespace tamrel

@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "base/character_sets.h"
 #include "testing/test.h"
 #include "window/drawing.h"
 #include "window_testing/driver.h"
@@ -65,6 +66,28 @@ TEST_F(CanvasTest, TextTakesExactlyTheSumOfItsCharacterWidths) {
         EXPECT_EQ(inkOf(bitmap), Rect::at(5, 7, width, font.metrics().height)) << face;
         EXPECT_EQ(font.charsThatFit(text, width - 1), text.size() - 1) << face;
     }
+}
+
+TEST_F(CanvasTest, AFontShowsTheBytesInItsCharacterSet) {
+    const auto drawn = [&](std::string_view text, std::uint8_t charSet) {
+        Font font = Font::ofPoints("Times", 20);
+        font.charSet = charSet;
+        canvas.fill({0, 0, 200, 60}, kWhite);
+        canvas.setFont(font);
+        canvas.setTextColors(kBlue, kWhite);
+        canvas.textOut({5, 7}, text);
+        std::vector<bool> ink;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) ink.push_back(bitmap.pixel({x, y}) != kWhite);
+        return ink;
+    };
+    // 0xCA is the Greek capital K, whose shape is the Latin one's, a Cyrillic letter, and in the Macintosh
+    // set a space that cannot break.
+    const std::vector<bool> latin = drawn("K", kAnsiCharSet);
+    EXPECT_NE(drawn("\xCA", kAnsiCharSet), latin);
+    EXPECT_EQ(drawn("\xCA", kGreekCharSet), latin);
+    EXPECT_NE(drawn("\xCA", kCyrillicCharSet), drawn("\xCA", kAnsiCharSet));
+    EXPECT_EQ(std::ranges::count(drawn("\xCA", kMacintoshCharSet), true), 0);
 }
 
 TEST_F(CanvasTest, TabsStopEveryEightCharactersFromTheirOrigin) {

@@ -113,5 +113,8 @@ TAMREL_API Rect GetCaretRect(HWND window);
 // The clipboard's text (CF_TEXT), with CR LF between lines; other programs see it in their own convention.
 TAMREL_API void SetClipboardText(std::string_view text);
 TAMREL_API std::string GetClipboardText();
+// The same in UTF-8, for text in several character sets (CF_UNICODETEXT).
+TAMREL_API void SetClipboardUnicodeText(std::string_view utf8);
+TAMREL_API std::string GetClipboardUnicodeText();
 
 }  // namespace tamrel

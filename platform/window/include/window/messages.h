@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/export.h"
+#include "base/process.h"
 #include "window/types.h"
 
 namespace tamrel {
@@ -182,6 +183,10 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// Keeps a program that was started and is not waited for until it ends; then, from the message loop, collects
+// it, so that it leaves no zombie, and calls `onEnd` with its exit status.
+TAMREL_API void WatchProgram(Process process, std::function<void(int exitStatus)> onEnd = {});
 
 // While it lives, a signal that asks the program to end posts WM_QUIT, so that dialogs are cancelled and the
 // program cleans up after itself.

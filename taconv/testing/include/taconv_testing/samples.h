@@ -29,5 +29,8 @@ void writeInventory(const std::string& path, const More& more = {});
 std::string workstationKey(int number);
 std::string trackedContents(int number);
 void addWorkstation(OldFile& file, int number, const Bytes& blob);
+/// The item list of a workstation with an administrative item for the user, and a CPU item.
+Bytes workstationBlob(int number, const char* user);
+void addTrackedFile(OldFile& file, int number);
 
 }  // namespace tamrel::release150

@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint16_t kWinWord1Magic = 0xA59B;
 constexpr std::uint16_t kWinWord2Magic = 0xA5DB;
 constexpr std::uint16_t kWriteMagic = 0xBE31;
+/// Write 3.1 marks a document that holds OLE objects; Word for DOS never does.
+constexpr std::uint16_t kWriteWithObjectsMagic = 0xBE32;
 /// Write counts its pages here; Word for DOS, which has the same header, leaves it zero.
 constexpr std::size_t kWritePageCountOffset = 96;
 
@@ -42,6 +44,7 @@ DocumentType DetectDocumentFormat(ByteView header) {
     case kWinWord1Magic: return DOCTYPE_WINWORD1;
     case kWinWord2Magic: return DOCTYPE_WINWORD2;
     case kWriteMagic: return wordAt(header, kWritePageCountOffset) == 0 ? DOCTYPE_WORDDOS : DOCTYPE_WRITE;
+    case kWriteWithObjectsMagic: return DOCTYPE_WRITE;
     }
     if (isWordPerfect(header)) return DOCTYPE_WORDPERFECT;
     if (isAmiPro(header)) return DOCTYPE_AMIPRO;

@@ -41,8 +41,25 @@ LineBreaker::Line LineBreaker::breakLine(TextPosition start, LineBuilder* output
         if (&piece != line_.piece) enterPiece(piece);
         ++line_.position;
         if (!take(byte, rule)) break;
+        if (rule.action == kShow) takeRestOfWord(start);
     }
     return {line_.position, line_.endsParagraph};
+}
+
+/// What isFullBefore answers for each of them, and what take does with it, in one sweep: a line ends before a
+/// shown character only after a blank, so the shown characters that follow one in its piece stay on its line.
+void LineBreaker::takeRestOfWord(TextPosition start) {
+    if (type_ == DOCTYPE_OTHER || line_.kind == RunKind::kFieldInstructions) return;
+    const bool inTable = isInTable(*line_.piece);
+    while (line_.position - start < kMaxLineSpan) {
+        const int byte = text_.at(line_.position);
+        if (byte == TextReader::kEndOfText || &text_.piece() != line_.piece) return;
+        const CharacterRule rule = rules_.of(byte, inTable);
+        if (rule.action != kShow) return;
+        ++line_.position;
+        if (line_.output) line_.output->add(rule.shown);
+        line_.width += widths_[static_cast<std::uint8_t>(rule.shown)];
+    }
 }
 
 /// Words are never split, so a line may run past the limit by its last. Only a file of no known type, which

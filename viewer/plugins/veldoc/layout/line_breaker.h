@@ -59,6 +59,8 @@ private:
     void skipFunctionCode(int code);
     void takeFieldMark(RunKind opened, RunKind continued);
     void put(char character, bool blank = false);
+    /// After a shown character, those that follow it in its piece.
+    void takeRestOfWord(TextPosition start);
     bool skip(int byte);
 
     TextReader& text_;

@@ -86,7 +86,8 @@ Status Parser::readDocument() {
     auto loaded = std::make_unique<WordFILEINFO>();
     EngineServices services(window_, file);
     TAMREL_TRY(OpenDocumentReader(source, type, services, loaded->document));
-    if (hasFormats(type))
+    // A document of plain text with embedded objects is formatted too, or its objects would not be drawn.
+    if (hasFormats(type) || !loaded->document.objects.empty())
         file.addViewFlags(kViewFormatted);
     else
         file.removeViewFlags(kViewFormatted);

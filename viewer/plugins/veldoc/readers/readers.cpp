@@ -15,7 +15,7 @@ Status OpenDocumentReader(ByteSource& source, DocumentType type, ObjectServices&
     if (type == DOCTYPE_AMIPRO) return readAmiPro(source, document);
     if (type == DOCTYPE_WORDDOS || type == DOCTYPE_WRITE) {
         if (const auto write = WriteHeader::parse(header, source.length()))
-            return readWrite(source, *write, document);
+            return readWrite(source, *write, services, document);
     } else if (type == DOCTYPE_WORDPERFECT) {
         if (const auto prefix = WordPerfectPrefix::parse(header, source.length()))
             return readWordPerfect(source, *prefix, services, document);

@@ -6,6 +6,7 @@
 
 #include "document/byte_source.h"
 #include "document/document.h"
+#include "document/object_services.h"
 
 namespace tamrel::veldoc {
 
@@ -18,7 +19,8 @@ struct WriteHeader {
     std::uint16_t endParagraphPage = 0;
 };
 
-/// Of a Write document, running heads and pictures are left out.
-Status readWrite(ByteSource& source, const WriteHeader& header, Document& document);
+/// Of a Write document, running heads and pictures are left out; an OLE object shows in the place of its
+/// paragraph.
+Status readWrite(ByteSource& source, const WriteHeader& header, ObjectServices& services, Document& document);
 
 }  // namespace tamrel::veldoc

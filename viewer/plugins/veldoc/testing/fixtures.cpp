@@ -93,9 +93,9 @@ Bytes picture(std::uint16_t mappingMode, ByteView data) {
 
 }  // namespace
 
-Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs) {
+Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs, bool withObjects) {
     ByteWriter file, pages;
-    file.u16(0xBE31).padTo(96).u16(1).padTo(128);
+    file.u16(withObjects ? 0xBE32 : 0xBE31).padTo(96).u16(1).padTo(128);
     for (const WriteParagraph& paragraph : paragraphs) {
         const std::size_t page = pages.size();
         pages.u32(dword(file.size())).u32(dword(file.size() + paragraph.text.size()));
@@ -148,6 +148,7 @@ Bytes WinWordFile::build() const {
     const bool word6 = type == DOCTYPE_WINWORD6;
     ByteWriter file, characterPages, paragraphPages;
     file.u16(word6 ? 0xA5DC : type == DOCTYPE_WINWORD1 ? 0xA59B : 0xA5DB).u16(word6 ? 101 : 45);
+    if (macintosh) file.writeAt(18, std::uint8_t{1});
     file.writeAt(24, kTextPosition).padTo(kDataPosition).bytes(data).padTo(kTextPosition);
     for (const Paragraph& paragraph : paragraphs) {
         const std::size_t start = file.size();
@@ -175,8 +176,11 @@ Bytes WinWordFile::build() const {
     addTable(166, 192, binTable(firstPage + paragraphs.size(), listed));
     ByteWriter fontTable;
     fontTable.u16(0);
-    for (const std::string& face : fonts)
-        fontTable.bytes(counted("\x20" + std::string(word6 ? 4 : 1, '\0') + face));
+    for (std::size_t number = 0; number < fonts.size(); ++number) {
+        std::string entry = "\x20" + std::string(word6 ? 4 : 1, '\0') + fonts[number];
+        if (word6 && number < fontCharSets.size()) entry[3] = static_cast<char>(fontCharSets[number]);
+        fontTable.bytes(counted(entry));
+    }
     addTable(178, 208, fontTable.take());
     if (!pieces.empty()) {
         std::uint32_t textLength = 0;
@@ -200,6 +204,16 @@ Bytes metafilePicture() {
 
 Bytes bitmapPicture() {
     return picture(99, Bytes{0xF0, 0x0F, 0x0F, 0xF0});
+}
+
+std::string writeObject(std::string_view className, ByteView nativeData) {
+    const Bytes metafile = metafileBytes();
+    ByteWriter object;
+    object.u16(0xE4).padTo(10).u16(1440).u16(720).padTo(40).u32(0x0501).u32(2);
+    object.bytes(ole1Description(className, "", "", nativeData)).u32(0x0501).u32(5);
+    object.u32(13).terminatedText("METAFILEPICT").u32(2540).u32(static_cast<std::uint32_t>(-1270));
+    object.u32(dword(8 + metafile.size())).u16(8).u16(2540).u16(1270).u16(0).bytes(metafile);
+    return std::string(asText(object.view()));
 }
 
 Bytes ole1Description(std::string_view className, std::string_view topic, std::string_view item,

@@ -20,7 +20,10 @@ struct WriteParagraph {
     std::string text;
     std::uint8_t kind = 0;  ///< 0x10 a picture, 0x02 or 0x04 a running head.
 };
-Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs);
+/// Write 3.1 marks a document with objects apart.
+Bytes writeDocument(const std::vector<WriteParagraph>& paragraphs, bool withObjects = false);
+/// The text of a Write paragraph that holds an embedded object, shown by `metafileBytes()`, 96 by 48 pixels.
+std::string writeObject(std::string_view className, ByteView nativeData);
 Bytes wordDosFile(std::string_view text);
 Bytes amiProFile(std::string_view text);
 
@@ -64,6 +67,8 @@ struct WinWordFile {
     std::vector<Paragraph> paragraphs;  ///< Each gets a page, and only the first page is listed.
     std::vector<Style> styles;          ///< From number 0 on.
     std::vector<std::string> fonts;
+    std::vector<std::uint8_t> fontCharSets;  ///< 6.0: of the fonts by number; ANSI for those beyond it.
+    bool macintosh = false;                  ///< Written on the Macintosh.
     Bytes data;
     std::vector<Piece> pieces;  ///< With these it is fast-saved, and all pages are listed.
     std::vector<std::string> propertyLists;

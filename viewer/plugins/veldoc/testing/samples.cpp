@@ -66,7 +66,12 @@ Bytes sampleDocument(DocumentType type) {
             "caf\x82\xC4"
             "bar\r\n\x0Enext\x1F\r\n");
     case DOCTYPE_WRITE:
-        return writeDocument({{"head\r\n", 0x02}, {"one\r\n"}, {"picture", 0x10}, {"two\r\n"}});
+        return writeDocument({{"head\r\n", 0x02},
+                              {"one\r\n"},
+                              {"picture", 0x10},
+                              {writeObject("Paintbrush", asBytes(std::string_view("data"))), 0x10},
+                              {"two\r\n"}},
+                             true);
     case DOCTYPE_AMIPRO:
         return amiProFile("@Body@<+!>a<<b<-!> <\\A>@@<[><:p>\r\n\r\n<:F\r\nnote<<\r\n>c\r\n>\r\n");
     case DOCTYPE_WORDPERFECT: return wordPerfectSample();

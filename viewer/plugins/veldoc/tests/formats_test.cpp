@@ -51,7 +51,7 @@ TEST(Formats, ShowTheirText) {
         {"filtered bytes", file(raw("a\0b\x7F\x81\xA9\xE9\1")), "ab\xE9\1"},
         {"DOS hyphen and space", wordDosFile("\xC4\xFF"), "- "},
         {"DOS letters and marks", wordDosFile("\x81\x82\2\x1F\x0Ex"), "\xFC\xE9|x"},
-        {"Write cuts", sampleDocument(DOCTYPE_WRITE), "one|two"},
+        {"Write cuts", sampleDocument(DOCTYPE_WRITE), "one||two"},
         {"Write cuts next to each other",
          writeDocument({{"a"}, {"b", 0x10}, {"c", 0x04}, {"d"}, {"e", 0x10}}), "ad"},
         {"Write page of 255 entries", patched(writeDocument({{"a"}, {"b", 0x10}}), 383, std::uint8_t{255}),
@@ -149,6 +149,30 @@ TEST(WordPerfect, CodesSetUpTheFormatOfTheTextBehindThem) {
     EXPECT_EQ(figure.box, (Size{100, 50}));
     EXPECT_EQ(figure.anchor, lines[4].first);
     EXPECT_EQ(figure.className, "Graph");
+}
+
+TEST(Formats, AWriteObjectShowsWhereItsParagraphWas) {
+    const std::string object = writeObject("Paintbrush", asBytes(std::string_view("data")));
+    const std::pair<Bytes, std::size_t> cases[] = {
+        {writeDocument({{"before\r\n"}, {object, 0x10}, {"after\r\n"}}, true), 1},
+        {writeDocument({{"before\r\n"}, {"picture", 0x10}, {"after\r\n"}}, true), 0},
+        // A description cut short leaves no object, and the text is read on.
+        {writeDocument({{"before\r\n"}, {object.substr(0, 60), 0x10}, {"after\r\n"}}, true), 0},
+    };
+    for (const auto& [bytes, objects] : cases) {
+        EXPECT_EQ(DetectDocumentFormat(bytes), DOCTYPE_WRITE);
+        LoadedDocument loaded(bytes);
+        ASSERT_OK(loaded.status);
+        EXPECT_EQ(loaded.text(), objects ? "before||after" : "before|after");
+        ASSERT_EQ(loaded.document.objects.size(), objects);
+        if (objects == 0) continue;
+        const TextObject& shown = loaded.document.objects[0];
+        EXPECT_EQ(std::tuple(shown.className, shown.kind, shown.dataSize, shown.width, shown.height),
+                  std::tuple("Paintbrush", kObjectEmbedded, 4, 96, 48));
+        EXPECT_TRUE(shown.metafile);
+        EXPECT_EQ(asText(*loaded.source.readExactly(shown.dataPosition, 4)), "data");
+        EXPECT_EQ(loaded.request()[1].runs[0].kind, RunKind::kMetafile);
+    }
 }
 
 TEST(WordPerfect, SizesAndIndentsEnd) {

@@ -86,6 +86,12 @@ TEST_F(Plugin, TellsTheDisplayWhatKindOfDocumentItHas) {
     EXPECT_EQ(file.fileFlags, 0);
     file.fileFlags = kViewOemText;
     EXPECT_TRUE(line(0).starts_with("caf\xE9"));
+
+    // Write has no formats, but its objects are drawn only in a formatted view.
+    load(writeDocument({{"plain\r\n"}}));
+    EXPECT_EQ(file.fileFlags & kViewFormatted, 0);
+    load(sampleDocument(DOCTYPE_WRITE));
+    EXPECT_EQ(file.fileFlags & kViewFormatted, kViewFormatted);
 }
 
 TEST_F(Plugin, ChoosesTheBaseFontAgainAtEachChange) {

@@ -1,3 +1,4 @@
+#include "base/character_sets.h"
 #include "document/object_description.h"
 #include "testing/fixtures.h"
 #include "testing/loaded_document.h"
@@ -61,6 +62,31 @@ TEST_P(WinWord, AWrappedLineKeepsItsFormat) {
     EXPECT_EQ(lines[1].flags, 0);
 }
 
+TEST_P(WinWord, RunsKeepTheCharacterSetsOfTheirFonts) {
+    // 6.0 names a character set for each font; before it, and in a font it leaves at 0, text is ANSI.
+    const auto inFont = [&](char number) {
+        return word6() ? std::string{'\x5D', number, '\0'} : std::string(4, '\0') + number;
+    };
+    WinWordFile file{.paragraphs = {{{{"\xCA\xEE", inFont(1)}, {"\xC1\xE1", inFont(2)}, {"x\r", inFont(3)}}}},
+                     .fonts = {"Times New Roman", "Arial Cyr", "Times New Roman Greek", "Arial"},
+                     .fontCharSets = {0, kCyrillicCharSet, kGreekCharSet, kAnsiCharSet}};
+    const auto charSetsOf = [](const TextLine& line) {
+        std::vector<int> charSets;
+        for (const TextRun& run : line.runs) charSets.push_back(run.font->charSet);
+        return charSets;
+    };
+    const auto expected = word6() ? std::vector<int>{kCyrillicCharSet, kGreekCharSet, kAnsiCharSet}
+                                  : std::vector<int>{kAnsiCharSet, kAnsiCharSet, kAnsiCharSet};
+    EXPECT_EQ(charSetsOf(load(file)[0]), expected);
+
+    // A document written on the Macintosh is in its character set, but for a font of symbols.
+    file.macintosh = true;
+    file.fontCharSets[3] = kSymbolCharSet;
+    const auto mac = word6() ? std::vector<int>{kCyrillicCharSet, kGreekCharSet, kSymbolCharSet}
+                             : std::vector<int>{kMacintoshCharSet, kMacintoshCharSet, kMacintoshCharSet};
+    EXPECT_EQ(charSetsOf(load(file)[0]), mac);
+}
+
 TEST_P(WinWord, ATableRowIsOneLineOfCells) {
     const auto& lines = load({.paragraphs = {{{{"a\7"}}, 0, "\x18\x01"},
                                              {{{"b\r"}, {"c\7"}}, 0, "\x18\x01"},
@@ -76,6 +102,31 @@ TEST_P(WinWord, ATableRowIsOneLineOfCells) {
     EXPECT_TRUE(lines[0].flags & kLineInTable);
     EXPECT_EQ(lines[0].runs[0].format->row->edges, (std::vector{0, 104, 152}));
     EXPECT_EQ(lines[1].runs[0].format->row, nullptr);
+}
+
+TEST_P(WinWord, EachRowMergesItsOwnCells) {
+    const auto rowEnd = [](std::uint8_t second, std::uint8_t third) {
+        ByteWriter definition;
+        definition.u8(0xBE).u16(40).u8(3);
+        for (const std::uint16_t twips : {0, 1440, 2880, 4320}) definition.u16(twips);
+        for (const std::uint8_t flags : {std::uint8_t(second ? 0x01 : 0), second, third})
+            definition.u16(flags).zeros(8);
+        return "\x18\x01\x19\x01" + std::string(asText(definition.view()));
+    };
+    const auto& lines = load({.paragraphs = {{{{"Name\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, "\x18\x01"},
+                                             {{{"v\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, rowEnd(0x02, 0)},
+                                             {{{"a\7"}}, 0, "\x18\x01"},
+                                             {{{"b\7"}}, 0, "\x18\x01"},
+                                             {{{"c\7"}}, 0, "\x18\x01"},
+                                             {{{"\7"}}, 0, rowEnd(0, 0)}}});
+    const TableRow& merged = *lines[0].runs[0].format->row;
+    const TableRow& plain = *lines[1].runs[0].format->row;
+    EXPECT_EQ(merged.edges, (std::vector{0, 96, 192, 288}));
+    EXPECT_EQ(merged.merged, (std::vector{false, true, false}));
+    EXPECT_EQ(plain.edges, merged.edges);
+    EXPECT_EQ(plain.merged, (std::vector{false, false, false}));
 }
 
 TEST_P(WinWord, AFieldShowsItsResultOnly) {

@@ -5,6 +5,8 @@ namespace {
 
 constexpr std::uint32_t kMinBlockSize = 314;
 constexpr std::uint16_t kComplexFlag = 0x0004;
+constexpr std::size_t kEnvironmentOffset = 18;
+constexpr std::uint8_t kMacintoshEnvironment = 1;
 
 /// Where the block keeps each table's position. The length follows it: a word, or in 6.0 a dword.
 struct TableOffsets {
@@ -24,6 +26,7 @@ std::optional<FileInformation> FileInformation::parse(ByteView header, DocumentT
     block.word6 = type == DOCTYPE_WINWORD6;
     block.version = wordAt(header, 2);
     block.complex = wordAt(header, 10) & kComplexFlag;
+    block.macintosh = byteAt(header, kEnvironmentOffset) == kMacintoshEnvironment;
     block.formatPagesEnd = dwordAt(header, 88);
 
     const TableOffsets& offsets = block.word6                ? kWord6Offsets

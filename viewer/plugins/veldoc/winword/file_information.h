@@ -18,6 +18,8 @@ struct FileInformation {
     static std::optional<FileInformation> parse(ByteView header, DocumentType type, std::uint32_t fileLength);
 
     bool word6 = false;
+    /// Written on the Macintosh: the text is in its character set.
+    bool macintosh = false;
     std::uint16_t version = 0;
     /// Fast-saved: the complex part says where the pieces of the text lie.
     bool complex = false;

@@ -10,7 +10,8 @@ namespace tamrel::veldoc {
 /// A document's fonts, by number.
 class FontNames {
 public:
-    FontNames(ByteView table, bool word6);
+    /// 6.0 names each font's character set; a Macintosh document's text is all in that of the Macintosh.
+    FontNames(ByteView table, bool word6, bool macintosh = false);
 
     /// A number beyond the table changes nothing.
     void setFace(unsigned number, Font& font) const;
@@ -20,9 +21,11 @@ public:
 private:
     struct Entry {
         std::uint8_t pitchAndFamily;
+        std::uint8_t charSet;
         std::string face;
     };
     std::vector<Entry> entries_;
+    bool macintosh_;
 };
 
 }  // namespace tamrel::veldoc

@@ -142,13 +142,28 @@ void applyFixedRecord(ByteView record, CharacterProperties& character) {
 
 constexpr std::size_t kMaxEdges = 256;
 
-void defineCells(ByteView change, std::vector<int>& edges) {
+// A definition holds the number of cells N, N + 1 edges, and then for each cell a descriptor whose first word
+// marks merged cells: 0x01 the first of several, 0x02 one that joins the cell before it.
+constexpr std::size_t kCellDescriptorSize = 10;
+constexpr std::uint16_t kMergedIntoPrevious = 0x02;
+
+/// The first definition of a row replaces the cells that it had from the row before it; a later one of the
+/// same row adds cells only.
+void defineCells(ByteView change, TableRow& row, bool first) {
     constexpr std::size_t kEdgesOffset = 4;
+    std::vector<int>& edges = row.edges;
     const std::size_t count = byteAt(change, 3) + 1U;
-    if (count <= std::max<std::size_t>(edges.size(), 1) || change.size() < kEdgesOffset + 2 * count) return;
+    const std::size_t least = first ? 1 : std::max<std::size_t>(edges.size(), 1);
+    if (count <= least || change.size() < kEdgesOffset + 2 * count) return;
     const int shift = std::max(-pixelsAt(change, kEdgesOffset), 0);
     edges.resize(count);
     for (std::size_t i = 0; i < count; ++i) edges[i] = pixelsAt(change, kEdgesOffset + 2 * i) + shift;
+
+    const std::size_t descriptors = kEdgesOffset + 2 * count;
+    row.merged.clear();
+    if (change.size() < descriptors + (count - 1) * kCellDescriptorSize) return;
+    for (std::size_t cell = 0; cell + 1 < count; ++cell)
+        row.merged.push_back(wordAt(change, descriptors + cell * kCellDescriptorSize) & kMergedIntoPrevious);
 }
 
 /// Inserts, deletes or resizes cells; those behind them keep their widths.
@@ -194,19 +209,23 @@ void TableColumns::apply(ByteView change) {
     case kRowJustification: row->justification = justificationOf(wordAt(change, 1)); break;
     case kOldDefineTable:
     case kDefineWord1Table:
-    case kDefineTable:
-        ++definitions;
-        defineCells(change, row->edges);
-        break;
+    case kDefineTable: defineCells(change, *row, ++definitions == 1); break;
     case kOldInsertCells:
     case kInsertCells:
     case kOldDeleteCells:
     case kDeleteCells:
     case kOldColumnWidth:
     case kColumnWidth:
-        // Every row repeats these; only the first row's may count.
+        // Only after the row's one definition.
         if (definitions == 1 && !row->edges.empty()) reshapeCells(change, row->edges);
     }
+}
+
+void TableColumns::startRow(TableRow& next) {
+    if (row) next = *row;
+    row = &next;
+    definitions = 0;
+    rowEnded = false;
 }
 
 }  // namespace tamrel::veldoc

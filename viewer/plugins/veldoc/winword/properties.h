@@ -39,13 +39,17 @@ void applyChanges(ByteView changes, bool word6, Formatting& formatting);
 /// that a fixed record whose trailing zeros are left out.
 void applyCharacterProperties(ByteView properties, bool word6, Formatting& formatting);
 
-/// The columns of the table being read. All the rows of a table share them.
+/// The columns of the row being read. A row defines its own cells, and until it does it has those of the
+/// row before it.
 struct TableColumns {
     /// One of Formatting::tableChanges.
     void apply(ByteView change);
+    /// `next` begins as a copy of the current row.
+    void startRow(TableRow& next);
 
     TableRow* row = nullptr;
-    int definitions = 0;
+    int definitions = 0;  ///< of the current row
+    bool rowEnded = false;
 };
 
 }  // namespace tamrel::veldoc

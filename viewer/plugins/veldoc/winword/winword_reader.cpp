@@ -66,15 +66,20 @@ private:
     }
 
     /// A row defines its cells at its end, so the cells before it point to columns that are filled later.
+    /// Each row has its own, since rows may merge cells differently.
     void joinTable(Formatting& formatting) {
         const std::vector<ByteView> changes = std::exchange(formatting.tableChanges, {});
-        if (formatting.format.tableFlags == 0) {
+        const std::uint8_t flags = formatting.format.tableFlags;
+        if (flags == 0) {
             table_ = {};
             return;
         }
-        if (!table_.row) table_.row = &document_.rows.emplace_back();
+        // Every piece of a row's end says so; the row after it begins with a piece that does not.
+        if (!table_.row || (table_.rowEnded && !(flags & kFormatEndsRow)))
+            table_.startRow(document_.rows.emplace_back());
         for (const ByteView change : changes) table_.apply(change);
         formatting.format.row = table_.row;
+        if (flags & kFormatEndsRow) table_.rowEnded = true;
     }
 
     /// Adds the characters from `position` on that share a format, and answers where they end.
@@ -112,7 +117,7 @@ Status readWinWord(ByteSource& source, const FileInformation& block, ObjectServi
     const auto readTable = [&](FileRange range) { return source.readExactly(range.position, range.length); };
     TAMREL_ASSIGN(const Bytes fontTable, readTable(block.fontNames));
     TAMREL_ASSIGN(const Bytes sheet, readTable(block.styleSheet));
-    const FontNames fonts(fontTable, block.word6);
+    const FontNames fonts(fontTable, block.word6, block.macintosh);
     StyleSheet styles(sheet, block, fonts);
     WinWordReader reader(source, block, fonts, styles, services, document);
 

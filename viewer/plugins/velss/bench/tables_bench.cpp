@@ -40,7 +40,8 @@ void runBenchmarks(const TestSite&) {
     const bench::Medians scroll = bench::compare(
         21, [&] { return timeToTurnPage(viewer, kFarRow); },
         [&] { return timeToTurnPage(viewer, kNearRow); });
-    bench::report("tables.scroll", scroll, "a page down at row 100,000 over one at row 100");
+    bench::report("tables.scroll", scroll, bench::atMost(2),
+                  "a page down at row 100,000 over one at row 100");
 }
 
 }  // namespace tamrel

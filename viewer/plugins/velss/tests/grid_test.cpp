@@ -38,6 +38,8 @@ TEST_F(GridTest, CopiesWhatMouseOrKeysSelect) {
     user().press(VK_RIGHT, MK_SHIFT);
     EXPECT_EQ(ui.beeps(), 1);
     user().press(VK_DOWN, MK_SHIFT);
+    // The current cell moves with the selection's end, and the anchor stays.
+    EXPECT_EQ(std::tuple(send(SSM_GETROW), send(SSM_GETANCHORROW), send(SSM_GETENDROW)), std::tuple(5, 4, 5));
     user().press('C', MK_CONTROL);
     EXPECT_EQ(GetClipboardText(), "Title 5\t5\t\r\nTitle 6\t6\t\r\n");
 

@@ -119,6 +119,39 @@ TEST_F(DatabaseSourceTest, ATableThatHidesEveryFieldShowsThemAll) {
     EXPECT_EQ(textAt(0, 1), "b");
 }
 
+struct Login {
+    FixedText<9> user;
+    FixedText<33> password;  ///< Complemented.
+    Le32 consolePassword;
+    tdb::Blob<16> extraData;  ///< The connection method's, with a scrambled password in it.
+};
+
+TEST_F(DatabaseSourceTest, ShowsNoByteOfAPassword) {
+    const tdb::TableDefinition<Login> logins{
+        {.number = kByFirst, .name = "Logins", .label = "Logins", .indexes = kIndexes},
+        {tdb::field(&Login::user, "User").index(kByFirst).link(),
+         tdb::field(&Login::password, "SiteServer_Password", "Password"),
+         tdb::field(&Login::consolePassword, "Site_Password", "Console"),
+         tdb::field(&Login::extraData, "SiteCfg_ExtraData", "Extra")}};
+    {
+        tdb::Database database(kPath);
+        ASSERT_EQ(database.create({logins}), kTdbOk);
+        tdb::Table table(database, logins);
+        Login ann;
+        ann.user.assignCut("ann");
+        ann.password.assignCut("\x8C\x9A\x9C");
+        ann.consolePassword = 0x1234;
+        ASSERT_TRUE(ann.extraData.assign(asBytes(std::string_view("ann\0\x8C\x9A\x9C", 7))));
+        ASSERT_EQ(table.add(ann), kTdbOk);
+        Login bob;
+        bob.user.assignCut("bob");
+        ASSERT_EQ(table.add(bob), kTdbOk);
+    }
+    viewFirstTable();
+    send(VWM_SELECTALL);
+    EXPECT_EQ(copied(), "ann\t********\t********\t********\t\r\nbob\t\t\t\t\r\n");
+}
+
 TEST_F(DatabaseSourceTest, RefusesWhatItCannotShow) {
     const auto expectRefusal = [&] {
         EXPECT_EQ(table().loadResult, 0xC20A);
@@ -136,7 +169,9 @@ TEST_F(DatabaseSourceTest, RefusesWhatItCannotShow) {
 
     ASSERT_OK(writeFile(kPath, std::string(500, 'x')));
     view("VELTDB7.PRS");
-    expectRefusal();
+    EXPECT_EQ(viewer::errorTextOf(window),
+              "Unable to load BOOKS.DB. Nothing to display or invalid file format.");
+    EXPECT_EQ(send(VWM_GETCAPS), 0);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// Opening a text costs the same whatever its length, and searching it costs in proportion.
+// Opening a text costs the same whatever its length, and searching or copying it costs in proportion.
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
 #include <utility>
 
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/format.h"
+#include "base/module.h"
+#include "base/process.h"
 #include "bench/bench.h"
 #include "viewer/plugin.h"
 #include "viewer/viewer.h"
@@ -62,6 +67,35 @@ double timeToMiss(HWND viewer, const std::string& path) {
     return seconds;
 }
 
+/// The seconds that the program takes to print into a fresh file.
+double timePrinting(const Command& command) {
+    File output =
+        must(File::open("C:\\PRINTED.TXT", {.access = Access::kWrite, .creation = Creation::kCreateAlways}));
+    Command printing = command;
+    printing.output = output.descriptor();
+    return bench::timeOf(
+        [&] { bench::require(must(Process::start(printing)).wait() == 0, "A copy failed."); });
+}
+
+double peakMegabytesOfChildren() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+/// What Select All and Copy give, printed by the program, against the text printed by cat.
+void benchmarkCopy(const std::string& path) {
+    const std::string hostPath = must(toHostPath(path)).native;
+    const Command viewing{must(findInstalledProgram("tamrel")), {"view", "--copy", hostPath}};
+    const Command catting{must(findProgram("cat")), {hostPath}};
+    const bench::Medians copy = bench::compare(
+        3, [&] { return timePrinting(viewing); }, [&] { return timePrinting(catting); });
+    bench::report("viewer.copy", copy, bench::atMost(5), "tamrel view --copy of 100 MB over cat");
+    bench::report("viewer.copy-memory", {peakMegabytesOfChildren() / 1000, 100.0 / 1000}, bench::atMost(3),
+                  "the peak memory of that copy over the text's size, in MB where this says ms");
+    must(deleteFile("C:\\PRINTED.TXT"));
+}
+
 }  // namespace
 
 void runBenchmarks(const TestSite&) {
@@ -76,15 +110,18 @@ void runBenchmarks(const TestSite&) {
     const double memoryBefore = peakMegabytes();
     const bench::Medians open = bench::compare(
         21, [&] { return timeToFirstPage(viewer, huge); }, [&] { return timeToFirstPage(viewer, small); });
-    bench::report("viewer.open", open,
+    bench::report("viewer.open", open, bench::atMost(2),
                   formatText("first painted page of 100 MB over 10 KB; %.1f MB more memory",
                              peakMegabytes() - memoryBefore));
+
+    benchmarkCopy(huge);
 
     const std::string one = writeText(kMegabyte);
     const std::string ten = writeText(10 * kMegabyte);
     const bench::Medians search = bench::compare(
         7, [&] { return timeToMiss(viewer, ten); }, [&] { return timeToMiss(viewer, one); });
-    bench::report("viewer.search", search, "a miss through 10 MB over a miss through 1 MB");
+    bench::report("viewer.search", search, bench::atMost(12),
+                  "a miss through 10 MB over a miss through 1 MB");
 }
 
 }  // namespace tamrel

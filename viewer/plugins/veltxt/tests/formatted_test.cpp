@@ -143,6 +143,28 @@ TEST_F(FormattedTest, TablesAreSelectedByCells) {
     EXPECT_EQ(ui.beeps(), 1);
 }
 
+TEST_F(FormattedTest, AMergedCellSpansTheCellsMergedIntoIt) {
+    const TableRow row{.edges = {0, 40, 80, 200, 260}, .merged = {false, true, true, false}};
+    const TextFormat* format = keep({.row = &row, .tableFlags = kFormatInTable});
+    const auto cell = [&](const char* text) { return TextRun{.format = format, .text = text}; };
+    addLine({cell("Smith Jones\t"), cell("\t"), cell("\t"), cell("x\t"), cell("\7")}, kLineInTable);
+    show();
+
+    // The name keeps to one line of its cell, which is only bordered where the merge ends.
+    const int height = font.metrics().height;
+    int inked = 0;
+    for (int y = 2 + height + 12; y < 2 + 2 * height + 8; ++y)
+        for (int x = 2; x < 190; ++x)
+            inked += user().pixel({kOrigin + x, y}) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_EQ(inked, 0);
+    for (const int edge : {40, 80})
+        EXPECT_NE(user().pixel({kOrigin + edge, 4}), GetSysColor(COLOR_WINDOWTEXT)) << edge;
+    for (const int edge : {200, 260})
+        EXPECT_EQ(user().pixel({kOrigin + edge, 4}), GetSysColor(COLOR_WINDOWTEXT));
+    user().drag({kOrigin + 10, 10}, {kOrigin + 210, 10});
+    EXPECT_EQ(copied(), "Smith Jones\t\t\tx\t\r\n");
+}
+
 TEST_F(FormattedTest, PicturesAreDrawnScaledAndSelectedByAClick) {
     const TextObject& small = addPicture({.className = "Chart"});
     const TextObject& huge = addPicture({.height = 2'000'000'000, .width = 2'000'000'000});

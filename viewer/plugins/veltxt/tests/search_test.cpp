@@ -1,4 +1,7 @@
+#include "base/file.h"
+#include "base/ini_file.h"
 #include "display_test.h"
+#include "viewer/ini_file.h"
 
 namespace tamrel::veltxt {
 namespace {
@@ -84,8 +87,13 @@ TEST_F(SearchTest, AHugeWordEndsNoSearch) {
 }
 
 TEST_F(SearchTest, TheLastTextIsOfferedForTheNextDocument) {
+    // The site's file is everybody's; a user's search stays on the workstation.
+    const std::string siteIni = joinPath(Site::programDirectory(), viewer::kIniFileName);
+    ASSERT_OK(writeFile(siteIni, "[Viewers]\r\nSSLastSearch=\r\n"));
     viewText("one two");
     find("two");
+    EXPECT_EQ(readSetting(siteIni, viewer::kDisplaySection, "DocLastSearch"), "");
+    EXPECT_EQ(readSetting(viewer::workstationIniFilePath(), viewer::kDisplaySection, "DocLastSearch"), "two");
     viewText("other");
     EXPECT_EQ(send(VWM_GETCAPS), 0x1C61);
     ui.expectDialog("Find", [&](WindowDriver dialog) {

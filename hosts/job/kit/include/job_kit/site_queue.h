@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "base/file.h"
 #include "base/status.h"
 #include "job_kit/description.h"
 #include "tdq/tdq.h"
@@ -24,6 +26,8 @@ public:
 
     Status create();
     Status open();
+    /// For listing, which needs no right to write.
+    Status openForReading();
     TDQ_QUEUE handle() const { return handle_; }
 
     /// Answers the id of the job or package. No workstation sees it before it is whole.
@@ -37,7 +41,12 @@ public:
     /// The header's records whose Entry_ID is above `after`.
     Result<std::vector<TDQ_LOGRECORD>> log(const TDQ_LOGHEADER& header, std::uint32_t after = 0) const;
 
+    /// Runs `work` as one change of the queue: other writers wait until it ends, and a workstation that dies
+    /// half way leaves the queue as it was before. Not for anything that waits for the user.
+    Status asOneChange(const std::function<Status()>& work) const;
+
 private:
+    Status open(Access access);
     Result<std::uint32_t> addJob(TDQ_JOB& job, Description& description);
     Result<std::uint32_t> addPackage(TDQ_PACKAGE& package, Description& description);
     Status addActions(std::uint32_t owner, std::vector<DescribedAction>& actions);
