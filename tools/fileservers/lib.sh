@@ -74,7 +74,7 @@ fsbed_guest() {
     local cpu_options=(-accel kvm -cpu host)
     [ "$accel" = kvm ] || cpu_options=(-accel tcg,thread=multi -cpu max)
     # The PID in BED/NAME/qemu.pid ends the guest: timeout passes a SIGTERM on to QEMU.
-    timeout --kill-after=10 "$seconds" qemu-system-x86_64 "${cpu_options[@]}" -m "${FSBED_MEMORY:-3072}" -smp "${FSBED_CPUS:-4}" \
+    timeout --foreground --kill-after=10 "$seconds" qemu-system-x86_64 "${cpu_options[@]}" -m "${FSBED_MEMORY:-3072}" -smp "${FSBED_CPUS:-4}" \
         -display none -no-reboot -monitor none -serial "file:$bed/$name/console" \
         -kernel "$kernel" -initrd "$initrd" -append "console=ttyS0 panic=1 quiet" \
         -fsdev local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap \
