@@ -158,14 +158,14 @@ fsbed_link() {
     echo "-netdev socket,id=$1,$3=127.0.0.1:$2 -device virtio-net-pci,netdev=$1,mac=$4"
 }
 
-# fsbed_visible PATH...: fails unless the guests see each path as it is here. They have their own /tmp,
-# /run, /dev, /proc and /sys over the host's.
+# fsbed_visible PATH...: fails unless the guests see each path as it is here. They have their own /run,
+# /dev, /proc and /sys over the host's.
 fsbed_visible() {
     local path
     for path in "$@"; do
         case $(realpath -m "$path")/ in
-        /tmp/* | /run/* | /dev/* | /proc/* | /sys/*)
-            echo "The guests cannot see $path: put it outside /tmp, /run and /dev." >&2
+        /run/* | /dev/* | /proc/* | /sys/*)
+            echo "The guests cannot see $path: put it outside /run and /dev." >&2
             return 1
             ;;
         esac
