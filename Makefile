@@ -11,7 +11,7 @@ define build
 endef
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error --test-dir
 
-.PHONY: all packages product run test test-sanitize bench fuzz format check-format install clean
+.PHONY: all packages product run test test-sanitize test-fileservers bench fuzz format check-format install clean
 .NOTPARALLEL:
 
 all: packages
@@ -35,6 +35,11 @@ test-sanitize: packages
 	@# The run agent is the one program with threads.
 	$(call build,build/threads,-DTAMREL_SANITIZE=thread,tarun_tests)
 	$(CTEST) build/threads -L '^tarun$$' -E FuzzSeeds
+
+# The tests that share a site, run with the site on a file server over SMB and NFS, in a QEMU guest.
+# FILESERVERS passes options to tools/fileservers/run, e.g. FILESERVERS='--mounts nfs3 --timeout 300'.
+test-fileservers: all
+	tools/fileservers/run $(FILESERVERS)
 
 bench: packages
 	$(call build,build,,product benchmarks)

@@ -20,8 +20,11 @@ void must(const Status& status) {
     std::abort();
 }
 
-TempDirectory::TempDirectory() : owner_(getpid()) {
-    const char* const chosen = std::getenv("TMPDIR");
+TempDirectory::TempDirectory() : TempDirectory("TMPDIR") {}
+
+TempDirectory::TempDirectory(const char* parentVariable) : owner_(getpid()) {
+    const char* chosen = std::getenv(parentVariable);
+    if (!chosen) chosen = std::getenv("TMPDIR");
     const char* const parent = chosen ? chosen : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     path_ = HostPath{parent} / "tamrel-XXXXXX";
     if (!mkdtemp(path_.native.data())) must(Status::about(path_.native, Error::kAccessDenied));
@@ -43,7 +46,7 @@ TestSite::~TestSite() {
 }
 
 void TestSite::enterWorkstation(std::string_view machine, std::string_view user) const {
-    enterSite(folder() / "site", folder() / toLower(machine));
+    enterSite(folder() / "site", workstations_.path() / toLower(machine));
     Workstation::Identity identity = Workstation::identity();
     if (identity.machine == machine && identity.user == user) return;
     identity.machine = machine;

@@ -1,5 +1,6 @@
 // The module's answers to the console.
 #include "base/file_system.h"
+#include "base/format.h"
 #include "controls.h"
 #include "dialogs/dialogs.h"
 #include "help.h"
@@ -46,6 +47,13 @@ void addNewSite(HWND console, const SITE_STRUCT* site) {
 }
 
 void installNewSites(HWND console) {
+    if (planner().joinsScheduledJob()) {
+        const wanjob::Job& job = planner().joinedJob();
+        MessageBox(console, formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time),
+                   kStrings[kTitle], MB_ICONINFORMATION);
+        reportFailure(console, planner().finishNewSites());
+        return;
+    }
     ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
     PumpMessages();
     if (chooseProduct(console, planner().choices)) reportFailure(console, planner().finishNewSites());

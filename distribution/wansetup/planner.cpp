@@ -38,16 +38,23 @@ void Planner::attach(std::string_view dataDirectory) {
     file_ = wanjob::JobFile(joinPath(dataDirectory, wanjob::kJobFileName));
     logFile_ = joinPath(dataDirectory, wanjob::kLogFileName);
     siteDatabase_ = Krnl_PathToUNC(joinPath(dataDirectory, kSiteDatabaseName));
-    choices.enteredTime.clear();
+    // A module that is loaded afresh has no job under way, as a library that is loaded again has none.
+    choices = {};
+    siteCount_ = 0;
+    isCollectingNewSites_ = false;
+    hasFailedToStart_ = false;
+    joinedJob_ = {};
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
+    return writeJob(choices.mode == StartMode::kScheduled ? choices.scheduledTime : "", moreSites);
+}
+
+Status Planner::writeJob(std::string time, const std::vector<JobSite>& moreSites) {
     std::vector<JobSite> sites = choices.pendingSites;
     sites.insert(sites.end(), moreSites.begin(), moreSites.end());
-    TAMREL_TRY(file_.write({.time = choices.mode == StartMode::kScheduled ? choices.scheduledTime : "",
-                            .product = choices.product,
-                            .logFile = logFile_,
-                            .sites = sites}));
+    TAMREL_TRY(file_.write(
+        {.time = std::move(time), .product = choices.product, .logFile = logFile_, .sites = sites}));
     siteCount_ = sites.size();
     choices.pendingSites.clear();
     return {};
@@ -60,13 +67,19 @@ Status Planner::addSiteId(std::string_view id) {
 }
 
 Status Planner::addNewSite(const JobSite& site) {
-    choices.product = wanjob::defaultProduct();
-    if (isCollectingNewSites_ && file_.exists()) {
+    if (!isCollectingNewSites_) {
+        wanjob::Job waiting = file_.exists() ? file_.read().valueOr({}) : wanjob::Job{};
+        const bool isScheduled = !waiting.time.empty() && waiting.time != wanjob::kRunning;
+        joinedJob_ = isScheduled ? std::move(waiting) : wanjob::Job{};
+    }
+    if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
+    if ((isCollectingNewSites_ || joinsScheduledJob()) && file_.exists()) {
         // The installer may have taken sites out meanwhile, and a gap in the numbers would end the list.
         TAMREL_ASSIGN(const wanjob::Job job, file_.read());
         siteCount_ = job.sites.size();
     } else {
-        TAMREL_TRY(beginJob());
+        // The administrator has asked to install to these sites, whatever was chosen for an earlier job.
+        TAMREL_TRY(writeJob("", {}));
     }
     isCollectingNewSites_ = true;
     TAMREL_TRY(addSiteId(site.id));
@@ -74,9 +87,14 @@ Status Planner::addNewSite(const JobSite& site) {
 }
 
 Status Planner::finishNewSites() {
+    if (joinsScheduledJob()) {
+        isCollectingNewSites_ = false;
+        joinedJob_ = {};
+        return {};
+    }
     TAMREL_TRY(writeProduct());
     isCollectingNewSites_ = false;
-    return run();
+    return startInstaller();
 }
 
 Status Planner::run() const {

@@ -39,8 +39,12 @@ public:
     Status addSiteId(std::string_view id);
     Status addSiteName(std::string_view name) const { return file_.writeSiteName(siteCount_, name); }
 
-    /// The site manager's new sites go into one job, until that is finished with the chosen product.
+    /// The site manager's new sites go into one job, until that is finished with the chosen product and
+    /// started. A job that is scheduled already is never replaced: they join it instead.
     Status addNewSite(const JobSite& site);
+    /// Whether the new sites have joined a scheduled job, which keeps its product and time.
+    bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
+    const wanjob::Job& joinedJob() const { return joinedJob_; }
     Status finishNewSites();
 
     /// Starts the installer, unless the job is scheduled.
@@ -51,12 +55,14 @@ public:
 
 private:
     Status startScheduled(const std::string& time);
+    Status writeJob(std::string time, const std::vector<JobSite>& moreSites);
 
     wanjob::JobFile file_;
     std::string logFile_;
     std::string siteDatabase_;
     std::size_t siteCount_ = 0;
     bool isCollectingNewSites_ = false;
+    wanjob::Job joinedJob_;  ///< The scheduled job that the new sites go with, if any.
     bool hasFailedToStart_ = false;
 };
 

@@ -36,6 +36,9 @@ constexpr StringEntry kEntries[] = {
     {kOverwriteQuestion,
      "This product has already been copied to the DISKS directory. Do you want to overwrite it?"},
     {kOverwriteCaption, "Product Already Exists"},
+    {kJoinedScheduledJob,
+     "A WAN installation of %s is scheduled for %s. The new sites join it, and are installed at that "
+     "time."},
 };
 
 }  // namespace

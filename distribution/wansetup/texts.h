@@ -34,6 +34,7 @@ enum StringId : std::uint16_t {
     kConfigureHint = 3202,
     kOverwriteQuestion = 3204,
     kOverwriteCaption = 3205,
+    kJoinedScheduledJob = 3206,
 };
 
 extern const StringTable kStrings;

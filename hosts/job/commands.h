@@ -13,4 +13,7 @@ Status listJobs(const SiteQueue& queue, std::optional<std::uint32_t> id, bool wi
 /// Asks every station that the job has changed to take the changes back.
 Status requestUndo(const SiteQueue& queue, std::uint32_t id);
 
+/// Asks every station that the job has left backups on to delete them, once the job has been accepted.
+Status requestCleanup(const SiteQueue& queue, std::uint32_t id);
+
 }  // namespace tamrel::job

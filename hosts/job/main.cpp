@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
     CLI::App* const list = app.add_subcommand("list", "Show each job's state and log");
     list->add_option("ID", id, "Only this job");
     list->add_flag("--brief", brief, "Leave the logs out");
-    app.add_subcommand("undo", "Ask the workstations to take back what a job has changed")
+    CLI::App* const undo =
+        app.add_subcommand("undo", "Ask the workstations to take back what a job has changed");
+    undo->add_option("ID", id, "The job, as 'list' numbers it")->required();
+    app.add_subcommand("cleanup", "Ask the workstations to delete the backups that a job has kept")
         ->add_option("ID", id, "The job, as 'list' numbers it")
         ->required();
 
@@ -77,6 +80,9 @@ int main(int argc, char** argv) {
         job::SiteQueue queue;
         TAMREL_TRY(list->parsed() ? queue.openForReading() : queue.open());
         if (add->parsed()) return job::addFromFile(queue, file);
-        return list->parsed() ? job::listJobs(queue, id, !brief) : job::requestUndo(queue, *id);
+        if (list->parsed()) return job::listJobs(queue, id, !brief);
+        // An empty argument counts as given, and leaves no number.
+        if (!id) return {Error::kInvalidArgument, "Name the job by its number, as 'list' shows it"};
+        return undo->parsed() ? job::requestUndo(queue, *id) : job::requestCleanup(queue, *id);
     });
 }

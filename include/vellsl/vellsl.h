@@ -69,6 +69,9 @@ TAMREL_EXPORT bool LSDATETIMEDURATION(const Timestamp* from, const Timestamp* to
 /// A path as a licence stores it: in UNC form if wanted, in lower case, OEM. A directory is stored without a
 /// closing backslash, unless it is a root.
 TAMREL_API std::string meteredName(std::string_view path, bool useUnc);
+/// The UNC form in which metering names a program: one name for a file, whichever drive or share reaches it.
+/// A bare name, or a path that no share reaches, stays as it is.
+TAMREL_API std::string meteredUncPath(std::string_view path);
 
 // Lookups. Each clears the record first. Only a true miss is reported as one.
 
@@ -96,6 +99,9 @@ TAMREL_EXPORT LsStatus LSRELEASECOMMON(LICENSE_REC* license, CONTEXT_REC* contex
                                        const char* comment);
 /// Starts the library, and releases and logs every context of this workstation.
 TAMREL_EXPORT LsStatus LSRELEASEALL(const char* path);
+/// Starts the library, and gives up the places in queues and the reservations of this workstation, as its
+/// agent ends. A reserved seat passes on to the next who waits. Nothing was held, so nothing is logged.
+TAMREL_EXPORT LsStatus LSLEAVEQUEUES(const char* path);
 
 // The steps of those two. A context that they hand out lies in the library, until the next one is.
 

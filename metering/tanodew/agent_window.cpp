@@ -79,6 +79,8 @@ void AgentWindow::onDestroy() {
     if (!std::exchange(hook_, nullptr)) return;
     // The flush comes last, for the releases are logged too.
     tasks_.releaseAll();
+    // Nobody is to keep a seat for a user of a workstation that no longer meters.
+    if (hasQueued_) LSLEAVEQUEUES(config_.databasePath().c_str());
     LSFLUSHCOMMENTS(true);
     PostQuitMessage(0);
 }
@@ -101,6 +103,7 @@ StartResult AgentWindow::onStart(START_BLOCK& start) {
     const std::string path = oemToAnsi(meteredName(start.path, config_->uncNames));
     const WaitCursor wait;
     const LsGrant grant = Ls_RequestByFileName(config_.databasePath(), path, path);
+    hasQueued_ |= grant.status == kLsQueued;
     const bool mayRun = judge(grant, start);
     if (!config_.isMetering()) return StartResult::kRun;  // This very failure has suspended it.
     if (!mayRun) return StartResult::kRefused;

@@ -62,6 +62,7 @@ private:
     std::deque<Notice> notices_;
     bool isShowingNotices_ = false;
     int minutesSinceSweep_ = 0;
+    bool hasQueued_ = false;  ///< A user of this workstation has been queued for a licence.
     int minutesSinceFlush_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "velkrnl/path.h"
+#include "vellsl/vellsl.h"
 
 namespace tamrel::tanodew {
 namespace {
@@ -18,7 +18,7 @@ ResidentLink::ResidentLink(const ResidentDataBlock* block)
 
 void ResidentLink::tell(std::string_view programPath, bool useUnc) const {
     if (!block_ || programPath.empty()) return;
-    const std::string name = ansiToOem(useUnc ? Krnl_PathToUNC(programPath) : std::string(programPath));
+    const std::string name = ansiToOem(useUnc ? meteredUncPath(programPath) : std::string(programPath));
     if (storeText(block_->name, name.substr(name.size() - std::min(name.size(), kMaxNameLength))))
         *block_->hasName = 1;
 }

@@ -11,6 +11,7 @@
 #include "tautil/message.h"
 #include "velgui/range_controls.h"
 #include "velkrnl/path.h"
+#include "vellsl/vellsl.h"
 #include "velnet/drives.h"
 #include "velnet/network.h"
 #include "velnet/select_objects.h"
@@ -173,7 +174,7 @@ private:
     }
 
     std::string inMeteredForm(std::string_view path) const {
-        return toLower(config_.uncNames ? Krnl_PathToUNC(path) : std::string(path));
+        return toLower(config_.uncNames ? meteredUncPath(path) : std::string(path));
     }
 
     bool takeFileName() {

@@ -42,10 +42,12 @@ LICENSE_REC storedFormOf(LICENSE_REC license) {
     return license;
 }
 
+/// Only another licence of the very same name is a duplicate: one for the bare file name or for the
+/// directory may stand beside it, and the lookup tries the whole name first, so it finds that one if any.
 bool isMeteredByAnother(const std::string& database, const LICENSE_REC& license) {
     LICENSE_REC other;
     return LSMFINDLICENSEBYFILENAME(LsmFiles(database), license.fileName.chars, &other) == kLsSuccess &&
-           other.id != license.id;
+           other.fileName == license.fileName && other.id != license.id;
 }
 
 /// True once the licence itself is stored, even if its entries are not. It reports either failure.

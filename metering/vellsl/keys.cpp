@@ -1,14 +1,21 @@
 #include "keys.h"
 
+#include "base/drives.h"
 #include "base/format.h"
 #include "base/path.h"
-#include "velkrnl/path.h"
 #include "vellsl/vellsl.h"
 
 namespace tamrel {
 
+std::string meteredUncPath(std::string_view path) {
+    // A bare name such as "winword.exe" stands for a program anywhere.
+    if (!driveOf(path) && !isUncPath(path)) return std::string(path);
+    const Result<std::string> unc = toClosestUncPath(path);
+    return unc && unc->size() <= kMaxPathLength ? *unc : std::string(path);
+}
+
 std::string meteredName(std::string_view path, bool useUnc) {
-    return ansiToOem(toLower(useUnc ? Krnl_PathToUNC(path) : std::string(path)));
+    return ansiToOem(toLower(useUnc ? meteredUncPath(path) : std::string(path)));
 }
 
 namespace vellsl {

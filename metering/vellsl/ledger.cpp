@@ -106,10 +106,21 @@ LsStatus Ledger::freeSeat(const CONTEXT_REC& context, Columns columns) {
     });
 }
 
+bool Ledger::hasGone(const ContextRow& context) const {
+    return settings().config.deadWorkstationDetection != 0 &&
+           Net_FunctionSupported(kNetFunctionVerifyConnection) == kNetOk &&
+           Net_VerifyConnection(server_, context.connection) == kNetConnectionChanged;
+}
+
 bool Ledger::reserveForWaiter(const LICENSE_REC& license, Columns columns) {
     // Without support nothing would end the reservation, and above a lowered limit the seat is not there.
     if (!settings().config.reservationSupport || license.inUse > license.limit) return false;
-    if (seekFirstWaiter(license) != Found::kYes) return false;
+    // A waiter whose workstation has gone leaves the queue, as the sweep would make it, rather than hold the
+    // seat for a user who cannot come.
+    Found found = seekFirstWaiter(license);
+    while (found == Found::kYes && hasGone(contexts_.row()))
+        found = contexts_.remove() ? seekFirstWaiter(license) : Found::kFailed;
+    if (found != Found::kYes) return false;
 
     ContextRow& waiter = contexts_.row();
     waiter.status = kLsReserved;

@@ -56,6 +56,8 @@ private:
         std::string text;
     };
 
+    /// Whether the workstation that made the context has gone, by proof of its connection.
+    bool hasGone(const ContextRow& context) const;
     bool reserveForWaiter(const LICENSE_REC& license, Columns columns);
 
     PSP* file_;

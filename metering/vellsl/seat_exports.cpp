@@ -74,6 +74,19 @@ LsStatus releaseWorkstation(Ledger& ledger) {
     return vellsl::statusOf(succeeded);
 }
 
+LsStatus leaveQueues(Ledger& ledger) {
+    const NetAddress node = Net_GetNodeAddress();
+    const auto own =
+        ledger.contexts().collect<CONTEXT_REC>(kContextByIdentification, Net_AddressToText(node),
+                                               [&](const ContextRow& row) { return row.node == node; });
+    if (!own) return kLsSystemFailure;
+    bool succeeded = true;
+    for (const CONTEXT_REC& context : *own)
+        if (context.isQueued() || context.status == kLsReserved)
+            succeeded &= ledger.drop(context) != kLsSystemFailure;
+    return vellsl::statusOf(succeeded);
+}
+
 }  // namespace
 
 LsStatus LSREQUESTCOMMON(LICENSE_REC* license, std::uint32_t, const char* comment, std::uint32_t,
@@ -106,6 +119,11 @@ LsStatus LSRELEASECOMMON(LICENSE_REC* license, CONTEXT_REC* context, std::uint32
 LsStatus LSRELEASEALL(const char* path) {
     const LsStart start(path);
     return start ? onOpenDatabase(true, releaseWorkstation) : start.status();
+}
+
+LsStatus LSLEAVEQUEUES(const char* path) {
+    const LsStart start(path);
+    return start ? onOpenDatabase(true, leaveQueues) : start.status();
 }
 
 LsStatus LSLOADCONTEXT(DbRecordNumber handle, CONTEXT_REC** context) {

@@ -1,6 +1,11 @@
 #include "drive_map.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <map>
+#include <mutex>
 
 #include "base/format.h"
 #include "base/path.h"
@@ -55,20 +60,86 @@ Location spelled(const HostPath& root, std::span<const std::string> names) {
     return exact;
 }
 
+std::optional<HostPath> realPathOf(const HostPath& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::optional(HostPath{resolved}) : std::nullopt;
+}
+
+/// Where the host would take a name: the real path of the nearest part that exists. A link that leads
+/// nowhere yet is judged by the file that writing it would make.
+std::optional<HostPath> reachedBy(const Location& location) {
+    HostPath path = location.path;
+    if (location.entry && S_ISLNK(location.entry->st_mode)) {
+        if (std::optional<HostPath> target = realPathOf(path)) return target;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) return std::nullopt;
+        const std::string_view text(target, static_cast<std::size_t>(length));
+        path = absolute(text.starts_with('/') ? HostPath{std::string(text)}
+                                              : parentOf(path) / std::string(text));
+    }
+    for (;; path = parentOf(path)) {
+        if (std::optional<HostPath> real = realPathOf(path)) return real;
+        if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+        if (path.native == "/") return std::nullopt;
+    }
+}
+
+/// A drive's directory is looked up once: every path on the drive is compared with it.
+std::optional<HostPath> realRootOf(const HostPath& root) {
+    static std::mutex mutex;
+    static std::map<std::string, HostPath> known;
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.find(root.native); found != known.end()) return found->second;
+    std::optional<HostPath> real = realPathOf(root);
+    if (real) known.emplace(root.native, *real);
+    return real;
+}
+
+/// Whether a name below the drive's directory is a link, which is rare: the names are looked at once each,
+/// and only a link costs the search for where it leads.
+bool passesLink(const HostPath& root, const Location& location) {
+    const std::string& path = location.path.native;
+    const std::string prefix = (root / "").native;
+    if (!path.starts_with(prefix)) return true;
+    struct stat status;
+    for (std::size_t slash = path.find('/', prefix.size()); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (lstat(path.substr(0, slash).c_str(), &status) != 0) return false;  // Nothing below it exists.
+        if (S_ISLNK(status.st_mode)) return true;
+    }
+    if (location.entry) return S_ISLNK(location.entry->st_mode);
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+/// A link may lead anywhere on the host; what a drive or share reaches through it must still lie in the
+/// drive's directory, as ".." may not climb out of it either. File servers keep links inside a share too.
+bool staysWithin(const HostPath& root, const Location& location) {
+    if (root.native == "/" || !passesLink(root, location)) return true;
+    const std::optional<HostPath> reached = reachedBy(location);
+    const std::optional<HostPath> realRoot = realRootOf(root);
+    if (!reached || !realRoot) return !realRoot;  // Without its directory, a drive reaches nothing.
+    return reached->native == realRoot->native || reached->native.starts_with((*realRoot / "").native);
+}
+
 std::string siteShare() {
     return formatText("\\\\%s\\%s", Site::serverName(), kSiteShare);
 }
 
 }  // namespace
 
-Result<Location> descend(const HostPath& directory, std::string_view relativePath) {
+Result<Location> descend(const HostPath& directory, std::string_view relativePath, LastLink last) {
     std::vector<std::string> names;
     for (const std::string& dosName : splitWords(relativePath, "\\")) {
         std::optional<std::string> name = toHostName(dosName);
         if (!name) return Error::kInvalidName;
         names.push_back(std::move(*name));
     }
-    return spelled(directory, names);
+    Location location = spelled(directory, names);
+    const bool isKept = last == LastLink::kKeep && location.entry && S_ISLNK(location.entry->st_mode);
+    if (!staysWithin(directory, isKept ? Location{parentOf(location.path)} : location))
+        return Error::kAccessDenied;
+    return location;
 }
 
 IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
@@ -95,12 +166,12 @@ std::vector<Share> readShares() {
     return shares;
 }
 
-Result<Location> resolveUnc(std::string_view uncPath) {
+Result<Location> resolveUnc(std::string_view uncPath, LastLink last) {
     const std::string path = normalizePath(uncPath);
     const std::string_view root = rootOf(path);
     const std::string wanted = normalizePath(root);
     for (const Share& share : readShares())
-        if (equalIgnoringCase(share.unc, wanted)) return descend(share.root, path.substr(root.size()));
+        if (equalIgnoringCase(share.unc, wanted)) return descend(share.root, path.substr(root.size()), last);
     return Error::kBadNetworkPath;
 }
 

@@ -17,7 +17,8 @@ constexpr std::string_view kNetworkFileName = "network.ini";
 constexpr std::string_view kWorkstationFileName = "workstation.ini";
 
 /// Follows the names of a normalised DOS path down from a host directory.
-Result<Location> descend(const HostPath& directory, std::string_view relativePath);
+Result<Location> descend(const HostPath& directory, std::string_view relativePath,
+                         LastLink last = LastLink::kFollow);
 
 /// Reads a settings file without the help of drives, which are made from such files. One that cannot be
 /// read counts as empty, with a note on standard error.
@@ -25,7 +26,7 @@ IniFile loadSettings(const HostPath& root, std::string_view relativePath);
 
 /// The site's own share first, and then those of its network file, which is read anew.
 std::vector<Share> readShares();
-Result<Location> resolveUnc(std::string_view uncPath);
+Result<Location> resolveUnc(std::string_view uncPath, LastLink last = LastLink::kFollow);
 
 /// The drives that a process starts with.
 std::map<char, Drive> readDrives();

@@ -1,5 +1,6 @@
 #include "base/drives.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/path.h"
@@ -45,6 +46,34 @@ Status noSuchDrive(char letter) {
 
 Status checkDirectory(std::string_view path, const HostPath& hostPath) {
     return base::isHostDirectory(hostPath) ? Status() : Status::about(path, Error::kPathNotFound);
+}
+
+/// A share may lie inside another, as a site's shares often lie in its own directory. A file is named
+/// through the share that reaches it most closely, so that it has one name whichever share or drive was
+/// used; what follows that share keeps the caller's spelling.
+std::string throughClosestShare(const std::string& unc) {
+    const std::string_view root = rootOf(unc);
+    const std::vector<Share> shares = base::readShares();
+    const std::string wanted = normalizePath(root);
+    const auto used = std::ranges::find_if(
+        shares, [&](const Share& share) { return equalIgnoringCase(share.unc, wanted); });
+    if (used == shares.end()) return unc;
+
+    const std::vector<std::string> names = splitWords(std::string_view(unc).substr(root.size()), "\\");
+    const Share* closest = nullptr;
+    std::size_t skipped = 0;
+    for (const Share& share : shares) {
+        const std::optional<std::string> below = base::relativeDosPath(used->root, share.root);
+        if (!below) continue;
+        const std::vector<std::string> steps = splitWords(*below, "\\");
+        if (steps.size() <= skipped || steps.size() > names.size() ||
+            !std::equal(steps.begin(), steps.end(), names.begin(), equalIgnoringCase))
+            continue;
+        closest = &share;
+        skipped = steps.size();
+    }
+    if (!closest) return unc;
+    return joinPath(closest->unc, join(std::span(names).subspan(skipped), "\\"));
 }
 
 }  // namespace
@@ -104,6 +133,11 @@ Result<std::string> toUncPath(std::string_view path) {
     return fullPath(joinPath(drive->unc, full.substr(rootOf(full).size())));
 }
 
+Result<std::string> toClosestUncPath(std::string_view path) {
+    TAMREL_ASSIGN(const std::string unc, toUncPath(path));
+    return fullPath(throughClosestShare(unc));
+}
+
 char currentDrive() {
     return withState([](const DriveState& state) { return state.current; });
 }
@@ -146,13 +180,13 @@ Result<std::string> fullPath(std::string_view path) {
     return full;
 }
 
-Result<base::Location> base::locate(std::string_view path) {
+Result<base::Location> base::locate(std::string_view path, LastLink last) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
     Result<Location> location = Error::kInvalidDrive;
     if (isUncPath(full))
-        location = resolveUnc(full);
+        location = resolveUnc(full, last);
     else if (const std::optional<Drive> drive = findDrive(full[0]))
-        location = descend(drive->root, std::string_view(full).substr(rootOf(full).size()));
+        location = descend(drive->root, std::string_view(full).substr(rootOf(full).size()), last);
     if (!location) return Status::about(path, location.error());
     return location;
 }

@@ -55,17 +55,18 @@ Status changeMode(std::string_view path, const std::function<mode_t(mode_t)>& ch
     return chmod(hostPath.c_str(), mode & ALLPERMS) == 0 ? Status() : base::lastError(path);
 }
 
-/// The root of a drive or share is never removed or renamed.
+/// The root of a drive or share is never removed or renamed. A link is removed or renamed itself.
 Result<HostPath> hostPathBelowRoot(std::string_view path) {
     TAMREL_ASSIGN(const std::string full, fullPath(path));
     if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
-    return toHostPath(full);
+    TAMREL_ASSIGN(base::Location location, base::locate(full, base::LastLink::kKeep));
+    return std::move(location.path);
 }
 
 }  // namespace
 
 Result<FileInfo> fileInfo(std::string_view path) {
-    TAMREL_ASSIGN(const base::Location location, base::locate(path));
+    TAMREL_ASSIGN(const base::Location location, base::locate(path, base::LastLink::kKeep));
     if (!location.entry) return Status::about(path, location.error);
     return describeEntry(location.path, *location.entry);
 }
@@ -173,7 +174,9 @@ Status deleteFile(std::string_view path, ReadOnlyFile readOnly) {
 }
 
 Status linkFile(std::string_view from, std::string_view to) {
-    TAMREL_ASSIGN(const HostPath source, hostPathBelowRoot(from));
+    // The new name is given to what a link leads to.
+    TAMREL_ASSIGN(const HostPath source, toHostPath(from));
+    TAMREL_TRY(hostPathBelowRoot(from));
     TAMREL_ASSIGN(const HostPath target, hostPathBelowRoot(to));
     TAMREL_TRY(base::passFaultSeam(to));
     const base::DirectoryChange change(target);

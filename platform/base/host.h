@@ -33,8 +33,11 @@ struct Location {
     std::optional<struct stat> entry;  ///< A link is not followed.
     Error error = Error::kNone;        ///< Why there is no entry.
 };
+/// Whether a link at the end of a path is followed: only what works on the entry itself, such as deleting,
+/// renaming or describing it, keeps it. Either way, what the path reaches must lie on its drive.
+enum class LastLink { kFollow, kKeep };
 /// The same path as toHostPath() gives.
-Result<Location> locate(std::string_view path);
+Result<Location> locate(std::string_view path, LastLink last = LastLink::kFollow);
 
 template <typename Call>
 auto retryIfInterrupted(Call call) {

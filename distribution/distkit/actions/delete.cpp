@@ -15,7 +15,10 @@ bool backUp(DL_CONTEXT& context, const std::string& file, BackupMethod method) {
     const std::optional<std::string> backup = makeBackup(context, file, method);
     if (!backup) return false;
     if (logChange(context, LogType::kDelete, file, *backup)) return method != BackupMethod::kMove;
-    if (method == BackupMethod::kMove) renameFile(*backup, file).ignore();
+    if (method == BackupMethod::kMove)
+        renameFile(*backup, file).ignore();
+    else
+        dropUnloggedBackup(*backup);
     return false;
 }
 

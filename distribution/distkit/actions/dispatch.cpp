@@ -99,6 +99,11 @@ DlStatus DL_PACKAGE(DL_CONTEXT* context) {
     const std::string name = context->action->as<PackageAction>().name.str();
     TDQ_PACKAGE package;
     TdqStatus status = TDQFINDPACKAGE(context->queue, name.c_str(), &package);
+    // A package deleted after the job was queued would otherwise install nothing and call that success.
+    if (status == 0) {
+        fail(*context, kNoSuchPackage, name);
+        return kDlOk;
+    }
     if (status == 1) {
         if (std::ranges::count(context->openPackages, package.PackageID.value()) != 0) {
             fail(*context, kPackageCycle, name);

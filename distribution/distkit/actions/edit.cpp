@@ -35,7 +35,10 @@ void rewrite(DL_CONTEXT& context, const std::string& file) {
     const std::optional<std::string> edited = applyEdit(action, *contents);
     context.set(kDlEditApplied, edited.has_value());
     const bool isWritten = edited && draft->file().write(asBytes(*edited)).ok();
-    if (!logChange(context, LogType::kEdit, file, backup, fingerprintOf(draft->file()))) return;
+    if (!logChange(context, LogType::kEdit, file, backup, fingerprintOf(draft->file()))) {
+        if (!backup.empty()) dropUnloggedBackup(backup);
+        return;
+    }
 
     if (!edited) return warnOfNoChange(context, action.operation);
     if (isWritten && draft->commit(ReadOnlyFile::kAllow).ok()) return;

@@ -1,7 +1,11 @@
 #include "files/backup.h"
 
+#include <set>
+
 #include "base/file_system.h"
+#include "distkit/log.h"
 #include "distkit/steps.h"
+#include "files/fingerprint.h"
 #include "log/reporting.h"
 
 namespace tamrel {
@@ -16,6 +20,41 @@ std::optional<std::string> freeBackupName(const std::string& file) {
     return std::nullopt;
 }
 
+/// Jobs spell a directory in any case, but log a file's name as its directory has it.
+std::string nameForComparing(std::string_view path) {
+    return joinPath(toUpper(directoryOf(path)), fileNameOf(path));
+}
+
+/// A job that recurs saves the file at each run. An undo of all its runs ends with the oldest backup, and a
+/// later backup matters only where it holds more than what the job itself wrote there before: something that
+/// somebody else wrote, which the undo then sets aside. The others are deleted, as a cleanup would, so that
+/// their names serve again. The backups of this run stay, for its own undo.
+bool reclaimBackupNames(DL_CONTEXT& context, const std::string& file) {
+    const std::string wanted = nameForComparing(file);
+    bool isOldest = true, freed = false;
+    std::set<std::uint32_t> written;
+    auto record = keyOf<TDQ_LOGRECORD>(context);
+    DlStatus status = DL_LOGRECORDFINDFIRST(&context, &record);
+    for (; status == kDlOk; status = DL_LOGRECORDFINDNEXT(&context, &record)) {
+        if (record.Entry_ID >= context.startRecord.Entry_ID) break;
+        if (nameForComparing(record.Text) != wanted) continue;
+        const bool claims =
+            record.has(kLogHasBackup) && !record.has(kLogBackupGone) && !record.has(kLogUndone);
+        if (claims && !std::exchange(isOldest, false) && isValidFileName(record.BackupName)) {
+            const std::string backup = withExtension(record.Text, record.BackupName);
+            const Result<FileInfo> saved = fileInfo(backup);
+            if (saved && saved->isRegular && written.contains(fingerprintOf(*saved)) &&
+                deleteFile(backup, ReadOnlyFile::kAllow).ok()) {
+                record.Comment |= kLogBackupGone;
+                if (DL_LOGRECORDWRITE(&context, &record) != kDlOk) return freed;
+                freed = true;
+            }
+        }
+        if (record.has(kLogFingerprint)) written.insert(record.Comment & kLogFingerprint);
+    }
+    return freed;
+}
+
 Status save(const std::string& file, const std::string& backup, BackupMethod method) {
     if (method == BackupMethod::kMove) return renameFile(file, backup);
     if (method == BackupMethod::kSecondName && linkFile(file, backup).ok()) return {};
@@ -25,13 +64,18 @@ Status save(const std::string& file, const std::string& backup, BackupMethod met
 }  // namespace
 
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method) {
-    const std::optional<std::string> backup = freeBackupName(file);
+    std::optional<std::string> backup = freeBackupName(file);
+    if (!backup && reclaimBackupNames(context, file)) backup = freeBackupName(file);
     if (!backup || !save(file, *backup, method).ok()) {
         fail(context, kCannotBackUp, backup.value_or(file));
         return std::nullopt;
     }
     context.set(kDlChangedSomething);
     return backup;
+}
+
+void dropUnloggedBackup(const std::string& backup) {
+    deleteFile(backup, ReadOnlyFile::kAllow).ignore();
 }
 
 std::optional<std::string> setAside(const std::string& file) {

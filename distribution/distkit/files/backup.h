@@ -19,6 +19,10 @@ enum class BackupMethod {
 /// the file is as it was.
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method);
 
+/// Takes back a backup made by copying or by a second name, whose record could not be logged: no undo
+/// would find it, and each new try would leave another.
+void dropUnloggedBackup(const std::string& backup);
+
 /// Gives the file the further name FILE.SAV, or FILE.SAV2 and so on, which no record's backup can have.
 std::optional<std::string> setAside(const std::string& file);
 

@@ -204,13 +204,18 @@ private:
         const auto backup =
             makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName);
         isLogged_ = true;
-        return backup && logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_);
+        if (!backup) return false;
+        if (logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_)) return true;
+        dropUnloggedBackup(*backup);
+        return false;
     }
 
     /// An undo deletes the file of a Copy record without a backup, so that must be none but the job's own.
+    /// A copy that failed or was cancelled has replaced nothing: the old file is still in its place.
     void logWithoutBackup() {
-        const bool madeNothing = !old_ && !placed_;
-        logChange(context_, old_ ? LogType::kReplace : LogType::kCopy, logged_, {},
+        // Without a backup logged, an old file is replaced only once the copy is in its place.
+        const bool madeNothing = !placed_;
+        logChange(context_, old_ && placed_ ? LogType::kReplace : LogType::kCopy, logged_, {},
                   madeNothing ? kLogUndone : fingerprint_);
     }
 

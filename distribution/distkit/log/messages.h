@@ -38,6 +38,7 @@ constexpr Message kNotEnoughSpace = error("Not enough space on %c: drive (%lu)k"
 constexpr Message kCannotReadQueue = error("Unable to read the job from the queue (%d)");
 constexpr Message kDamagedAction = error("Action %lu is damaged");
 constexpr Message kPackageCycle = error("Package %s includes itself");
+constexpr Message kNoSuchPackage = error("Unable to find package %s");
 constexpr Message kCannotLog = error("Unable to log the backup of %s");
 constexpr Message kCannotMap = error("Unable to map drive to path %s");
 constexpr Message kCannotUnmap = warning("Unable to un-map drive from path %s");

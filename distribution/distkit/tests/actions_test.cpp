@@ -1,6 +1,7 @@
 // The copy, delete and execute actions, with searches and drive mapping.
 #include <cstdlib>
 
+#include "base/scope_exit.h"
 #include "distkit/steps.h"
 #include "job_fixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(JobTest, TheHostSeesEachBlockAndItsCancelLeavesTheOldFile) {
     EXPECT_EQ(heard, (Texts{"C:\\SRC\\*.*>C:\\W", "C:\\SRC\\A.TXT>C:\\W\\A.TXT", "32767 32767/40000",
                             "7233 40000/40000"}));
     EXPECT_EQ(job.log(),
-              (Texts{kStart, "9 C:\\W\\A.TXT", "6 File copy was canceled by the user: C:\\SRC\\A.TXT"}));
+              (Texts{kStart, "8 C:\\W\\A.TXT", "6 File copy was canceled by the user: C:\\SRC\\A.TXT"}));
     EXPECT_EQ(treeOf("C:\\W"), (Tree{{"A.TXT", "old"}}));
 }
 
@@ -232,6 +233,8 @@ TEST_F(JobTest, ASearchActsWhereItFindsTheApplication) {
     EXPECT_EQ(logOf(searching(copy, "NO.EXE", kEverywhere | SearchBlock::kMustFind)),
               Texts{"5 Unable to find file NO.EXE"});
 
+    const ScopeExit restorePath(
+        [path = std::string(textOf(getenv("PATH")))] { setenv("PATH", path.c_str(), 1); });
     setenv("PATH", "C:\\NONE;C:\\W\\1", 1);
     job.add(
         searching(replacement("", "x", "y", 0), "APP.EXE", SearchBlock::kPath | SearchBlock::kAllMatches));
@@ -307,6 +310,24 @@ TEST_F(JobTest, ProgramsGetTheirArgumentsAsWritten) {
               (Texts{"12 C:\\A B\\SETUP",
                      "7 Unable to execute C:\\W\\TEXT: Invalid .EXE file (non-Windows .EXE or invalid file)",
                      "5 Execute Failed, No File Found "}));
+}
+
+TEST_F(JobTest, AProgramStartsInItsDirectoryAndGetsHostPaths) {
+    put("C:\\SRC\\SHOW",
+        "#!/bin/sh\npwd > \"$0.DIR\"\nfor word; do printf '%s\\n' \"$word\"; done > \"$0.OUT\"\n");
+    must(setExecutable("C:\\SRC\\SHOW"));
+    setenv("GREETING", "hello  world", 1);
+    setenv("TARGET", "C:\\A B\\NEW.TXT", 1);
+    job.add(execution("C:\\SRC\\SHOW C:\\W\\X.TXT %TARGET% %GREETING% /o=C:\\Y \\\\NO\\SUCH",
+                      ExecuteAction::kWait));
+    job.add(execution("sh -c \"pwd > HERE\"", ExecuteAction::kWait));
+    EXPECT_EQ(job.run(), 0);
+    EXPECT_EQ(contentsOf("C:\\SRC\\SHOW.DIR"), must(toHostPath("C:\\SRC")).native + "\n");
+    EXPECT_EQ(contentsOf("C:\\SRC\\SHOW.OUT"),
+              join(Texts{must(toHostPath("C:\\W\\X.TXT")).native, must(toHostPath("C:\\A B\\NEW.TXT")).native,
+                         "hello  world", "/o=C:\\Y", "\\\\NO\\SUCH", ""},
+                   "\n"));
+    EXPECT_EQ(contentsOf("C:\\HERE"), must(toHostPath("C:\\")).native + "\n");
 }
 
 }  // namespace

@@ -201,7 +201,6 @@ TEST_P(RunTest, WhatHappensInAPackageCountsForTheJob) {
     put("C:\\W\\A.TXT", "old");
     job.job.Status |= kJobUndoOnError;
     const std::uint32_t outer = addPackage("OUTER"), inner = addPackage("INNER");
-    job.add(use("MISSING"));
     job.add(use("OUTER"));
     job.add(execution("NEVER"));
     job.add(use("INNER"), outer);
@@ -209,6 +208,15 @@ TEST_P(RunTest, WhatHappensInAPackageCountsForTheJob) {
     job.add(use("OUTER"), inner);
     EXPECT_EQ(run(), 270);
     EXPECT_EQ(job.log(), (Texts{kStart, "10 C:\\W\\A.TXT (001)", "5 Package OUTER includes itself", "4 "}));
+    EXPECT_EQ(treeOf("C:\\W"), (Tree{{"A.TXT", "old"}}));
+}
+
+TEST_P(RunTest, APackageThatIsGoneFailsTheJob) {
+    put("C:\\W\\A.TXT", "old");
+    job.add(use("MISSING"));
+    job.add(deletion("C:\\W\\A.TXT"));
+    EXPECT_EQ(run(), 270);
+    EXPECT_EQ(job.log(), (Texts{kStart, "5 Unable to find package MISSING"}));
     EXPECT_EQ(treeOf("C:\\W"), (Tree{{"A.TXT", "old"}}));
 }
 

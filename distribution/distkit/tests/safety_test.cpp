@@ -100,7 +100,72 @@ TEST_F(JobTest, AFileStaysWhenItsBackupCannotBeLogged) {
         TransferFile neverOpened;
         EXPECT_EQ(one->run(&neverOpened), 270);
         EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+        EXPECT_EQ(must(listDirectory("C:\\W")).size(), 1u) << "no backup that no record names";
     }
+}
+
+TEST_F(JobTest, ARecurringJobGoesOnWhenItsBackupNamesRunOut) {
+    put("C:\\SRC\\A.TXT", "new");
+    put("C:\\W\\A.TXT", "old");
+    job.copy("C:\\SRC\\A.TXT", copyTo("C:\\W"));
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(job.run(), 0);
+    put("C:\\W\\A.TXT", "changed by hand");
+    for (int number = 4; number <= 999; ++number) put(formatText("C:\\W\\A.%03d", number), "another's");
+
+    // The backups of the second and third runs held only the job's own file.
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(job.run(), 0) << join(job.log(), "\n");
+    EXPECT_EQ(contentsOf("C:\\W\\A.002"), "changed by hand");
+    EXPECT_EQ(contentsOf("C:\\W\\A.003"), "new");
+    ASSERT_EQ(job.undo(), -1);
+    EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+    EXPECT_EQ(contentsOf("C:\\W\\A.TXT.SAV"), "changed by hand");
+    EXPECT_EQ(must(listDirectory("C:\\W")).size(), 2u + 996u);
+}
+
+TEST_F(SiteTest, ADeathWhileBackupNamesAreTakenBackLosesNothing) {
+    constexpr const char* kFreshQueue = "C:\\FRESH.TDQ";
+    put("C:\\SRC\\A.TXT", "new");
+    std::optional<TestJob> job;
+    const auto withQueue = [&](auto work) {
+        const TestQueue queue;
+        if (!job) job.emplace(queue).copy("C:\\SRC\\A.TXT", copyTo("C:\\W"));
+        job->queue = queue;
+        return work();
+    };
+    withQueue([] { return 0; });
+    must(copyFile(siteQueuePath(), kFreshQueue));
+
+    for (int number = 4; number <= 999; ++number) put(formatText("C:\\W\\A.%03d", number), "another's");
+    int outcome = kKilled, nth = 0;
+    while (outcome == kKilled) {
+        SCOPED_TRACE(++nth);
+        for (const char* name : {"A.TXT", "A.001", "A.002", "A.003", "A.TXT.SAV", "A.TXT.SAV2"})
+            deleteFile(joinPath("C:\\W", name)).ignore();
+        must(copyFile(kFreshQueue, siteQueuePath()));
+        put("C:\\W\\A.TXT", "old");
+        for (int run = 0; run < 3; ++run) ASSERT_EQ(withQueue([&] { return job->run(); }), 0);
+
+        outcome = runInChild([&] {
+            return withQueue([&] {
+                injectFault(Fault::kKill, nth);
+                return job->run();
+            });
+        });
+        // A database that a death has damaged is the engine's to mend; then the job must still be undone.
+        if (TDQ_QUEUE probe = 0; TDQOPENQUEUE(siteQueuePath().c_str(), &probe) == kTdqOk)
+            TDQCLOSEQUEUE(probe);
+        else
+            ASSERT_EQ(
+                runProgram("tamrel", {"db", "rebuild", must(toHostPath(siteQueuePath())).native}).exitStatus,
+                0);
+        withQueue([&] { return job->run(); });
+        EXPECT_EQ(withQueue([&] { return job->undo(); }), -1);
+        EXPECT_EQ(contentsOf("C:\\W\\A.TXT"), "old");
+        for (int number = 4; number <= 999; ++number)
+            EXPECT_EQ(contentsOf(formatText("C:\\W\\A.%03d", number)), "another's") << number;
+    }
+    EXPECT_EQ(outcome, 0);
+    EXPECT_GT(nth, 5);
 }
 
 /// Breaks the Nth write of a job, or of its undo, for every N.

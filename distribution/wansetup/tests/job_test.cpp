@@ -180,6 +180,47 @@ TEST_F(JobTest, SitesAreScheduledAndMoreAreAddedLater) {
     EXPECT_EQ(starts(), 1u);
 }
 
+TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
+    createSites();
+    expectClick(kProductTitle, IDOK);
+    chooseMenu();
+    ui.expectDialog(kTimeTitle, [&](WindowDriver dialog) {
+        dialog.click(IDOK);
+        ui.takeMessage();
+    });
+    ASSERT_EQ(table().rowCount(), 3u);
+    install({0, 1});
+    ASSERT_EQ(job().sites, Sites{chicago});
+
+    addNewSite(zurich.id, zurich.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(
+        ui.takeMessage().text,
+        "A WAN installation of The Kit is scheduled for 11:00PM. The new sites join it, and are installed "
+        "at that time.");
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich}));
+    EXPECT_EQ(job().time, "11:00PM");
+    EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
+    EXPECT_EQ(starts(), 0u);
+    tickAt(23, 1);
+    EXPECT_EQ(starts(), 1u);
+
+    // That one is under way, so the next new site is a job of its own, to be installed now.
+    writeJob("", {});
+    addNewSite(london.id, london.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(job().sites, Sites{london});
+    EXPECT_EQ(job().time, "");
+    EXPECT_EQ(starts(), 2u);
+
+    must(writeFile(kInstaller, "junk"));
+    addNewSite(london.id, london.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "could not be started"));
+}
+
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
     const auto review = [&](std::string time, int button) {
         ui.expectDialog(kJobTitle, [=](WindowDriver dialog) {

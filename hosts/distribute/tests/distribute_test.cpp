@@ -112,6 +112,22 @@ TEST_F(DistributeTest, RunsEveryKindOfActionOnceAndUndoesThem) {
     EXPECT_EQ(runProgram("tamrel", {"job", "undo", id}).exitStatus, 1);
 }
 
+TEST_F(DistributeTest, ACleanupDeletesTheBackupsThatAJobHasKept) {
+    ASSERT_OK(writeFile("C:\\A.TXT", "old"));
+    const std::string id = add(head + "[ReplaceLine]\nFile=C:\\A.TXT\nFind=old\nText=new");
+    EXPECT_EQ(runProgram("tamrel", {"job", "cleanup", id}).exitStatus, 1);
+    tamrel({"distribute"});
+    EXPECT_EQ(textIn("C:\\A.001"), "old");
+
+    EXPECT_TRUE(contains(tamrel({"job", "cleanup", id}), "deletes the backups of job " + id + " for ALICE"));
+    EXPECT_TRUE(contains(tamrel({"job", "list", "--brief"}), ": cleanup requested"));
+    tamrel({"distribute"});
+    EXPECT_FALSE(fileExists("C:\\A.001"));
+    EXPECT_EQ(textIn("C:\\A.TXT"), "new\r\n");
+    EXPECT_FALSE(contains(tamrel({"job", "list", id}), "(backup"));
+    EXPECT_EQ(runProgram("tamrel", {"job", "cleanup", id}).exitStatus, 1);
+}
+
 TEST_F(DistributeTest, SaysWhyAJobFailedAndGoesOnToTheNext) {
     add(head + "[Execute]\nCommand=MISSING.EXE\nOptions=MustStart");
     add(head + "[Message]\nText=Second\nOptions=Print");

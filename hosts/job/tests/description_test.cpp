@@ -79,7 +79,10 @@ TEST_F(DescriptionTest, TheCommandRefusesWhatItCannotDo) {
     ASSERT_OK(SiteQueue().create());
     ASSERT_OK(writeFile("C:\\JOB.INI", kHead + "[Install]\nPackage=P"));
     EXPECT_TRUE(contains(errorsOf({"job", "add", "C:\\JOB.INI"}), "no package \"P\""));
-    EXPECT_TRUE(contains(errorsOf({"job", "undo", "4"}), "no job 4"));
+    for (const char* command : {"undo", "cleanup"}) {
+        EXPECT_TRUE(contains(errorsOf({"job", command, ""}), "Name the job by its number")) << command;
+        EXPECT_TRUE(contains(errorsOf({"job", command, "4"}), "no job 4")) << command;
+    }
     EXPECT_EQ(runProgram("tamrel", {"job", "list"}).output, "No job is queued.\n");
 }
 

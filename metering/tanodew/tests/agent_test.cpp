@@ -109,6 +109,45 @@ TEST_F(AgentTest, AStartOverTheLimitIsRefusedUntilTheHolderEnds) {
     EXPECT_EQ(metering.inUse(editor), 0);
 }
 
+TEST_F(AgentTest, AProgramHasOneNameWhicheverShareReachesIt) {
+    const std::string share = "\\\\" + Site::serverName() + "\\APPS";
+    const HostPath apps = Site::root() / "shares" / "apps";
+    ASSERT_OK(createDirectories("S:\\shares\\apps"));
+    ASSERT_OK(writeSetting(Site::networkFilePath(), "Shares", share, apps.native));
+    must(writeFile("S:\\shares\\apps\\SHEET", "#!/bin/sh\nexit 0\n"));
+    must(setExecutable("S:\\shares\\apps\\SHEET"));
+    LICENSE_REC sheet = MeteredSite::describe("Sheet", 0, kLicenseEnforced | kLicenseLogged);
+    sheet.fileName.assignCut(toLower(share + "\\sheet"));
+    metering.add(sheet);
+    metering.configure();
+    startAgent();
+    for (const std::string& path :
+         {share + "\\sheet", std::string("S:\\SHARES\\APPS\\sheet"), (apps / "SHEET").native}) {
+        EXPECT_EQ(run(path), kRefused) << path;
+        EXPECT_TRUE(contains(ui.takeMessage().text, "Sheet 1.0\n")) << path;
+    }
+}
+
+TEST_F(AgentTest, AnAgentThatEndsLeavesTheQueue) {
+    metering.modify(editor, [](LICENSE_REC& license) { license.flags |= kLicenseReservable; });
+    metering.configure();
+    startAgent();
+    ASSERT_TRUE(colleague.waitUntilPaused());
+    colleague.resume();
+    ASSERT_TRUE(colleague.waitUntilPaused());
+    EXPECT_EQ(run(), kRefused);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "you have been queued"));
+    EXPECT_EQ(metering.contexts(editor).size(), 2u);
+
+    agent.reset();
+    ASSERT_EQ(metering.contexts(editor).size(), 1u);
+    EXPECT_FALSE(metering.contexts(editor)[0].isQueued());
+    colleague.resume();
+    EXPECT_EQ(colleague.wait(), 0);
+    EXPECT_TRUE(metering.contexts(editor).empty());
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
 TEST_F(AgentTest, EachProcessGivesBackOnlyItsOwnUse) {
     startAgent();
     Process first = holdEditor(), second = holdEditor();

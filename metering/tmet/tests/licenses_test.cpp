@@ -141,6 +141,26 @@ TEST_F(LicensesTest, AFileIsMeteredByOneLicenceOnly) {
     EXPECT_EQ(cachedLicenses(), 0u);
 }
 
+TEST_F(LicensesTest, AFullPathAndADirectoryStandBesideTheBareName) {
+    metered.add("Editor", 1, kChecked);
+    openList();
+    for (const auto& [product, file] :
+         {std::pair{"Editor Site", "c:\\apps\\editor.exe"}, {"Apps", "c:\\apps"}})
+        addProduct([&](WindowDriver dialog) {
+            dialog.type(kProductEdit, product);
+            dialog.type(kFileEdit, file);
+            dialog.type(kLimitSpin, "0");
+            dialog.click(IDOK);
+            EXPECT_EQ(ui.takeMessages().size(), 0u);
+        });
+    Texts files = column("File_Name0");
+    std::ranges::sort(files);
+    EXPECT_EQ(files, (Texts{"c:\\apps", "c:\\apps\\editor.exe", "editor.exe"}));
+    EXPECT_EQ(run("PC1", "ALICE", "C:\\APPS\\EDITOR.EXE"), kLsNoLicensesAvailable);
+    EXPECT_EQ(run("PC1", "ALICE", "C:\\APPS\\SHEET.EXE"), kLsNoLicensesAvailable);
+    EXPECT_EQ(run("PC2", "BOB", "C:\\TOOLS\\EDITOR.EXE"), kLsSuccess);
+}
+
 TEST_F(LicensesTest, AHostPathAndAnAccentedNameReachTheirUsers) {
     ASSERT_OK(writeFile("C:\\TEMP\\paint", ""));
     openList();

@@ -129,6 +129,7 @@ TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
                                                          {longName.substr(0, 127), ""}};
     const LsStart start(metering.databasePath().c_str());
     ItemList cache;
+    const ScopeExit forgetCache([] { LSCACHEDONE(); });  // The library would go on reading the list.
     LSMCACHECREATEBLOB(metering.open(), &cache);
     LICENSE_REC found;
     // As the agent does, the caller that sets the cache ends it before the list goes.

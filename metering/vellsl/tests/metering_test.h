@@ -11,6 +11,12 @@ constexpr const char* kEditor = "C:\\APPS\\EDITOR.EXE";
 
 class MeteringTest : public SiteTest {
 protected:
+    /// The working configuration lives as long as the process, so a test's own would pass to the next.
+    MeteringTest() {
+        const METER_CONFIG unset{};
+        LSCONFIGSET(&unset);
+    }
+
     /// Each user sits at a workstation of their own.
     void become(const std::string& user) { site.enterWorkstation("PC-" + user, user); }
     LsGrant requestAs(const std::string& user, const std::string& program = kEditor) {

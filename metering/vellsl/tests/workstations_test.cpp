@@ -77,6 +77,30 @@ TEST_F(WorkstationsTest, FiftyShareFiveSeatsWhichTheDeadGiveBack) {
     EXPECT_EQ(metering.inUse(editor), 1);
 }
 
+TEST_F(WorkstationsTest, NoSeatWaitsForAUserWhoHasGone) {
+    const LICENSE_REC editor = metering.add("Editor", 1, kQueueing);
+    const auto queueAndGo = [&](const char* user) {
+        EXPECT_EQ(runInChild([&] { return requestAs(user).status == kLsQueued ? 0 : 1; }), 0) << user;
+    };
+    const LsGrant ann = requestAs("ANN");
+    queueAndGo("BEN");
+    EXPECT_EQ(requestAs("CAT").status, kLsQueued);
+    queueAndGo("DAN");
+    EXPECT_EQ(requestAs("EVE").status, kLsQueued);
+    EXPECT_EQ(usersOf(editor), "ANN:S BEN:Q CAT:Q DAN:Q EVE:Q");
+    EXPECT_EQ(releaseAs("ANN", ann), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "CAT:R DAN:Q EVE:Q");
+
+    // An agent that ends takes its user's reservation and places along, and the seat passes on.
+    become("CAT");
+    EXPECT_EQ(LSLEAVEQUEUES(metering.databasePath().c_str()), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "EVE:R");
+    become("EVE");
+    EXPECT_EQ(LSLEAVEQUEUES(metering.databasePath().c_str()), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "");
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
 TEST_F(WorkstationsTest, NewUsersAtOnceDoNotPassTheLimitOfTheList) {
     const LICENSE_REC editor =
         metering.add("Editor", 3, kLicenseEnforced | kLicenseAutobuild, LicensePolicy::kPerUser);

@@ -190,14 +190,14 @@ TEST_F(FileTest, AReplacementIsAllOrNothing) {
 TEST_F(FileTest, AReplacementKeepsNameModeAndLinks) {
     const HostPath hostPath = must(toHostPath(kShared));
     ASSERT_EQ(chmod(hostPath.c_str(), 0750), 0);
-    ASSERT_EQ(symlink(hostPath.c_str(), must(toHostPath("C:\\LINK")).c_str()), 0);
+    ASSERT_EQ(symlink(hostPath.c_str(), must(toHostPath("S:\\LINK")).c_str()), 0);
     ASSERT_OK(writeFile("s:\\DATA\\shared.dat", "second"));
-    ASSERT_OK(writeFile("C:\\LINK", "third"));
+    ASSERT_OK(writeFile("S:\\LINK", "third"));
 
     EXPECT_EQ(contents(), "third");
     EXPECT_EQ(filesInDirectory(), 1u);
     EXPECT_TRUE(must(fileInfo(kShared)).isExecutable);
-    EXPECT_TRUE(must(fileInfo("C:\\LINK")).isLink);
+    EXPECT_TRUE(must(fileInfo("S:\\LINK")).isLink);
 
     FileReplacement rival = must(FileReplacement::begin(kShared));
     EXPECT_EQ(rival.commitAsNew().error(), Error::kAlreadyExists);

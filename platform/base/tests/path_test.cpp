@@ -1,11 +1,16 @@
 #include "base/path.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "base/drives.h"
 #include "base/file_system.h"
 #include "base/format.h"
+#include "base/ini_file.h"
 #include "base/site.h"
+#include "base/text.h"
 #include "testing/test.h"
 
 namespace tamrel {
@@ -68,6 +73,45 @@ TEST_F(DrivesTest, NothingClimbsOutOfADriveOrShare) {
     EXPECT_EQ(toHostPath("C:\\" + std::string(kMaxPathLength, 'A')).error(), Error::kTooLong);
     EXPECT_EQ(toHostPath("Q:\\X").error(), Error::kInvalidDrive);
     EXPECT_EQ(toHostPath("\\\\NO\\SUCH\\X").error(), Error::kBadNetworkPath);
+}
+
+TEST_F(DrivesTest, NoLinkLeadsOutOfADriveOrShare) {
+    const HostPath outside = site.folder() / "outside";
+    std::filesystem::create_directories(outside.native);
+    std::ofstream((outside / "secret").native) << "secret";
+    const auto link = [](const HostPath& target, std::string_view name) {
+        ASSERT_EQ(symlink(target.c_str(), must(toHostPath(name)).c_str()), 0) << name;
+    };
+    link(outside, "C:\\OUT");
+    link(outside / "secret", "C:\\SECRET");
+    link(outside / "new", "C:\\NEW");
+    link(outside, "S:\\OUT");
+    link(must(toHostPath("C:\\TEMP")), "C:\\IN");
+    for (const char* path : {"C:\\OUT\\SECRET", "C:\\SECRET", "\\\\FSABC\\ADMIN\\OUT\\SECRET"})
+        EXPECT_EQ(readTextFile(path).error(), Error::kAccessDenied) << path;
+    for (const char* path : {"C:\\OUT\\MADE", "C:\\NEW", "S:\\OUT\\MADE", "C:\\OUT\\A\\B"})
+        EXPECT_FALSE(writeFile(path, "x").ok()) << path;
+    EXPECT_FALSE(createDirectories("C:\\OUT\\A\\B").ok());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.native), {}), 1);
+
+    ASSERT_OK(writeFile("C:\\IN\\MADE", "x"));
+    EXPECT_EQ(must(readTextFile("C:\\TEMP\\MADE")), "x");
+    EXPECT_EQ(must(readTextFile(must(pathFromArgument((outside / "secret").native)))), "secret");
+}
+
+TEST_F(DrivesTest, AFileHasOneUncNameWhicheverShareReachesIt) {
+    const HostPath inside = Site::root() / "shares" / "apps";
+    std::filesystem::create_directories((inside / "sub").native);
+    std::filesystem::create_directories((Site::root() / "shares" / "appsx").native);
+    ASSERT_OK(writeSetting(Site::networkFilePath(), "Shares", "\\\\FSABC\\APPS", inside.native));
+    ASSERT_OK(mapDrive('F', "\\\\FSABC\\APPS"));
+    ASSERT_OK(mapDrive('G', "\\\\FSABC\\ADMIN\\SHARES"));
+    for (const char* path : {"S:\\shares\\apps\\sub\\Sheet", "\\\\fsabc\\admin\\SHARES\\APPS\\sub\\Sheet",
+                             "\\\\FSABC\\APPS\\sub\\Sheet", "F:\\sub\\Sheet", "G:\\apps\\sub\\Sheet"})
+        EXPECT_EQ(toUpper(must(toClosestUncPath(path))), "\\\\FSABC\\APPS\\SUB\\SHEET") << path;
+    EXPECT_EQ(must(toClosestUncPath("S:\\shares\\appsx\\A")), "\\\\FSABC\\ADMIN\\shares\\appsx\\A");
+    EXPECT_EQ(must(toClosestUncPath("G:\\apps")), "\\\\FSABC\\APPS");
+    EXPECT_EQ(must(toUncPath("S:\\shares\\apps")), "\\\\FSABC\\ADMIN\\shares\\apps");
 }
 
 TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {

@@ -20,6 +20,8 @@ T must(Result<T> result) {
 class TempDirectory {
 public:
     TempDirectory();
+    /// The same, in the folder that the environment variable names when it is set.
+    explicit TempDirectory(const char* parentVariable);
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
     ~TempDirectory();
@@ -33,6 +35,8 @@ private:
 
 /// A site without databases, in a temporary folder. The process, and whatever it starts, works in it as
 /// the workstation "PC1" with the user "ALICE". Use "C:\..." for scratch files, and Site::dataDirectory().
+/// Workstations are kept apart from the site, in TAMREL_TEST_WORKSTATIONS when it is set, as they are on
+/// machines that share a site on a file server.
 class TestSite {
 public:
     explicit TestSite(std::string_view id = "ABC");
@@ -51,6 +55,7 @@ public:
 
 private:
     TempDirectory folder_;
+    TempDirectory workstations_{"TAMREL_TEST_WORKSTATIONS"};
     HostPath previousSite_;
     HostPath previousWorkstation_;
 };

@@ -51,6 +51,9 @@ TAMREL_API Status unmapDrive(char letter);
 
 /// The UNC form of a path on a share or a network drive; kBadNetworkPath for a local one.
 TAMREL_API Result<std::string> toUncPath(std::string_view path);
+/// The same, through the share that reaches the file most closely where shares lie inside one another, so
+/// that a file has this one name whichever drive or share reaches it.
+TAMREL_API Result<std::string> toClosestUncPath(std::string_view path);
 
 /// The process starts in the host's current directory, on Z:. Every other drive starts at its root.
 TAMREL_API char currentDrive();
