@@ -14,7 +14,7 @@ constexpr StringEntry kEntries[] = {
     entry(kTptFileError, "Unable to access the file %1."),
     entry(kTptNoStatusDialog, "Unable to show the state of the print job."),
     entry(kTptBadOwner, "The window specified to the print software does not exist."),
-    entry(kTptBadPrinter, "The WIN.INI file contains an invalid default printer specification."),
+    entry(kTptBadPrinter, "The WIN.INI file names no valid default printer."),
     entry(kTptNotSpooled, "The document was not spooled for printing."),
     entry(kTptNoBitmaps, "The printer does not accept bitmap graphics."),
     entry(kTptDocumentNameTooLong, "The document name specified to the print software is too long."),
