@@ -37,10 +37,9 @@ std::string namePartOf(const AuthorizationRow& entry) {
 /// whatever share the console's drive was on, such as the site's own share above a share of programs. Such a
 /// name still meters the program: these are the names of the same file through each share that holds the
 /// closest one.
-std::vector<std::string> widerUncNames(std::string_view name) {
+std::vector<std::string> widerUncNames(std::string_view name, const std::vector<Share>& shares) {
     if (!isUncPath(name)) return {};
     const std::string_view root = rootOf(name);
-    const std::vector<Share> shares = listShares();
     const auto closest = std::ranges::find_if(
         shares, [&](const Share& share) { return equalIgnoringCase(share.unc, normalizePath(root)); });
     if (closest == shares.end()) return {};
@@ -69,12 +68,13 @@ std::vector<std::string> namesToTry(std::string_view name) {
         if (!candidate.empty() && std::ranges::find(names, candidate) == names.end())
             names.push_back(std::move(candidate));
     };
+    const std::vector<Share> shares = isUncPath(name) ? listShares() : std::vector<Share>();
     add(std::string(name));
-    for (std::string& wider : widerUncNames(name)) add(std::move(wider));
+    for (std::string& wider : widerUncNames(name, shares)) add(std::move(wider));
     add(fileNameOf(name));
     const std::string directory = directoryOf(name);
     add(directory);
-    for (std::string& wider : widerUncNames(directory)) add(std::move(wider));
+    for (std::string& wider : widerUncNames(directory, shares)) add(std::move(wider));
     return names;
 }
 
