@@ -12,8 +12,9 @@ namespace tamrel::batchins {
 namespace {
 
 /// Leaves the sites that failed in the job, for another attempt. A job that has been changed meanwhile stays.
-Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed) {
-    if (file.read().valueOr({}) != job) return {};
+Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed,
+              const wanjob::Job& now) {
+    if (now != job) return {};
     job.time.clear();
     job.sites = std::move(failed);
     return job.sites.empty() ? file.remove() : file.write(job);
@@ -36,7 +37,7 @@ Result<std::string> runJob() {
     if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
     if (!isValidFileName(job.product.code) ||
         !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
-        TAMREL_TRY(retire(file, job, job.sites));
+        TAMREL_TRY(retire(file, job, job.sites, job));
         return Status(Error::kPathNotFound,
                       formatText("The disks of product %s are not loaded.", job.product.code));
     }
@@ -44,9 +45,13 @@ Result<std::string> runJob() {
     Wizard wizard(job);
     std::string report = job.product.description + "\n\n";
     std::vector<wanjob::JobSite> failed;
+    wanjob::Job now;
     for (std::size_t place = 0;; ++place) {
         if (place == job.sites.size()) {
-            const std::vector<wanjob::JobSite> added = sitesAddedTo(job, file.read().valueOr({}));
+            // What is read last decides whether the job is done, so that a site added after it cannot be
+            // missed.
+            now = file.read().valueOr({});
+            const std::vector<wanjob::JobSite> added = sitesAddedTo(job, now);
             if (added.empty()) break;
             job.sites.insert(job.sites.end(), added.begin(), added.end());
         }
@@ -60,7 +65,7 @@ Result<std::string> runJob() {
         report += line + '\n';
     }
     report += "\nThe log is " + job.logFile;
-    TAMREL_TRY(retire(file, job, failed));
+    TAMREL_TRY(retire(file, job, failed, now));
     if (!failed.empty()) return Status(Error::kGeneralFailure, report);
     return report;
 }
