@@ -1,5 +1,6 @@
 #include "files/file_copy.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -59,15 +60,25 @@ bool makeDirectories(DL_CONTEXT& context, const std::string& directory) {
     return true;
 }
 
-/// Hosts are told of each block as by a copy through a buffer, while the host system copies.
+/// Hosts are told of each block as by a copy through a buffer, while the host system copies many blocks in
+/// one call. A cancel then leaves a little more in the new file, which goes with it.
 bool transferInside(DL_CONTEXT& context, Source& source, File& target) {
+    constexpr std::size_t kPiece = 32 * kBlockSize;
+    std::uint64_t told = 0;
+    bool ended = false;
     while (true) {
-        const Result<std::size_t> count = copySome(source.file, target, kBlockSize);
-        if (!count ||
-            !mayGoOn(context, kDlBlockCopied, static_cast<std::uint16_t>(*count),
-                     static_cast<LPARAM>(source.file.position()), static_cast<LPARAM>(source.info.size)))
+        if (source.file.position() - told < kBlockSize && !ended) {
+            const Result<std::size_t> count = copySome(source.file, target, kPiece);
+            if (!count) return false;
+            ended = *count < kPiece;
+        }
+        const auto block =
+            static_cast<std::uint16_t>(std::min<std::uint64_t>(kBlockSize, source.file.position() - told));
+        told += block;
+        if (!mayGoOn(context, kDlBlockCopied, block, static_cast<LPARAM>(told),
+                     static_cast<LPARAM>(source.info.size)))
             return false;
-        if (*count < kBlockSize) return source.file.position() == source.info.size;
+        if (block < kBlockSize) return told == source.info.size;
     }
 }
 

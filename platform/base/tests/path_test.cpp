@@ -149,6 +149,19 @@ TEST_F(DrivesTest, KeptListingsFollowOwnChangesAndLookAgainAfterwards) {
     EXPECT_EQ(must(listDirectory("C:\\TEMP", "*.DAT")).size(), 40u);
 }
 
+TEST_F(DrivesTest, SubdirectoriesAreListedWithoutFilesOrLinks) {
+    for (const char* path : {"C:\\TREE\\b\\X", "C:\\TREE\\A\\Y", "C:\\TREE\\C.DIR\\Z", "C:\\TREE\\FILE"}) {
+        ASSERT_OK(createDirectories(directoryOf(path)));
+        ASSERT_OK(writeFile(path, ""));
+    }
+    const HostPath tree = must(toHostPath("C:\\TREE"));
+    std::filesystem::create_directory_symlink((tree / "A").native, (tree / "LINK").native);
+    std::filesystem::create_directory((tree / "caf\xC3\xA9").native);
+    EXPECT_EQ(must(listSubdirectories("C:\\TREE")), (std::vector<std::string>{"A", "b", "C.DIR", "caf\xE9"}));
+    EXPECT_EQ(must(listSubdirectories("c:\\tree", "*.DIR")), std::vector<std::string>{"C.DIR"});
+    EXPECT_EQ(listSubdirectories("C:\\NONE").error(), Error::kPathNotFound);
+}
+
 TEST_F(DrivesTest, EveryHostNameHasADosPath) {
     for (const char* name : {"plain name.txt", "caf\xC3\xA9", "\xE6\x96\x87.doc", "a\\b:c*", "\xFF\x7F"}) {
         const HostPath path = site.folder() / name;
