@@ -16,6 +16,16 @@
 namespace tamrel {
 namespace {
 
+TEST(PathTest, NormalizesSeparatorsAndDots) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\A\\B.TXT", "C:\\A\\B.TXT"}, {"C:/A//B/", "C:\\A\\B"},   {"C:\\A\\.\\..\\B", "C:\\B"},
+        {"C:\\..\\A", "C:\\A"},           {"A\\..\\..\\B", "..\\B"},  {"C:A\\.", "C:A"},
+        {"\\\\S\\V\\X\\..", "\\\\S\\V"},  {"//S/V/X", "\\\\S\\V\\X"}, {"C:\\", "C:\\"},
+        {".A\\B..", ".A\\B.."},
+    };
+    for (const auto& [path, normal] : cases) EXPECT_EQ(normalizePath(path), normal) << path;
+}
+
 TEST(PathTest, SplitsIntoDirectoryStemAndExtension) {
     const struct {
         const char *path, *directory, *stem, *extension;
