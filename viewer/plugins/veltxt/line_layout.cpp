@@ -224,6 +224,12 @@ std::string textOf(const TextLine& line) {
     return text;
 }
 
+std::size_t shownLengthOf(const TextLine& line) {
+    std::size_t length = 0;
+    for (const TextRun& run : line.runs) length += shownText(run).size();
+    return length;
+}
+
 void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
     std::size_t start = 0;
     for (const TextRun& run : line.runs) {

@@ -26,6 +26,7 @@ struct IndexRange {
 
 /// What can be searched and copied of a line. It has no more characters than the line has positions.
 std::string textOf(const TextLine& line);
+std::size_t shownLengthOf(const TextLine& line);
 /// Characters `part` of `textOf(line)` in UTF-8, each read in the character set of its run's font (the base
 /// font's for a run without one).
 void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet);

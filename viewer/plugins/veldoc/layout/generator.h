@@ -24,6 +24,8 @@ public:
 
     /// Replaces the buffer's lines by those around `position`.
     Status generate(ByteSource& source, LineRequest request, TextPosition position, bool oemText);
+    /// Hands a slice of the lines to the stream's taker, and leaves the buffer alone.
+    Status stream(ByteSource& source, TextStream& stream, bool oemText);
 
 private:
     TextPosition findStart(LineBreaker& breaker, TextPosition target, int heightBefore) const;
