@@ -14,8 +14,10 @@
 namespace tamrel::veltxt {
 namespace {
 
-/// The positions of one request for lines: a few milliseconds of plain text, tens of a formatted one.
+/// The positions of one request for lines: a few milliseconds of plain text, tens of a formatted one. A
+/// copy that nobody waits for takes longer slices, which read less of the file twice.
 constexpr std::size_t kSliceLength = 1 << 20;
+constexpr std::size_t kLongSliceLength = 16 << 20;
 /// How long a tick of a copy that goes on keeps the user's messages waiting.
 constexpr std::int64_t kTickMicroseconds = 50'000;
 constexpr std::chrono::milliseconds kTickInterval{1};
@@ -27,24 +29,6 @@ std::uint8_t baseCharSetOf(const LineSource& lines) {
     return record && record->buffer ? record->buffer->baseFont.charSet : ANSI_CHARSET;
 }
 
-/// Of the characters that the clipboard changes, eight at a time.
-bool holdsLineEnd(std::string_view text) {
-    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const auto holdsByte = [](std::uint64_t word, std::uint8_t byte) {
-        const std::uint64_t matches = word ^ (kEveryByte * byte);
-        return ((matches - kEveryByte) & ~matches & kHighBits) != 0;
-    };
-    std::size_t at = 0;
-    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (holdsByte(word, '\r') || holdsByte(word, '\n')) return true;
-    }
-    for (; at < text.size(); ++at)
-        if (text[at] == '\r' || text[at] == '\n') return true;
-    return false;
-}
-
 }  // namespace
 
 struct Copier::Job {
@@ -54,7 +38,8 @@ struct Copier::Job {
     std::uint8_t baseCharSet = ANSI_CHARSET;
     TextPosition first = 0;  ///< of the first line
     TextPosition next = 0;   ///< of the line where the copy goes on
-    std::string utf8;        ///< of a printed copy, what has not been written yet
+    std::size_t sliceLength = kSliceLength;
+    std::string utf8;  ///< of a printed copy, what has not been written yet
     std::size_t characters = 0;
     bool hasLastLine = false;
     bool failed = false;
@@ -62,13 +47,11 @@ struct Copier::Job {
 
     /// Each run's bytes are the characters of its font's character set.
     void add(const TextLine& line, IndexRange part) {
-        // A table's cells may hold line ends of their own, which the clipboard would change.
-        const bool mayChange = target && std::ranges::any_of(line.runs, [](const TextRun& run) {
-                                   return holdsLineEnd(run.text);
-                               });
         const std::size_t start = utf8.size();
+        // A table's cells may hold line ends of their own, which the clipboard would change.
+        bool mayChange = false;
         if (!part.empty()) {
-            appendUnicodeText(utf8, line, part, baseCharSet);
+            mayChange = appendUnicodeText(utf8, line, part, baseCharSet);
             characters += part.end - part.begin;
         }
         utf8.append("\r\n", 2);
@@ -159,6 +142,7 @@ void Copier::copySelection(CopyTarget* target) {
     if (target) target->taken = true;
 
     const bool atOnce = target || !IsWindowVisible(view_.window);
+    job_->sliceLength = atOnce ? kLongSliceLength : kSliceLength;
     while (copySlice() && atOnce) {
     }
     if (!job_) return;
@@ -191,7 +175,7 @@ bool Copier::copySlice() {
             job->walk(view_.lines);
         } else {
             TextStream stream{
-                .next = job->next, .budget = kSliceLength, .take = &Job::take, .context = job.get()};
+                .next = job->next, .budget = job->sliceLength, .take = &Job::take, .context = job.get()};
             const bool streamed = view_.lines.stream(stream);
             if (job_ != job) return false;
             if (!stream.streamed) {

@@ -1,6 +1,7 @@
 #include "line_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "base/character_sets.h"
@@ -29,6 +30,40 @@ std::string_view shownText(const TextRun& run) {
     std::string_view text = run.isText() ? run.text : std::string_view();
     if (run.format && run.format->tableFlags != 0 && text.ends_with(kRowEndMark)) text.remove_suffix(1);
     return text;
+}
+
+struct Scan {
+    bool ascii = true;
+    bool lineEnds = false;
+};
+
+/// Eight bytes at a time, for the text may be long.
+Scan scanText(std::string_view text) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const auto matches = [](std::uint64_t word, std::uint8_t byte) {
+        const std::uint64_t equal = word ^ (kEveryByte * byte);
+        return (equal - kEveryByte) & ~equal & kHighBits;
+    };
+    std::uint64_t high = 0;
+    std::uint64_t ends = 0;
+    const auto add = [&](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        high |= word & kHighBits;
+        ends |= matches(word, '\r') | matches(word, '\n');
+    };
+    if (text.size() < sizeof(std::uint64_t)) {
+        for (const char character : text) {
+            high |= static_cast<unsigned char>(character) & 0x80;
+            ends |= character == '\r' || character == '\n';
+        }
+    } else {
+        for (std::size_t at = 0; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t))
+            add(at);
+        add(text.size() - sizeof(std::uint64_t));  // the last bytes, again or for the first time
+    }
+    return {high == 0, ends != 0};
 }
 
 const TextFormat& formatOf(const TextRun& run) {
@@ -230,17 +265,26 @@ std::size_t shownLengthOf(const TextLine& line) {
     return length;
 }
 
-void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
+bool appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
     std::size_t start = 0;
+    bool lineEnds = false;
     for (const TextRun& run : line.runs) {
         const std::string_view text = shownText(run);
         const std::size_t begin = std::max(part.begin, start);
         const std::size_t end = std::min(part.end, start + text.size());
-        if (begin < end)
-            appendCharSetText(utf8, text.substr(begin - start, end - begin),
-                              run.font ? run.font->charSet : baseCharSet);
+        if (begin < end) {
+            const std::string_view characters = text.substr(begin - start, end - begin);
+            const Scan scan = scanText(characters);
+            lineEnds |= scan.lineEnds;
+            // ASCII is the same in every character set.
+            if (scan.ascii)
+                utf8 += characters;
+            else
+                appendCharSetText(utf8, characters, run.font ? run.font->charSet : baseCharSet);
+        }
         start += text.size();
     }
+    return lineEnds;
 }
 
 TextObject* pictureOf(const TextRun& run) {

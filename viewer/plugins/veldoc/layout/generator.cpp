@@ -73,7 +73,8 @@ Status Generator::stream(ByteSource& source, TextStream& stream, bool oemText) {
     LineBreaker breaker(text, document_.type, oemText, metrics_.widths, metrics_.lineWidth);
     std::optional<PlainTextLines> plain;
     if (PlainTextLines::canRead(document_.type, document_.pieces))
-        plain.emplace(source, text.textLength(), document_.type, oemText, metrics_.widths, breaker.limit());
+        plain.emplace(source, streamBlock_, text.textLength(), document_.type, oemText, metrics_.widths,
+                      breaker.limit());
     TextLine plainLine;
     plainLine.runs.emplace_back();
     TxtGENBUFINFO info;

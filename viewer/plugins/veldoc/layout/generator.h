@@ -40,6 +40,8 @@ private:
     /// A few of the line starts that the display has seen, at most one to each stretch of the text. Deep in
     /// a huge paragraph they let a request break the lines where the one before it did.
     std::map<TextPosition, TextPosition> landmarks_;
+    /// The file's bytes that a stream of plain text reads, kept from one slice to the next.
+    Bytes streamBlock_;
 };
 
 }  // namespace tamrel::veldoc

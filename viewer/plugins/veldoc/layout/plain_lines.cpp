@@ -24,15 +24,25 @@ bool isPrintable(std::uint8_t byte) {
 /// How many of the bytes from the start are printable ASCII, eight at a time: a byte below the first or
 /// above the last sets its high bit in the mask, and no byte before the first such one does.
 std::size_t printableLength(const std::uint8_t* bytes, std::size_t size) {
-    std::size_t length = 0;
-    for (std::uint64_t word = 0; length + sizeof word <= size; length += sizeof word) {
-        std::memcpy(&word, bytes + length, sizeof word);
+    const auto others = [&](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
         const std::uint64_t below = (word - kEveryByte * kFirstPrintable) & ~word & kHighBits;
         const std::uint64_t above = ((word + kEveryByte * (0x7F - kLastPrintable)) | word) & kHighBits;
-        if (const std::uint64_t others = below | above) return length + std::countr_zero(others) / 8;
+        return below | above;
+    };
+    if (size < sizeof(std::uint64_t)) {
+        std::size_t length = 0;
+        while (length < size && isPrintable(bytes[length])) ++length;
+        return length;
     }
-    while (length < size && isPrintable(bytes[length])) ++length;
-    return length;
+    std::size_t length = 0;
+    for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t))
+        if (const std::uint64_t found = others(length)) return length + std::countr_zero(found) / 8;
+    // The last bytes, of which those before `length` are known to be printable.
+    const std::size_t last = size - sizeof(std::uint64_t);
+    const std::uint64_t found = others(last);
+    return found ? last + std::countr_zero(found) / 8 : size;
 }
 
 }  // namespace
@@ -43,13 +53,14 @@ bool PlainTextLines::canRead(DocumentType type, const PieceTable& pieces) {
     return piece.length == pieces.textLength() && piece.filePosition == 0 && !piece.format && !piece.standIn;
 }
 
-PlainTextLines::PlainTextLines(ByteSource& source, TextPosition textLength, DocumentType type, bool oemText,
-                               const CharacterWidths& widths, int widthLimit)
+PlainTextLines::PlainTextLines(ByteSource& source, Bytes& block, TextPosition textLength, DocumentType type,
+                               bool oemText, const CharacterWidths& widths, int widthLimit)
     : source_(source),
       textLength_(textLength),
       cutsAnywhere_(type == DOCTYPE_OTHER),
       widths_(widths),
-      widthLimit_(widthLimit) {
+      widthLimit_(widthLimit),
+      block_(block) {
     using enum CharacterRule::Action;
     const CharacterRules rules(type, oemText);
     for (int byte = 0; byte < 256; ++byte) {
@@ -75,7 +86,7 @@ bool PlainTextLines::holdLineAt(TextPosition start) {
     if (start >= blockStart_ && reach <= blockStart_ + blockLength_) return true;
 
     const std::size_t wanted = std::min<std::size_t>(kBlockSize, textLength_ - start);
-    block_.resize(kBlockSize);
+    if (block_.size() < kBlockSize) block_.resize(kBlockSize);
     const Result<std::size_t> read = source_.read(start, ByteSpan(block_).first(wanted));
     status_ = read.status();
     if (!read.ok()) return false;

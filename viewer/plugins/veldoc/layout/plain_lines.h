@@ -17,7 +17,8 @@ public:
     /// Whether a document's text can be read so: plain text, as it lies in the file.
     static bool canRead(DocumentType type, const PieceTable& pieces);
 
-    PlainTextLines(ByteSource& source, TextPosition textLength, DocumentType type, bool oemText,
+    /// Reads the file into `block`, which may hold bytes of an earlier reader's.
+    PlainTextLines(ByteSource& source, Bytes& block, TextPosition textLength, DocumentType type, bool oemText,
                    const CharacterWidths& widths, int widthLimit);
 
     /// Where the line that begins at `start` ends, with its shown characters in `text`. False when the file
@@ -54,7 +55,7 @@ private:
     std::array<char, 256> shown_{};
 
     Status status_;
-    Bytes block_;
+    Bytes& block_;
     TextPosition blockStart_ = 0;
     std::size_t blockLength_ = 0;
 };
