@@ -121,8 +121,12 @@ Copier::~Copier() = default;
 
 void Copier::copySelection(CopyTarget* target) {
     cancel();
+    if (target) target->taken = true;
     const Selection& selection = view_.selection();
-    if (!selection) return MessageBeep();
+    if (!selection) {
+        if (target) target->whole = true;
+        return MessageBeep();
+    }
     const WaitCursor busy;
     try {
         const TextLine* first = view_.lines.at(selection.range().begin, LineRequest::kCopy);
@@ -139,7 +143,6 @@ void Copier::copySelection(CopyTarget* target) {
         viewer::report(view_.window, viewer::kOutOfMemory);
         return;
     }
-    if (target) target->taken = true;
 
     const bool atOnce = target || !IsWindowVisible(view_.window);
     job_->sliceLength = atOnce ? kLongSliceLength : kSliceLength;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace tamrel::veldoc {
 namespace {
@@ -63,6 +64,7 @@ PlainTextLines::PlainTextLines(ByteSource& source, Bytes& block, TextPosition te
       block_(block) {
     using enum CharacterRule::Action;
     const CharacterRules rules(type, oemText);
+    int narrowestCharacter = std::numeric_limits<int>::max();
     for (int byte = 0; byte < 256; ++byte) {
         const CharacterRule rule = rules.of(byte, false);
         shown_[byte] = rule.shown;
@@ -73,12 +75,16 @@ PlainTextLines::PlainTextLines(ByteSource& source, Bytes& block, TextPosition te
         case kBreak: kinds_[byte] = Kind::kLineEnd; break;
         default: kinds_[byte] = Kind::kOther; break;
         }
-        if (kinds_[byte] == Kind::kShown || kinds_[byte] == Kind::kBlank)
-            widestCharacter_ = std::max(widestCharacter_, widthOf(static_cast<std::uint8_t>(byte)));
+        if (kinds_[byte] == Kind::kShown || kinds_[byte] == Kind::kBlank) {
+            const int width = widthOf(static_cast<std::uint8_t>(byte));
+            widestCharacter_ = std::max(widestCharacter_, width);
+            narrowestCharacter = std::min(narrowestCharacter, width);
+        }
         const bool isItself = kinds_[byte] == (byte == ' ' ? Kind::kBlank : Kind::kShown) &&
                               static_cast<std::uint8_t>(rule.shown) == byte;
         if (isPrintable(static_cast<std::uint8_t>(byte)) && !isItself) printableAreThemselves_ = false;
     }
+    if (narrowestCharacter == widestCharacter_) sameWidth_ = widestCharacter_;
 }
 
 bool PlainTextLines::holdLineAt(TextPosition start) {
@@ -139,17 +145,18 @@ bool PlainTextLines::take(TextPosition start, std::string& text, TextPosition& e
             if (printable > 0) measure();
         }
         if (!measured && mayBeFull(1)) measure();
-        if (measured && printableAreThemselves_) {
-            // None of these can end the line, which is narrower than the limit even with them.
-            std::int64_t width = line.width;
-            std::size_t count = 0;
-            for (; at + count < span && isPrintable(bytes[at + count]); ++count) {
-                const int next = widths_[bytes[at + count]];
-                if (width + next >= widthLimit_) break;
-                width += next;
-            }
+        if (measured && printableAreThemselves_ && line.width < widthLimit_) {
+            // As many as cannot make the line as wide as the limit, however wide they are.
+            const std::int64_t room = widthLimit_ - 1 - line.width;
+            const std::size_t fits = widestCharacter_ == 0 ? span - at : room / widestCharacter_;
+            const std::size_t count = printableLength(bytes + at, std::min(span - at, fits));
             if (count > 0) {
-                line.width = width;
+                if (sameWidth_ != 0) {
+                    line.width += static_cast<std::int64_t>(count) * sameWidth_;
+                } else {
+                    for (std::size_t index = 0; index < count; ++index)
+                        line.width += widths_[bytes[at + index]];
+                }
                 takePrintable(count);
                 continue;
             }

@@ -50,6 +50,7 @@ private:
     const CharacterWidths& widths_;
     int widthLimit_;
     int widestCharacter_ = 0;
+    int sameWidth_ = 0;  ///< of every character, in a font of fixed pitch; else 0
     bool printableAreThemselves_ = true;
     std::array<Kind, 256> kinds_{};
     std::array<char, 256> shown_{};
