@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 
 #include "base/character_sets.h"
@@ -37,33 +41,37 @@ struct Scan {
     bool lineEnds = false;
 };
 
-/// Eight bytes at a time, for the text may be long.
+/// Sixteen or eight bytes at a time, for the text may be long.
 Scan scanText(std::string_view text) {
+    std::size_t at = 0;
+    bool high = false;
+    bool ends = false;
+#if defined(__SSE2__)
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i feeds = _mm_set1_epi8('\n');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        high |= _mm_movemask_epi8(block) != 0;
+        ends |= _mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, feeds))) != 0;
+    }
+#endif
     constexpr std::uint64_t kEveryByte = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     const auto matches = [](std::uint64_t word, std::uint8_t byte) {
         const std::uint64_t equal = word ^ (kEveryByte * byte);
-        return (equal - kEveryByte) & ~equal & kHighBits;
+        return ((equal - kEveryByte) & ~equal & kHighBits) != 0;
     };
-    std::uint64_t high = 0;
-    std::uint64_t ends = 0;
-    const auto add = [&](std::size_t at) {
-        std::uint64_t word = 0;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
         std::memcpy(&word, text.data() + at, sizeof word);
-        high |= word & kHighBits;
-        ends |= matches(word, '\r') | matches(word, '\n');
-    };
-    if (text.size() < sizeof(std::uint64_t)) {
-        for (const char character : text) {
-            high |= static_cast<unsigned char>(character) & 0x80;
-            ends |= character == '\r' || character == '\n';
-        }
-    } else {
-        for (std::size_t at = 0; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t))
-            add(at);
-        add(text.size() - sizeof(std::uint64_t));  // the last bytes, again or for the first time
+        high |= (word & kHighBits) != 0;
+        ends |= matches(word, '\r') || matches(word, '\n');
     }
-    return {high == 0, ends != 0};
+    for (; at < text.size(); ++at) {
+        high |= static_cast<unsigned char>(text[at]) >= 0x80;
+        ends |= text[at] == '\r' || text[at] == '\n';
+    }
+    return {!high, ends};
 }
 
 const TextFormat& formatOf(const TextRun& run) {

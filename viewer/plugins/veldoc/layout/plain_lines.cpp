@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamrel::veldoc {
 namespace {
 
@@ -22,9 +26,23 @@ bool isPrintable(std::uint8_t byte) {
     return byte >= kFirstPrintable && byte <= kLastPrintable;
 }
 
-/// How many of the bytes from the start are printable ASCII, eight at a time: a byte below the first or
-/// above the last sets its high bit in the mask, and no byte before the first such one does.
+/// How many of the bytes from the start are printable ASCII, sixteen or eight at a time. In a word, a byte
+/// below the first or above the last sets its high bit in the mask, and no byte before the first such one
+/// does.
 std::size_t printableLength(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    // Signed, bytes above 0x7F are below the first.
+    const __m128i belowFirst = _mm_set1_epi8(kFirstPrintable - 1);
+    const __m128i aboveLast = _mm_set1_epi8(kLastPrintable + 1);
+    for (; length + 16 <= size; length += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length));
+        const __m128i printable =
+            _mm_and_si128(_mm_cmpgt_epi8(block, belowFirst), _mm_cmplt_epi8(block, aboveLast));
+        if (const auto others = static_cast<std::uint16_t>(~_mm_movemask_epi8(printable)))
+            return length + std::countr_zero(others);
+    }
+#endif
     const auto others = [&](std::size_t at) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, sizeof word);
@@ -32,18 +50,10 @@ std::size_t printableLength(const std::uint8_t* bytes, std::size_t size) {
         const std::uint64_t above = ((word + kEveryByte * (0x7F - kLastPrintable)) | word) & kHighBits;
         return below | above;
     };
-    if (size < sizeof(std::uint64_t)) {
-        std::size_t length = 0;
-        while (length < size && isPrintable(bytes[length])) ++length;
-        return length;
-    }
-    std::size_t length = 0;
     for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t))
         if (const std::uint64_t found = others(length)) return length + std::countr_zero(found) / 8;
-    // The last bytes, of which those before `length` are known to be printable.
-    const std::size_t last = size - sizeof(std::uint64_t);
-    const std::uint64_t found = others(last);
-    return found ? last + std::countr_zero(found) / 8 : size;
+    while (length < size && isPrintable(bytes[length])) ++length;
+    return length;
 }
 
 }  // namespace
