@@ -44,6 +44,7 @@ void Planner::attach(std::string_view dataDirectory) {
     isCollectingNewSites_ = false;
     hasFailedToStart_ = false;
     joinedJob_ = {};
+    hasJoinedSites_ = false;
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
@@ -84,6 +85,7 @@ Status Planner::addNewSite(const JobSite& site) {
     }
     isCollectingNewSites_ = true;
     TAMREL_TRY(addSiteId(site.id));
+    if (joinsScheduledJob()) hasJoinedSites_ = true;
     return addSiteName(site.name);
 }
 
@@ -91,6 +93,7 @@ Status Planner::finishNewSites() {
     if (joinsScheduledJob()) {
         isCollectingNewSites_ = false;
         joinedJob_ = {};
+        hasJoinedSites_ = false;
         return {};
     }
     TAMREL_TRY(writeProduct());

@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "base/faults.h"
 #include "base/ini_file.h"
 #include "base/site.h"
 #include "tconapi/table_document.h"
@@ -230,6 +231,27 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     expectClick(kProductTitle, IDOK);
     send(TNL_CMD_WANSITESDONE);
     EXPECT_TRUE(contains(ui.takeMessage().text, "could not be started"));
+}
+
+TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
+    for (const char* time : {"11:00PM", "Running"}) {
+        writeJob(time, {chicago});
+        injectFault(Fault::kDiskFull, 1);
+        addNewSite(zurich.id, zurich.name);
+        EXPECT_TRUE(clearFault());
+        EXPECT_FALSE(contains(ui.takeMessage().text, "join")) << time;
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(ui.takeMessages().empty()) << time;
+        EXPECT_EQ(job().sites, Sites{chicago}) << time;
+        EXPECT_EQ(job().time, time);
+        EXPECT_EQ(starts(), 0u) << time;
+
+        // The next one that joins is told so.
+        addNewSite(london.id, london.name);
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "The new sites join it")) << time;
+        EXPECT_EQ(job().sites, (Sites{chicago, london})) << time;
+    }
 }
 
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
