@@ -68,11 +68,12 @@ Status Planner::addSiteId(std::string_view id) {
 }
 
 Status Planner::addNewSite(const JobSite& site) {
-    if (!isCollectingNewSites_) {
+    if (!joinsScheduledJob()) {
         // A job that is running has its sites still to be reached in the file, and its installer goes on
-        // to sites that are added after them; so new sites wait for it in the same way.
+        // to sites that are added after them; so new sites wait for it in the same way. New sites whose
+        // product was not chosen have no time: a file that has one now holds a job scheduled since.
         wanjob::Job waiting = file_.exists() ? file_.read().valueOr({}) : wanjob::Job{};
-        joinedJob_ = waiting.time.empty() ? wanjob::Job{} : std::move(waiting);
+        if (!waiting.time.empty()) joinedJob_ = std::move(waiting);
     }
     if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
     if ((isCollectingNewSites_ || joinsScheduledJob()) && file_.exists()) {

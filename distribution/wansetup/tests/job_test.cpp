@@ -254,6 +254,23 @@ TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
     }
 }
 
+TEST_F(JobTest, NewSitesJoinAJobScheduledSinceTheirProductWasNotChosen) {
+    addNewSite(chicago.id, chicago.name);
+    expectClick(kProductTitle, IDCANCEL);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(starts(), 0u);
+
+    // Meanwhile that job has been scheduled, at this console or at another.
+    writeJob("11:00PM", {chicago});
+    addNewSite(zurich.id, zurich.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "is scheduled for 11:00PM"));
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich}));
+    EXPECT_EQ(job().time, "11:00PM");
+    EXPECT_EQ(job().product.code, "OLD");
+    EXPECT_EQ(starts(), 0u);
+}
+
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
     const auto review = [&](std::string time, int button) {
         ui.expectDialog(kJobTitle, [=](WindowDriver dialog) {
