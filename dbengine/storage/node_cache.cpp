@@ -5,51 +5,101 @@
 namespace tamrel::dbengine {
 namespace {
 
-constexpr int kLeafChances = 1;
-/// An index node serves the searches for all the leaves below it.
-constexpr int kIndexNodeChances = 32;
+constexpr std::uint64_t kIndexNode = std::uint64_t{1} << 63;
+constexpr int kUseShift = 40;
+constexpr std::uint64_t kLastUse = (std::uint64_t{1} << kUseShift) - 1;
+constexpr std::uint64_t kMostUses = (kIndexNode >> kUseShift) - 1;
+/// Uses of index nodes between two halvings of their counts, so that what a tree no longer needs goes.
+constexpr std::uint32_t kAgingPeriod = 2048;
+
+bool isLeafRank(std::uint64_t rank) {
+    return (rank & kIndexNode) == 0;
+}
+
+std::uint64_t usesOf(std::uint64_t rank) {
+    return (rank & ~kIndexNode) >> kUseShift;
+}
+
+/// The leaves that stay whatever the index nodes need.
+std::size_t leafShare(std::size_t capacity) {
+    constexpr std::size_t kLeastLeaves = 2;
+    return std::max(kLeastLeaves, capacity / 16);
+}
 
 }  // namespace
 
 CachedNode* NodeCache::find(NodeNumber number) {
     const Bucket& bucket = bucketOf(number);
     if (bucket.number == kNoNode) return nullptr;
-    Frame& frame = frames_[bucket.frame];
-    if (frame.chances <= kLeafChances) frame.node->prefetch();  // index nodes in use are at hand anyway
-    frame.chances = frame.node->isLeaf() ? kLeafChances : kIndexNodeChances;
-    return frame.node.get();
+    CachedNode* node = frames_[bucket.frame].get();
+    if (isLeafRank(ranks_[bucket.frame])) node->prefetch();  // index nodes in use are at hand anyway
+    return node;
 }
 
 CachedNode& NodeCache::add(NodeNumber number) {
     if (2 * size_ >= table_.size()) growTable();
-    if (size_ == frames_.size()) frames_.emplace_back();
+    if (size_ == frames_.size()) {
+        frames_.push_back(std::make_unique<CachedNode>());
+        ranks_.push_back(0);
+    }
     bucketOf(number) = {number, size_};
-    Frame& frame = frames_[size_++];
-    frame.chances = 0;
-    CachedNode& node = *frame.node;
+    CachedNode& node = *frames_[size_];
+    node.frame = size_++;
     node.number = number;
     node.changed = node.newlyTaken = node.gaveEntries = false;
+    ranks_[node.frame] = 0;
+    ++leaves_;
     return node;
 }
 
-CachedNode& NodeCache::victim() {
-    assert(size_ > 0);
-    for (;;) {
-        if (++hand_ >= size_) hand_ = 0;
-        Frame& frame = frames_[hand_];
-        if (frame.chances == 0) return *frame.node;
-        --frame.chances;
+void NodeCache::use(CachedNode& node) {
+    std::uint64_t& rank = ranks_[node.frame];
+    const bool wasLeaf = isLeafRank(rank);
+    const std::uint64_t now = ++clock_ & kLastUse;
+    if (node.level <= 0) {
+        rank = now;
+        leaves_ += !wasLeaf;
+        return;
     }
+    const std::uint64_t uses = wasLeaf ? 1 : std::min(usesOf(rank) + 1, kMostUses);
+    // Of those used as often, the one used last goes first. A walk that passes more index nodes in turn
+    // than the cache holds then finds those that stayed, where the one used longest ago would always be the
+    // one that it needs next.
+    rank = kIndexNode | uses << kUseShift | (kLastUse - now);
+    leaves_ -= wasLeaf;
+    if (++untilAging_ == kAgingPeriod) age();
+}
+
+CachedNode& NodeCache::victim(std::size_t capacity) {
+    assert(size_ > 0);
+    // The least rank goes. While leaves have no more than their share, index nodes rank below them.
+    const std::uint64_t flip = leaves_ > leafShare(capacity) || leaves_ == size_ ? 0 : kIndexNode;
+    std::uint32_t chosen = 0;
+    std::uint64_t least = ranks_[0] ^ flip;
+    for (std::uint32_t frame = 1; frame < size_; ++frame) {
+        const std::uint64_t rank = ranks_[frame] ^ flip;
+        if (rank < least) {
+            least = rank;
+            chosen = frame;
+        }
+    }
+    return *frames_[chosen];
 }
 
 void NodeCache::drop(NodeNumber number) {
     Bucket& bucket = bucketOf(number);
-    assert(bucket.number == number && !frames_[bucket.frame].node->changed);
-    // The newest node fills the frame. After victim() that is just behind the hand, a whole round away.
-    Frame& newest = frames_[--size_];
-    bucketOf(newest.node->number).frame = bucket.frame;
-    std::swap(frames_[bucket.frame], newest);
-    frames_[size_].node->prefetch();  // for the next add()
+    assert(bucket.number == number && !frames_[bucket.frame]->changed);
+    const std::uint32_t frame = bucket.frame;
+    leaves_ -= isLeafRank(ranks_[frame]);
+    // The newest node fills the frame.
+    const std::uint32_t newest = --size_;
+    if (frame != newest) {
+        bucketOf(frames_[newest]->number).frame = frame;
+        std::swap(frames_[frame], frames_[newest]);
+        ranks_[frame] = ranks_[newest];
+        frames_[frame]->frame = frame;
+    }
+    frames_[newest]->prefetch();  // for the next add()
     bucket = {};
     // Those behind the gap may have been pushed past it, and have to find their places again.
     const std::size_t mask = table_.size() - 1;
@@ -61,7 +111,7 @@ void NodeCache::drop(NodeNumber number) {
 }
 
 void NodeCache::clear() {
-    size_ = 0;
+    size_ = leaves_ = 0;
     std::ranges::fill(table_, Bucket{});
     changed_.clear();
 }
@@ -88,8 +138,16 @@ NodeCache::Bucket& NodeCache::bucketOf(NodeNumber number) {
 void NodeCache::growTable() {
     table_.assign(2 * table_.size(), {});
     for (std::uint32_t frame = 0; frame < size_; ++frame) {
-        const NodeNumber number = frames_[frame].node->number;
+        const NodeNumber number = frames_[frame]->number;
         bucketOf(number) = {number, frame};
+    }
+}
+
+void NodeCache::age() {
+    untilAging_ = 0;
+    for (std::uint32_t frame = 0; frame < size_; ++frame) {
+        std::uint64_t& rank = ranks_[frame];
+        if (!isLeafRank(rank)) rank = kIndexNode | (usesOf(rank) / 2) << kUseShift | (rank & kLastUse);
     }
 }
 
