@@ -6,9 +6,10 @@ namespace tamrel::dbengine {
 namespace {
 
 constexpr std::uint64_t kIndexNode = std::uint64_t{1} << 63;
+constexpr std::uint64_t kChanged = std::uint64_t{1} << 62;
 constexpr int kUseShift = 40;
 constexpr std::uint64_t kLastUse = (std::uint64_t{1} << kUseShift) - 1;
-constexpr std::uint64_t kMostUses = (kIndexNode >> kUseShift) - 1;
+constexpr std::uint64_t kMostUses = (kChanged >> kUseShift) - 1;
 /// Uses of index nodes between two halvings of their counts, so that what a tree no longer needs goes.
 constexpr std::uint32_t kAgingPeriod = 2048;
 
@@ -17,10 +18,10 @@ bool isLeafRank(std::uint64_t rank) {
 }
 
 std::uint64_t usesOf(std::uint64_t rank) {
-    return (rank & ~kIndexNode) >> kUseShift;
+    return (rank & ~(kIndexNode | kChanged)) >> kUseShift;
 }
 
-/// The leaves that stay whatever the index nodes need.
+/// The unchanged leaves that stay whatever the index nodes need.
 std::size_t leafShare(std::size_t capacity) {
     constexpr std::size_t kLeastLeaves = 2;
     return std::max(kLeastLeaves, capacity / 16);
@@ -48,38 +49,46 @@ CachedNode& NodeCache::add(NodeNumber number) {
     node.number = number;
     node.changed = node.newlyTaken = node.gaveEntries = false;
     ranks_[node.frame] = 0;
-    ++leaves_;
     return node;
 }
 
 void NodeCache::use(CachedNode& node) {
     std::uint64_t& rank = ranks_[node.frame];
-    const bool wasLeaf = isLeafRank(rank);
+    const std::uint64_t changed = rank & kChanged;
     const std::uint64_t now = ++clock_ & kLastUse;
     if (node.level <= 0) {
-        rank = now;
-        leaves_ += !wasLeaf;
+        rank = changed | now;
         return;
     }
-    const std::uint64_t uses = wasLeaf ? 1 : std::min(usesOf(rank) + 1, kMostUses);
+    const std::uint64_t uses = isLeafRank(rank) ? 1 : std::min(usesOf(rank) + 1, kMostUses);
     // Of those used as often, the one used last goes first. A walk that passes more index nodes in turn
     // than the cache holds then finds those that stayed, where the one used longest ago would always be the
     // one that it needs next.
-    rank = kIndexNode | uses << kUseShift | (kLastUse - now);
-    leaves_ -= wasLeaf;
+    rank = kIndexNode | changed | uses << kUseShift | (kLastUse - now);
     if (++untilAging_ == kAgingPeriod) age();
 }
 
 CachedNode& NodeCache::victim(std::size_t capacity) {
     assert(size_ > 0);
-    // The least rank goes. While leaves have no more than their share, index nodes rank below them.
-    const std::uint64_t flip = leaves_ > leafShare(capacity) || leaves_ == size_ ? 0 : kIndexNode;
+    // Unchanged leaves beyond their share go first. Changed ones stay until they fill a quarter of the cache,
+    // since writing one writes all, and a leaf that takes a run of adds would otherwise be written for each.
+    enum Kind : std::uint64_t { kUnchangedLeaf, kChangedLeaf, kIndex };
+    const auto kindOf = [](std::uint64_t rank) {
+        return isLeafRank(rank) ? (rank & kChanged ? kChangedLeaf : kUnchangedLeaf) : kIndex;
+    };
+    std::size_t counts[3] = {};
+    for (std::uint32_t frame = 0; frame < size_; ++frame) ++counts[kindOf(ranks_[frame])];
+    const Kind wanted = counts[kUnchangedLeaf] > leafShare(capacity) ? kUnchangedLeaf
+                        : counts[kChangedLeaf] > capacity / 4        ? kChangedLeaf
+                        : counts[kIndex] > 0                         ? kIndex
+                        : counts[kUnchangedLeaf] > 0                 ? kUnchangedLeaf
+                                                                     : kChangedLeaf;
     std::uint32_t chosen = 0;
-    std::uint64_t least = ranks_[0] ^ flip;
-    for (std::uint32_t frame = 1; frame < size_; ++frame) {
-        const std::uint64_t rank = ranks_[frame] ^ flip;
-        if (rank < least) {
-            least = rank;
+    std::uint64_t least = ~std::uint64_t{0};
+    for (std::uint32_t frame = 0; frame < size_; ++frame) {
+        const std::uint64_t rank = ranks_[frame];
+        if (kindOf(rank) == wanted && (rank & ~(kIndexNode | kChanged)) < least) {
+            least = rank & ~(kIndexNode | kChanged);
             chosen = frame;
         }
     }
@@ -90,7 +99,6 @@ void NodeCache::drop(NodeNumber number) {
     Bucket& bucket = bucketOf(number);
     assert(bucket.number == number && !frames_[bucket.frame]->changed);
     const std::uint32_t frame = bucket.frame;
-    leaves_ -= isLeafRank(ranks_[frame]);
     // The newest node fills the frame.
     const std::uint32_t newest = --size_;
     if (frame != newest) {
@@ -111,19 +119,23 @@ void NodeCache::drop(NodeNumber number) {
 }
 
 void NodeCache::clear() {
-    size_ = leaves_ = 0;
+    size_ = 0;
     std::ranges::fill(table_, Bucket{});
     changed_.clear();
 }
 
 void NodeCache::markChanged(CachedNode& node) {
     if (!std::exchange(node.changed, true)) changed_.push_back(&node);
+    ranks_[node.frame] |= kChanged;
 }
 
 std::vector<CachedNode*> NodeCache::takeChanges() {
     std::ranges::sort(changed_, {},
                       [](const CachedNode* node) { return std::pair(!node->newlyTaken, node->number); });
-    for (CachedNode* node : changed_) node->changed = node->newlyTaken = node->gaveEntries = false;
+    for (CachedNode* node : changed_) {
+        node->changed = node->newlyTaken = node->gaveEntries = false;
+        ranks_[node->frame] &= ~kChanged;
+    }
     return std::exchange(changed_, {});
 }
 
@@ -147,7 +159,8 @@ void NodeCache::age() {
     untilAging_ = 0;
     for (std::uint32_t frame = 0; frame < size_; ++frame) {
         std::uint64_t& rank = ranks_[frame];
-        if (!isLeafRank(rank)) rank = kIndexNode | (usesOf(rank) / 2) << kUseShift | (rank & kLastUse);
+        if (!isLeafRank(rank))
+            rank = kIndexNode | (rank & kChanged) | (usesOf(rank) / 2) << kUseShift | (rank & kLastUse);
     }
 }
 

@@ -21,7 +21,8 @@ struct CachedNode : Node {
 /// while; beyond those a leaf goes before any index node, since a search goes through the same few index
 /// nodes on its way to any of many leaves. Among index nodes the one used least of late goes, so that the
 /// nodes high in a tree, and those of a small tree that every search passes, outlast those of a large tree
-/// that each search passes only one of. A scan of many leaves therefore evicts no index node.
+/// that each search passes only one of. A scan of many leaves therefore evicts no index node. Changed leaves
+/// stay longer than the others, up to a quarter of the cache, because dropping one means writing them all.
 class NodeCache {
 public:
     std::size_t size() const { return size_; }
@@ -56,10 +57,10 @@ private:
 
     std::vector<std::unique_ptr<CachedNode>> frames_;  // the first size_ are in use
     // By frame, the order in which they go: a leaf's last use, or an index node's uses of late and its last
-    // use above kIndexNode. Apart from the nodes, so that the choice touches no node.
+    // use, with marks for index nodes and changed nodes. Apart from the nodes, so that the choice touches
+    // no node.
     std::vector<std::uint64_t> ranks_;
     std::uint32_t size_ = 0;
-    std::uint32_t leaves_ = 0;  ///< Frames ranked as leaves, new ones included.
     std::uint64_t clock_ = 0;
     std::uint32_t untilAging_ = 0;
     // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth

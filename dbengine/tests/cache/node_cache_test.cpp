@@ -17,7 +17,14 @@ protected:
         CachedNode* node = cache_.find(number);
         const bool hit = node != nullptr;
         if (!hit) {
-            while (cache_.size() >= kCapacity) cache_.drop(cache_.victim(kCapacity).number);
+            while (cache_.size() >= kCapacity) {
+                const CachedNode& victim = cache_.victim(kCapacity);
+                if (victim.changed) {
+                    cache_.takeChanges();  // as they are written
+                    ++writes_;
+                }
+                cache_.drop(victim.number);
+            }
             node = &cache_.add(number);
             node->level = level;
         }
@@ -28,6 +35,7 @@ protected:
     bool holds(NodeNumber number) { return cache_.find(number) != nullptr; }
 
     NodeCache cache_;
+    int writes_ = 0;
 };
 
 TEST_F(NodeCacheTest, AStreamOfLeavesEvictsNoIndexNodeAndKeepsTheLeavesUsedLast) {
@@ -66,6 +74,36 @@ TEST_F(NodeCacheTest, WhatATreeNoLongerNeedsMakesRoomInTime) {
     int held = 0;
     for (NodeNumber now = 1000; now < 1090; ++now) held += holds(now);
     EXPECT_EQ(held, 90);
+}
+
+TEST_F(NodeCacheTest, ChangedLeavesWaitForTheirWriteWhileTheyFillLessThanAQuarterOfTheCache) {
+    const auto changeLeaves = [&](NodeNumber first, NodeNumber end) {
+        for (NodeNumber leaf = first; leaf < end; ++leaf) {
+            read(leaf, 0);
+            cache_.markChanged(*cache_.find(leaf));
+        }
+    };
+    const auto held = [&](NodeNumber first, NodeNumber end) {
+        int count = 0;
+        for (NodeNumber number = first; number < end; ++number) count += holds(number);
+        return count;
+    };
+    for (NodeNumber index = 0; index < 60; ++index) read(index, 1);
+    changeLeaves(1000, 1020);
+    for (NodeNumber leaf = 5000; leaf < 6000; ++leaf) read(leaf, 0);
+    EXPECT_EQ(held(1000, 1020), 20);
+    EXPECT_EQ(held(0, 60), 60);
+
+    // Once written they are leaves like any other.
+    cache_.takeChanges();
+    for (NodeNumber leaf = 6000; leaf < 7000; ++leaf) read(leaf, 0);
+    EXPECT_EQ(held(1000, 1020), 0);
+
+    // Beyond a quarter they are written, and the index nodes stay.
+    EXPECT_EQ(writes_, 0);
+    changeLeaves(2000, 2000 + kCapacity / 2);
+    EXPECT_GT(writes_, 0);
+    EXPECT_EQ(held(0, 60), 60);
 }
 
 TEST_F(NodeCacheTest, ADroppedNodeLeavesTheOthersFindable) {
