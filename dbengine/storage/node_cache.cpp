@@ -5,20 +5,21 @@
 namespace tamrel::dbengine {
 namespace {
 
-constexpr std::uint64_t kIndexNode = std::uint64_t{1} << 63;
-constexpr std::uint64_t kChanged = std::uint64_t{1} << 62;
+// A rank's two top bits give its kind, and the rest orders the frames of one kind.
+constexpr int kKindShift = 62;
+constexpr std::uint64_t kKind = std::uint64_t{3} << kKindShift;
 constexpr int kUseShift = 40;
 constexpr std::uint64_t kLastUse = (std::uint64_t{1} << kUseShift) - 1;
-constexpr std::uint64_t kMostUses = (kChanged >> kUseShift) - 1;
+constexpr std::uint64_t kMostUses = (std::uint64_t{1} << (kKindShift - kUseShift)) - 1;
 /// Uses of index nodes between two halvings of their counts, so that what a tree no longer needs goes.
 constexpr std::uint32_t kAgingPeriod = 2048;
 
-bool isLeafRank(std::uint64_t rank) {
-    return (rank & kIndexNode) == 0;
+std::uint64_t kindOf(std::uint64_t rank) {
+    return rank >> kKindShift;
 }
 
 std::uint64_t usesOf(std::uint64_t rank) {
-    return (rank & ~(kIndexNode | kChanged)) >> kUseShift;
+    return (rank & ~kKind) >> kUseShift;
 }
 
 /// The unchanged leaves that stay whatever the index nodes need.
@@ -33,7 +34,8 @@ CachedNode* NodeCache::find(NodeNumber number) {
     const Bucket& bucket = bucketOf(number);
     if (bucket.number == kNoNode) return nullptr;
     CachedNode* node = frames_[bucket.frame].get();
-    if (isLeafRank(ranks_[bucket.frame])) node->prefetch();  // index nodes in use are at hand anyway
+    if (kindOf(ranks_[bucket.frame]) != kIndexNode)
+        node->prefetch();  // index nodes in use are at hand anyway
     return node;
 }
 
@@ -49,22 +51,22 @@ CachedNode& NodeCache::add(NodeNumber number) {
     node.number = number;
     node.changed = node.newlyTaken = node.gaveEntries = false;
     ranks_[node.frame] = 0;
+    ++kinds_[kUnchangedLeaf];
     return node;
 }
 
 void NodeCache::use(CachedNode& node) {
-    std::uint64_t& rank = ranks_[node.frame];
-    const std::uint64_t changed = rank & kChanged;
+    const std::uint64_t rank = ranks_[node.frame];
     const std::uint64_t now = ++clock_ & kLastUse;
     if (node.level <= 0) {
-        rank = changed | now;
+        rerank(node.frame, std::uint64_t{node.changed ? kChangedLeaf : kUnchangedLeaf} << kKindShift | now);
         return;
     }
-    const std::uint64_t uses = isLeafRank(rank) ? 1 : std::min(usesOf(rank) + 1, kMostUses);
+    const std::uint64_t uses = kindOf(rank) == kIndexNode ? std::min(usesOf(rank) + 1, kMostUses) : 1;
     // Of those used as often, the one used last goes first. A walk that passes more index nodes in turn
     // than the cache holds then finds those that stayed, where the one used longest ago would always be the
     // one that it needs next.
-    rank = kIndexNode | changed | uses << kUseShift | (kLastUse - now);
+    rerank(node.frame, std::uint64_t{kIndexNode} << kKindShift | uses << kUseShift | (kLastUse - now));
     if (++untilAging_ == kAgingPeriod) age();
 }
 
@@ -72,33 +74,38 @@ CachedNode& NodeCache::victim(std::size_t capacity) {
     assert(size_ > 0);
     // Unchanged leaves beyond their share go first. Changed ones stay until they fill a quarter of the cache,
     // since writing one writes all, and a leaf that takes a run of adds would otherwise be written for each.
-    enum Kind : std::uint64_t { kUnchangedLeaf, kChangedLeaf, kIndex };
-    const auto kindOf = [](std::uint64_t rank) {
-        return isLeafRank(rank) ? (rank & kChanged ? kChangedLeaf : kUnchangedLeaf) : kIndex;
-    };
-    std::size_t counts[3] = {};
-    for (std::uint32_t frame = 0; frame < size_; ++frame) ++counts[kindOf(ranks_[frame])];
-    const Kind wanted = counts[kUnchangedLeaf] > leafShare(capacity) ? kUnchangedLeaf
-                        : counts[kChangedLeaf] > capacity / 4        ? kChangedLeaf
-                        : counts[kIndex] > 0                         ? kIndex
-                        : counts[kUnchangedLeaf] > 0                 ? kUnchangedLeaf
+    const Kind wanted = kinds_[kUnchangedLeaf] > leafShare(capacity) ? kUnchangedLeaf
+                        : kinds_[kChangedLeaf] > capacity / 4        ? kChangedLeaf
+                        : kinds_[kIndexNode] > 0                     ? kIndexNode
+                        : kinds_[kUnchangedLeaf] > 0                 ? kUnchangedLeaf
                                                                      : kChangedLeaf;
+    // The wanted kind becomes the least one; the others keep a kind above it.
+    const std::uint64_t flip = std::uint64_t{wanted} << kKindShift;
     std::uint32_t chosen = 0;
-    std::uint64_t least = ~std::uint64_t{0};
-    for (std::uint32_t frame = 0; frame < size_; ++frame) {
-        const std::uint64_t rank = ranks_[frame];
-        if (kindOf(rank) == wanted && (rank & ~(kIndexNode | kChanged)) < least) {
-            least = rank & ~(kIndexNode | kChanged);
-            chosen = frame;
-        }
+    std::uint64_t least = ranks_[0] ^ flip;
+    for (std::uint32_t frame = 1; frame < size_; ++frame) {
+        const std::uint64_t rank = ranks_[frame] ^ flip;
+        chosen = rank < least ? frame : chosen;
+        least = std::min(least, rank);
     }
     return *frames_[chosen];
+}
+
+void NodeCache::dropLeaves(std::size_t capacity) {
+    std::vector<std::pair<std::uint64_t, NodeNumber>> leaves;
+    for (std::uint32_t frame = 0; frame < size_; ++frame)
+        if (kindOf(ranks_[frame]) == kUnchangedLeaf)
+            leaves.emplace_back(ranks_[frame], frames_[frame]->number);
+    const std::size_t kept = std::min(leafShare(capacity), leaves.size());
+    std::ranges::nth_element(leaves, leaves.end() - kept);
+    for (auto leaf = leaves.begin(); leaf != leaves.end() - kept; ++leaf) drop(leaf->second);
 }
 
 void NodeCache::drop(NodeNumber number) {
     Bucket& bucket = bucketOf(number);
     assert(bucket.number == number && !frames_[bucket.frame]->changed);
     const std::uint32_t frame = bucket.frame;
+    --kinds_[kindOf(ranks_[frame])];
     // The newest node fills the frame.
     const std::uint32_t newest = --size_;
     if (frame != newest) {
@@ -120,13 +127,16 @@ void NodeCache::drop(NodeNumber number) {
 
 void NodeCache::clear() {
     size_ = 0;
+    std::ranges::fill(kinds_, 0);
     std::ranges::fill(table_, Bucket{});
     changed_.clear();
 }
 
 void NodeCache::markChanged(CachedNode& node) {
-    if (!std::exchange(node.changed, true)) changed_.push_back(&node);
-    ranks_[node.frame] |= kChanged;
+    if (std::exchange(node.changed, true)) return;
+    changed_.push_back(&node);
+    if (kindOf(ranks_[node.frame]) == kUnchangedLeaf)
+        rerank(node.frame, ranks_[node.frame] | std::uint64_t{kChangedLeaf} << kKindShift);
 }
 
 std::vector<CachedNode*> NodeCache::takeChanges() {
@@ -134,7 +144,7 @@ std::vector<CachedNode*> NodeCache::takeChanges() {
                       [](const CachedNode* node) { return std::pair(!node->newlyTaken, node->number); });
     for (CachedNode* node : changed_) {
         node->changed = node->newlyTaken = node->gaveEntries = false;
-        ranks_[node->frame] &= ~kChanged;
+        if (kindOf(ranks_[node->frame]) == kChangedLeaf) rerank(node->frame, ranks_[node->frame] & ~kKind);
     }
     return std::exchange(changed_, {});
 }
@@ -155,12 +165,17 @@ void NodeCache::growTable() {
     }
 }
 
+void NodeCache::rerank(std::uint32_t frame, std::uint64_t rank) {
+    --kinds_[kindOf(ranks_[frame])];
+    ++kinds_[kindOf(rank)];
+    ranks_[frame] = rank;
+}
+
 void NodeCache::age() {
     untilAging_ = 0;
     for (std::uint32_t frame = 0; frame < size_; ++frame) {
         std::uint64_t& rank = ranks_[frame];
-        if (!isLeafRank(rank))
-            rank = kIndexNode | (rank & kChanged) | (usesOf(rank) / 2) << kUseShift | (rank & kLastUse);
+        if (kindOf(rank) == kIndexNode) rank = (rank & (kKind | kLastUse)) | (usesOf(rank) / 2) << kUseShift;
     }
 }
 

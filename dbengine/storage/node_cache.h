@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     void use(CachedNode& node);
     /// The node to drop next, to bring the cache down towards `capacity` nodes.
     CachedNode& victim(std::size_t capacity);
+    /// Drops the unchanged leaves but those that a cache of `capacity` nodes keeps whatever else it holds.
+    /// For a cache that a long bracket has grown far beyond its size, where a victim() for each would take
+    /// long.
+    void dropLeaves(std::size_t capacity);
     void drop(NodeNumber number);
     void clear();
 
@@ -45,6 +50,7 @@ public:
     std::vector<CachedNode*> takeChanges();
 
 private:
+    enum Kind { kUnchangedLeaf, kChangedLeaf, kIndexNode, kKinds };
     struct Bucket {
         NodeNumber number = kNoNode;
         std::uint32_t frame = 0;
@@ -53,14 +59,15 @@ private:
     /// The bucket that holds the number, or else the empty one where it belongs.
     Bucket& bucketOf(NodeNumber number);
     void growTable();
+    void rerank(std::uint32_t frame, std::uint64_t rank);
     void age();
 
     std::vector<std::unique_ptr<CachedNode>> frames_;  // the first size_ are in use
-    // By frame, the order in which they go: a leaf's last use, or an index node's uses of late and its last
-    // use, with marks for index nodes and changed nodes. Apart from the nodes, so that the choice touches
-    // no node.
+    // By frame, the order in which they go: the kind, then a leaf's last use, or an index node's uses of late
+    // and its last use. Apart from the nodes, so that the choice touches no node.
     std::vector<std::uint64_t> ranks_;
     std::uint32_t size_ = 0;
+    std::array<std::uint32_t, kKinds> kinds_{};  ///< Frames of each kind, new ones as unchanged leaves.
     std::uint64_t clock_ = 0;
     std::uint32_t untilAging_ = 0;
     // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth

@@ -310,6 +310,9 @@ DbStatus Pager::prepare() {
 
 DbStatus Pager::evict() {
     while (cache_.size() > cacheSize) {
+        // The leaves that a long bracket has passed go all at once.
+        if (cache_.size() > 2 * cacheSize) cache_.dropLeaves(cacheSize);
+        if (cache_.size() <= cacheSize) break;
         const CachedNode& victim = cache_.victim(cacheSize);
         if (victim.changed) DB_TRY(flush());
         cache_.drop(victim.number);

@@ -106,6 +106,26 @@ TEST_F(NodeCacheTest, ChangedLeavesWaitForTheirWriteWhileTheyFillLessThanAQuarte
     EXPECT_EQ(held(0, 60), 60);
 }
 
+TEST_F(NodeCacheTest, WhatALongBracketPassedGoesAtOnceButForTheNodesThatAreWorthKeeping) {
+    for (NodeNumber index = 0; index < 50; ++index) read(index, 1);
+    for (NodeNumber leaf = 1000; leaf < 1010; ++leaf) {
+        read(leaf, 0);
+        cache_.markChanged(*cache_.find(leaf));
+    }
+    // No eviction inside the bracket.
+    for (NodeNumber leaf = 2000; leaf < 12000; ++leaf) {
+        CachedNode& node = cache_.add(leaf);
+        node.level = 0;
+        cache_.use(node);
+    }
+    cache_.dropLeaves(kCapacity);
+    EXPECT_EQ(cache_.size(), 50 + 10 + kCapacity / 16);
+    for (NodeNumber index = 0; index < 50; ++index) EXPECT_TRUE(holds(index)) << index;
+    for (NodeNumber leaf = 1000; leaf < 1010; ++leaf) EXPECT_TRUE(holds(leaf)) << leaf;
+    EXPECT_TRUE(holds(11999));
+    EXPECT_FALSE(holds(11000));
+}
+
 TEST_F(NodeCacheTest, ADroppedNodeLeavesTheOthersFindable) {
     std::set<NodeNumber> kept;
     for (NodeNumber number = 0; number < 300; number += 3) {
