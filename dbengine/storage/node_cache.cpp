@@ -44,6 +44,7 @@ CachedNode& NodeCache::add(NodeNumber number) {
     if (size_ == frames_.size()) {
         frames_.push_back(std::make_unique<CachedNode>());
         ranks_.push_back(0);
+        placeAmongLeaves_.push_back(0);
     }
     bucketOf(number) = {number, size_};
     CachedNode& node = *frames_[size_];
@@ -52,6 +53,7 @@ CachedNode& NodeCache::add(NodeNumber number) {
     node.changed = node.newlyTaken = node.gaveEntries = false;
     ranks_[node.frame] = 0;
     ++kinds_[kUnchangedLeaf];
+    enterLeaf(node.frame);
     return node;
 }
 
@@ -79,6 +81,13 @@ CachedNode& NodeCache::victim(std::size_t capacity) {
                         : kinds_[kIndexNode] > 0                     ? kIndexNode
                         : kinds_[kUnchangedLeaf] > 0                 ? kUnchangedLeaf
                                                                      : kChangedLeaf;
+    if (wanted == kUnchangedLeaf) {
+        // Few, since they go as soon as they are more than their share.
+        std::uint32_t chosen = unchangedLeaves_[0];
+        for (const std::uint32_t frame : unchangedLeaves_)
+            chosen = ranks_[frame] < ranks_[chosen] ? frame : chosen;
+        return *frames_[chosen];
+    }
     // The wanted kind becomes the least one; the others keep a kind above it.
     const std::uint64_t flip = std::uint64_t{wanted} << kKindShift;
     std::uint32_t chosen = 0;
@@ -93,9 +102,8 @@ CachedNode& NodeCache::victim(std::size_t capacity) {
 
 void NodeCache::dropLeaves(std::size_t capacity) {
     std::vector<std::pair<std::uint64_t, NodeNumber>> leaves;
-    for (std::uint32_t frame = 0; frame < size_; ++frame)
-        if (kindOf(ranks_[frame]) == kUnchangedLeaf)
-            leaves.emplace_back(ranks_[frame], frames_[frame]->number);
+    for (const std::uint32_t frame : unchangedLeaves_)
+        leaves.emplace_back(ranks_[frame], frames_[frame]->number);
     const std::size_t kept = std::min(leafShare(capacity), leaves.size());
     std::ranges::nth_element(leaves, leaves.end() - kept);
     for (auto leaf = leaves.begin(); leaf != leaves.end() - kept; ++leaf) drop(leaf->second);
@@ -106,6 +114,7 @@ void NodeCache::drop(NodeNumber number) {
     assert(bucket.number == number && !frames_[bucket.frame]->changed);
     const std::uint32_t frame = bucket.frame;
     --kinds_[kindOf(ranks_[frame])];
+    if (kindOf(ranks_[frame]) == kUnchangedLeaf) leaveLeaves(frame);
     // The newest node fills the frame.
     const std::uint32_t newest = --size_;
     if (frame != newest) {
@@ -113,6 +122,10 @@ void NodeCache::drop(NodeNumber number) {
         std::swap(frames_[frame], frames_[newest]);
         ranks_[frame] = ranks_[newest];
         frames_[frame]->frame = frame;
+        if (kindOf(ranks_[frame]) == kUnchangedLeaf) {
+            placeAmongLeaves_[frame] = placeAmongLeaves_[newest];
+            unchangedLeaves_[placeAmongLeaves_[frame]] = frame;
+        }
     }
     frames_[newest]->prefetch();  // for the next add()
     bucket = {};
@@ -128,6 +141,7 @@ void NodeCache::drop(NodeNumber number) {
 void NodeCache::clear() {
     size_ = 0;
     std::ranges::fill(kinds_, 0);
+    unchangedLeaves_.clear();
     std::ranges::fill(table_, Bucket{});
     changed_.clear();
 }
@@ -166,9 +180,27 @@ void NodeCache::growTable() {
 }
 
 void NodeCache::rerank(std::uint32_t frame, std::uint64_t rank) {
-    --kinds_[kindOf(ranks_[frame])];
-    ++kinds_[kindOf(rank)];
+    const std::uint64_t was = kindOf(ranks_[frame]);
+    const std::uint64_t is = kindOf(rank);
     ranks_[frame] = rank;
+    if (was == is) return;
+    --kinds_[was];
+    ++kinds_[is];
+    if (was == kUnchangedLeaf) leaveLeaves(frame);
+    if (is == kUnchangedLeaf) enterLeaf(frame);
+}
+
+void NodeCache::enterLeaf(std::uint32_t frame) {
+    placeAmongLeaves_[frame] = static_cast<std::uint32_t>(unchangedLeaves_.size());
+    unchangedLeaves_.push_back(frame);
+}
+
+void NodeCache::leaveLeaves(std::uint32_t frame) {
+    const std::uint32_t place = placeAmongLeaves_[frame];
+    const std::uint32_t last = unchangedLeaves_.back();
+    unchangedLeaves_[place] = last;
+    placeAmongLeaves_[last] = place;
+    unchangedLeaves_.pop_back();
 }
 
 void NodeCache::age() {

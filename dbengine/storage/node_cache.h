@@ -60,6 +60,8 @@ private:
     Bucket& bucketOf(NodeNumber number);
     void growTable();
     void rerank(std::uint32_t frame, std::uint64_t rank);
+    void enterLeaf(std::uint32_t frame);
+    void leaveLeaves(std::uint32_t frame);
     void age();
 
     std::vector<std::unique_ptr<CachedNode>> frames_;  // the first size_ are in use
@@ -67,7 +69,9 @@ private:
     // and its last use. Apart from the nodes, so that the choice touches no node.
     std::vector<std::uint64_t> ranks_;
     std::uint32_t size_ = 0;
-    std::array<std::uint32_t, kKinds> kinds_{};  ///< Frames of each kind, new ones as unchanged leaves.
+    std::array<std::uint32_t, kKinds> kinds_{};    ///< Frames of each kind, new ones as unchanged leaves.
+    std::vector<std::uint32_t> unchangedLeaves_;   ///< Their frames, in no order.
+    std::vector<std::uint32_t> placeAmongLeaves_;  ///< By frame, where unchangedLeaves_ has it.
     std::uint64_t clock_ = 0;
     std::uint32_t untilAging_ = 0;
     // Open addressing, at most half full. Every step down a tree looks here, and a standard map took a tenth

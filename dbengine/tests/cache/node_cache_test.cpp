@@ -1,5 +1,6 @@
 // Which nodes the cache keeps: its choice decides how many nodes a search has to read from the file.
 
+#include <random>
 #include <set>
 
 #include "storage/node_cache.h"
@@ -124,6 +125,28 @@ TEST_F(NodeCacheTest, WhatALongBracketPassedGoesAtOnceButForTheNodesThatAreWorth
     for (NodeNumber leaf = 1000; leaf < 1010; ++leaf) EXPECT_TRUE(holds(leaf)) << leaf;
     EXPECT_TRUE(holds(11999));
     EXPECT_FALSE(holds(11000));
+}
+
+TEST_F(NodeCacheTest, RandomUseKeepsEveryVictimOfTheKindThatIsDue) {
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const NodeNumber number = static_cast<NodeNumber>(random() % 400);
+        const int level = number < 100 ? 1 : 0;
+        read(number, level);
+        if (random() % 5 == 0) cache_.markChanged(*cache_.find(number));
+        if (random() % 50 == 0) cache_.takeChanges();
+        const CachedNode& victim = cache_.victim(kCapacity);
+        ASSERT_EQ(cache_.find(victim.number), &victim) << step;
+        int unchangedLeaves = 0;
+        for (NodeNumber other = 100; other < 400; ++other) {
+            const CachedNode* node = cache_.find(other);
+            unchangedLeaves += node && !node->changed;
+        }
+        if (unchangedLeaves > static_cast<int>(kCapacity / 16)) {
+            ASSERT_FALSE(victim.changed) << step;
+            ASSERT_EQ(victim.level, 0) << step;
+        }
+    }
 }
 
 TEST_F(NodeCacheTest, ADroppedNodeLeavesTheOthersFindable) {
