@@ -40,10 +40,13 @@ public:
     Status addSiteName(std::string_view name) const { return file_.writeSiteName(siteCount_, name); }
 
     /// The site manager's new sites go into one job, until that is finished with the chosen product and
-    /// started. A job that is scheduled already is never replaced: they join it instead.
+    /// started. A job that is scheduled or running already is never replaced: they join it instead, after
+    /// its own sites.
     Status addNewSite(const JobSite& site);
-    /// Whether the new sites have joined a scheduled job, which keeps its product and time.
+    /// Whether the new sites have joined a scheduled or running job, which keeps its product and time.
     bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
+    /// Whether any of them is in it: one that could not be written is not.
+    bool hasJoinedSites() const { return hasJoinedSites_; }
     const wanjob::Job& joinedJob() const { return joinedJob_; }
     Status finishNewSites();
 
@@ -63,6 +66,7 @@ private:
     std::size_t siteCount_ = 0;
     bool isCollectingNewSites_ = false;
     wanjob::Job joinedJob_;  ///< The scheduled job that the new sites go with, if any.
+    bool hasJoinedSites_ = false;
     bool hasFailedToStart_ = false;
 };
 

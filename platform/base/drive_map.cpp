@@ -109,6 +109,8 @@ bool passesLink(const HostPath& root, const Location& location) {
         if (S_ISLNK(status.st_mode)) return true;
     }
     if (location.entry) return S_ISLNK(location.entry->st_mode);
+    // A name that its look-up has just found missing is no link; only one that was not looked at is tried.
+    if (location.error != Error::kNone) return false;
     return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 

@@ -83,7 +83,8 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
         return Status::about(path, Error::kAccessDenied);
     file.id_ = base::idOf(status);
 
-    file.lockable_ = (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
+    // Only a reader's open may have had to do without writing.
+    file.lockable_ = file.writable_ || (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
     if (!announced) return file;
     if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny, file.lockable_);
         error != Error::kNone)

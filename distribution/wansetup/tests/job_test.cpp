@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "base/faults.h"
 #include "base/ini_file.h"
 #include "base/site.h"
 #include "tconapi/table_document.h"
@@ -205,7 +206,18 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     tickAt(23, 1);
     EXPECT_EQ(starts(), 1u);
 
-    // That one is under way, so the next new site is a job of its own, to be installed now.
+    // While it runs, the next new site waits in it after the sites that its installer has still to reach.
+    addNewSite(london.id, london.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(ui.takeMessage().text,
+              "A WAN installation of The Kit is running. The new sites join it, and are installed after its "
+              "other sites.");
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich, london}));
+    EXPECT_EQ(job().time, "Running");
+    EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
+    EXPECT_EQ(starts(), 1u);
+
+    // Once that one is done, the next new site is a job of its own, to be installed now.
     writeJob("", {});
     addNewSite(london.id, london.name);
     expectClick(kProductTitle, IDOK);
@@ -219,6 +231,44 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     expectClick(kProductTitle, IDOK);
     send(TNL_CMD_WANSITESDONE);
     EXPECT_TRUE(contains(ui.takeMessage().text, "could not be started"));
+}
+
+TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
+    for (const char* time : {"11:00PM", "Running"}) {
+        writeJob(time, {chicago});
+        injectFault(Fault::kDiskFull, 1);
+        addNewSite(zurich.id, zurich.name);
+        EXPECT_TRUE(clearFault());
+        EXPECT_FALSE(contains(ui.takeMessage().text, "join")) << time;
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(ui.takeMessages().empty()) << time;
+        EXPECT_EQ(job().sites, Sites{chicago}) << time;
+        EXPECT_EQ(job().time, time);
+        EXPECT_EQ(starts(), 0u) << time;
+
+        // The next one that joins is told so.
+        addNewSite(london.id, london.name);
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "The new sites join it")) << time;
+        EXPECT_EQ(job().sites, (Sites{chicago, london})) << time;
+    }
+}
+
+TEST_F(JobTest, NewSitesJoinAJobScheduledSinceTheirProductWasNotChosen) {
+    addNewSite(chicago.id, chicago.name);
+    expectClick(kProductTitle, IDCANCEL);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(starts(), 0u);
+
+    // Meanwhile that job has been scheduled, at this console or at another.
+    writeJob("11:00PM", {chicago});
+    addNewSite(zurich.id, zurich.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "is scheduled for 11:00PM"));
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich}));
+    EXPECT_EQ(job().time, "11:00PM");
+    EXPECT_EQ(job().product.code, "OLD");
+    EXPECT_EQ(starts(), 0u);
 }
 
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {

@@ -158,6 +158,10 @@ Result<std::vector<TDQ_LOGHEADER>> SiteQueue::headers(const TDQ_JOB& job) const 
 
 Result<std::vector<TDQ_LOGRECORD>> SiteQueue::log(const TDQ_LOGHEADER& header, std::uint32_t after) const {
     std::vector<TDQ_LOGRECORD> records;
+    // One look at the file for the whole walk, not one for each record. The lock is taken through a handle
+    // of its own, and serves every handle of the file in this process.
+    const tdb::Database file(siteQueuePath(), kDbReadSettings);
+    const tdb::ReadLock lock(file);
     TDQ_LOGRECORD record{.Job_ID = header.Job_ID, .Entry_ID = after + 1, .Nic = header.Nic};
     TdqStatus status = TDQLOGRECORDFINDFIRST(handle_, &record);
     for (; status == kTdqOk; status = TDQLOGRECORDFINDNEXT(handle_, &record)) records.push_back(record);

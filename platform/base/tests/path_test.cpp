@@ -16,6 +16,16 @@
 namespace tamrel {
 namespace {
 
+TEST(PathTest, NormalizesSeparatorsAndDots) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\A\\B.TXT", "C:\\A\\B.TXT"}, {"C:/A//B/", "C:\\A\\B"},   {"C:\\A\\.\\..\\B", "C:\\B"},
+        {"C:\\..\\A", "C:\\A"},           {"A\\..\\..\\B", "..\\B"},  {"C:A\\.", "C:A"},
+        {"\\\\S\\V\\X\\..", "\\\\S\\V"},  {"//S/V/X", "\\\\S\\V\\X"}, {"C:\\", "C:\\"},
+        {".A\\B..", ".A\\B.."},
+    };
+    for (const auto& [path, normal] : cases) EXPECT_EQ(normalizePath(path), normal) << path;
+}
+
 TEST(PathTest, SplitsIntoDirectoryStemAndExtension) {
     const struct {
         const char *path, *directory, *stem, *extension;
@@ -147,6 +157,19 @@ TEST_F(DrivesTest, KeptListingsFollowOwnChangesAndLookAgainAfterwards) {
     }
     EXPECT_TRUE(fileExists("C:\\TEMP\\OTHERS"));
     EXPECT_EQ(must(listDirectory("C:\\TEMP", "*.DAT")).size(), 40u);
+}
+
+TEST_F(DrivesTest, SubdirectoriesAreListedWithoutFilesOrLinks) {
+    for (const char* path : {"C:\\TREE\\b\\X", "C:\\TREE\\A\\Y", "C:\\TREE\\C.DIR\\Z", "C:\\TREE\\FILE"}) {
+        ASSERT_OK(createDirectories(directoryOf(path)));
+        ASSERT_OK(writeFile(path, ""));
+    }
+    const HostPath tree = must(toHostPath("C:\\TREE"));
+    std::filesystem::create_directory_symlink((tree / "A").native, (tree / "LINK").native);
+    std::filesystem::create_directory((tree / "caf\xC3\xA9").native);
+    EXPECT_EQ(must(listSubdirectories("C:\\TREE")), (std::vector<std::string>{"A", "b", "C.DIR", "caf\xE9"}));
+    EXPECT_EQ(must(listSubdirectories("c:\\tree", "*.DIR")), std::vector<std::string>{"C.DIR"});
+    EXPECT_EQ(listSubdirectories("C:\\NONE").error(), Error::kPathNotFound);
 }
 
 TEST_F(DrivesTest, EveryHostNameHasADosPath) {

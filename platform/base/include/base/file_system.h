@@ -58,6 +58,11 @@ TAMREL_API bool canWriteTo(std::string_view path);
 TAMREL_API Result<std::vector<FileInfo>> listDirectory(std::string_view directory,
                                                        std::string_view pattern = "*.*");
 
+/// The names of the directories inside whose names match, sorted by name: not links, even to directories.
+/// Spares a walk that looks for directories the look at each file.
+TAMREL_API Result<std::vector<std::string>> listSubdirectories(std::string_view directory,
+                                                               std::string_view pattern = "*.*");
+
 /// Paths are looked up ignoring case, which lists a directory when a name is not there as spelled. While
 /// one of these lives, a listing stays good for as long as the directory's stamp says that nobody else has
 /// changed it, however recent the last change: so filling a directory lists it once, not for every new
