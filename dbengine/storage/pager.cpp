@@ -43,7 +43,7 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
 
 Pager::~Pager() {
     if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
-        !fileExists(preImages_.path()))
+        (!preImages_.isOpen() && !fileExists(preImages_.path())))
         return;
     // Only a writer may touch it, and this one does not wait to become one.
     if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;
