@@ -182,8 +182,11 @@ TEST_F(FileTest, AReplacementIsAllOrNothing) {
         injectFault(Fault::kKill, nth);
         return writeFile(kShared, "newer").ok() ? 0 : 1;
     };
-    for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth)
-        EXPECT_EQ(contents(), "new");
+    // Where the old file has to be moved aside first, whoever finds its name missing finishes the work.
+    for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth) {
+        const std::string seen = contents();
+        EXPECT_TRUE(seen == "new" || seen == "newer") << "write " << nth << ": " << seen;
+    }
     EXPECT_EQ(contents(), "newer");
 }
 
