@@ -11,6 +11,7 @@
 #include "base/process.h"
 #include "host.h"
 #include "host_names.h"
+#include "renaming.h"
 #include "sharing.h"
 
 namespace tamrel {
@@ -73,7 +74,13 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
     File file;
     file.writable_ = mode.access != Access::kRead;
     TAMREL_ASSIGN(file.path_, fullPath(path));
+    // A replacement that died may have left the name missing, which a new file must not take.
+    const bool mayCreate =
+        mode.creation == Creation::kOpenOrCreate || mode.creation == Creation::kCreateAlways;
+    if (mayCreate) base::recoverReplacement(hostPath);
     file.descriptor_ = openOnHost(hostPath, mode);
+    if (!file.isOpen() && errno == ENOENT && base::recoverReplacement(hostPath))
+        file.descriptor_ = openOnHost(hostPath, mode);
     if (!file.isOpen()) return base::lastPathError(path, hostPath);
 
     struct stat status;

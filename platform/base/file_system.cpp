@@ -68,7 +68,11 @@ Result<HostPath> hostPathBelowRoot(std::string_view path) {
 }  // namespace
 
 Result<FileInfo> fileInfo(std::string_view path) {
-    TAMREL_ASSIGN(const base::Location location, base::locate(path, base::LastLink::kKeep));
+    TAMREL_ASSIGN(base::Location location, base::locate(path, base::LastLink::kKeep));
+    if (!location.entry && location.error == Error::kFileNotFound &&
+        base::recoverReplacement(location.path)) {
+        TAMREL_ASSIGN(location, base::locate(path, base::LastLink::kKeep));
+    }
     if (!location.entry) return Status::about(path, location.error);
     return describeEntry(location.path, *location.entry);
 }

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "host.h"
+#include "renaming.h"
 
 namespace tamrel::base {
 namespace {
@@ -125,7 +126,10 @@ Descriptor openForLocking(const HostPath& path, int flags) {
 
 Result<Descriptor> guardAgainstUse(const HostPath& path, std::string_view subject, ReadOnlyFile readOnly) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return Descriptor();
+    if (lstat(path.c_str(), &status) != 0 &&
+        (errno != ENOENT || !recoverReplacement(path) || lstat(path.c_str(), &status) != 0))
+        return Descriptor();
+    if (!S_ISREG(status.st_mode)) return Descriptor();
     if (readOnly == ReadOnlyFile::kRefuse && !(status.st_mode & S_IWUSR))
         return Status::about(subject, Error::kAccessDenied);
 

@@ -163,7 +163,8 @@ public:
     /// Syncs and renames, but kAlreadyExists if there is a file of that name.
     Status commitAsNew();
     /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll. Where
-    /// the host cannot rename onto an open file, the old one is closed just before.
+    /// the host cannot rename onto an open file, the old one is moved aside first, and closed once the new
+    /// one is in place.
     Status commitOver(File& old);
     /// For a caller that has synced the new file itself, together with others, and has written nothing
     /// since: the commit does not sync it again.
