@@ -42,8 +42,10 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
 }
 
 Pager::~Pager() {
+    // One that this process never opened is looked for only under its own spelling, which costs no look
+    // through the directory; a leftover spelled otherwise goes with the next change that opens it.
     if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
-        (!preImages_.isOpen() && !fileExists(preImages_.path())))
+        (!preImages_.isOpen() && !fileExistsAsSpelled(preImages_.path())))
         return;
     // Only a writer may touch it, and this one does not wait to become one.
     if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;

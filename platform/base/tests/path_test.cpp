@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/drives.h"
 #include "base/file_system.h"
@@ -130,6 +132,13 @@ TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
         ASSERT_OK(writeFile(formatText("S:\\data\\T\xC4%d.INV", number), ""));
         EXPECT_TRUE(fileExists(formatText("s:\\DATA\\t\xE4%d.inv", number)));
     }
+    EXPECT_TRUE(
+        fileExistsAsSpelled("s:\\DATA\\T\xC4"
+                            "7.INV"));
+    EXPECT_FALSE(
+        fileExistsAsSpelled("S:\\DATA\\t\xE4"
+                            "7.inv"));
+    EXPECT_FALSE(fileExistsAsSpelled("S:\\DATA"));
     ASSERT_OK(
         deleteFile("S:\\DATA\\t\xE4"
                    "7.inv"));
@@ -205,6 +214,34 @@ TEST_F(DrivesTest, WorkstationsDifferAndKeepTheirIdentity) {
     ASSERT_OK(Workstation::setIdentity(chosen));
     EXPECT_EQ(Workstation::identity().node, chosen.node);
     EXPECT_EQ(Workstation::identity().network, chosen.network);
+}
+
+/// A long-lived program may keep what a settings file said, but sees every change on its next look, however
+/// the file was changed.
+TEST_F(DrivesTest, SettingsFilesAreReadAgainOnceTheyChange) {
+    const std::string network = Site::networkFilePath();
+    const HostPath host = must(toHostPath(network));
+    const auto writeInPlace = [&](std::string_view server) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a tick of the file times
+        std::ofstream(host.native, std::ios::binary) << "[Network]\r\nServer=" << server << "\r\n";
+    };
+    // Left alone long ago, as settled files are, so that nothing but the file's own times may tell.
+    const auto settle = [&] { ASSERT_OK(setModifiedTime(network, 1'000'000'000)); };
+
+    writeInPlace("ONE");
+    settle();
+    EXPECT_EQ(Site::serverName(), "ONE");
+    EXPECT_EQ(Site::serverName(), "ONE");
+    writeInPlace("TWO");  // the same size and file time: only the change time differs
+    settle();
+    EXPECT_EQ(Site::serverName(), "TWO");
+    writeInPlace("THREE");
+    settle();
+    EXPECT_EQ(Site::serverName(), "THREE");
+    ASSERT_OK(writeSetting(network, "Network", "Server", "FOUR"));  // a new file in its place
+    EXPECT_EQ(Site::serverName(), "FOUR");
+    ASSERT_OK(deleteFile(network));
+    EXPECT_EQ(Site::serverName(), "FS" + Site::id());
 }
 
 }  // namespace

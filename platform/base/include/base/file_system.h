@@ -50,6 +50,9 @@ TAMREL_API Result<FileInfo> fileInfo(std::string_view path);
 TAMREL_API Result<FileInfo> fileInfo(const File& file);
 /// Something that is not a directory.
 TAMREL_API bool fileExists(std::string_view path);
+/// As fileExists(), but the last name counts only as it is spelled, which spares a look through its
+/// directory for the name in another case. For a caller to whom a file under another spelling may go unseen.
+TAMREL_API bool fileExistsAsSpelled(std::string_view path);
 TAMREL_API bool directoryExists(std::string_view path);
 TAMREL_API bool isSameFile(std::string_view a, std::string_view b);
 TAMREL_API bool canWriteTo(std::string_view path);
