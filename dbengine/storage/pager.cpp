@@ -43,7 +43,7 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
 
 Pager::~Pager() {
     if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
-        !fileExists(preImages_.path()))
+        (!preImages_.isOpen() && !fileExists(preImages_.path())))
         return;
     // Only a writer may touch it, and this one does not wait to become one.
     if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;
@@ -173,6 +173,7 @@ DbResult<CachedNode*> Pager::nodeRead(NodeNumber number, int level) {
         }
     }
     if (node->level != level) return kDbCorruptNode;
+    cache_.use(*node);
     return node;
 }
 
@@ -255,6 +256,7 @@ DbResult<CachedNode*> Pager::take(int tree, int level) {
     change(*node);
     node->reset(order(), level);
     node->newlyTaken = true;
+    cache_.use(*node);
     return node;
 }
 
@@ -308,7 +310,10 @@ DbStatus Pager::prepare() {
 
 DbStatus Pager::evict() {
     while (cache_.size() > cacheSize) {
-        const CachedNode& victim = cache_.victim();
+        // The leaves that a long bracket has passed go all at once.
+        if (cache_.size() > 2 * cacheSize) cache_.dropLeaves(cacheSize);
+        if (cache_.size() <= cacheSize) break;
+        const CachedNode& victim = cache_.victim(cacheSize);
         if (victim.changed) DB_TRY(flush());
         cache_.drop(victim.number);
     }

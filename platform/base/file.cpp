@@ -262,17 +262,18 @@ Status File::unlock(ByteRange range) {
     // A file server would keep the whole lock.
     if (emulatedFileServer().mandatoryLocks && std::ranges::any_of(locks_, isCut))
         return Status::about(path_, Error::kLockViolation);
-    Error failure = Error::kNone;
+    // One call for all of them, which a file server takes in one round trip: from the first to the last
+    // byte of this open's locks inside the range. What lies between them is held by nobody here.
+    std::uint64_t first = endOf(range);
+    std::uint64_t end = range.offset;
     for (const HeldLock& lock : locks_) {
         if (!overlap(lock.range, range)) continue;
-        const ByteRange part{
-            std::max(lock.range.offset, range.offset),
-            std::min(endOf(lock.range), endOf(range)) - std::max(lock.range.offset, range.offset)};
-        if (const Error error = base::setLock(descriptor(), part, F_UNLCK); error != Error::kNone)
-            failure = error;
+        first = std::min(first, std::max(lock.range.offset, range.offset));
+        end = std::max(end, std::min(endOf(lock.range), endOf(range)));
     }
+    if (first >= end) return {};
     forget(range);
-    return failure;
+    return base::setLock(descriptor(), {first, end - first}, F_UNLCK);
 }
 
 Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {

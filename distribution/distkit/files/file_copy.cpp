@@ -70,7 +70,8 @@ bool transferInside(DL_CONTEXT& context, Source& source, File& target) {
         if (source.file.position() - told < kBlockSize && !ended) {
             const Result<std::size_t> count = copySome(source.file, target, kPiece);
             if (!count) return false;
-            ended = *count < kPiece;
+            // The host may copy less than asked before the end, as a server's own copy may.
+            ended = *count == 0 || source.file.position() >= source.info.size;
         }
         const auto block =
             static_cast<std::uint16_t>(std::min<std::uint64_t>(kBlockSize, source.file.position() - told));

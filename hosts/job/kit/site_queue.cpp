@@ -54,10 +54,13 @@ Status SiteQueue::openForReading() {
 Status SiteQueue::open(Access access) {
     TAMREL_TRY(Site::check());
     if (!networkIsSound_) return Status::about(Site::networkFilePath(), Error::kInvalidData);
+    const bool forReading = access == Access::kRead;
+    const TdqStatus opened =
+        (forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_);
+    if (opened == kTdqOk) return {};
     // The library has one code for a queue that is missing, write-protected or damaged.
     TAMREL_TRY(File::open(siteQueuePath(), {access, Deny::kNone}));
-    const bool forReading = access == Access::kRead;
-    return check((forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_));
+    return check(opened);
 }
 
 Result<std::uint32_t> SiteQueue::add(Description description) {

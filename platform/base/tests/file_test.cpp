@@ -97,9 +97,12 @@ TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
     ASSERT_OK(file.tryLock({0, 1}));
     ASSERT_OK(file.tryLock({1, 1}));
     ASSERT_OK(file.tryLock({1, 1})) << "a lock held already";
-    ASSERT_OK(file.unlock({0, 2}));
+    ASSERT_OK(file.tryLock({5, 1}));
+    ASSERT_OK(file.unlock({0, 4}));
     EXPECT_OK(other.tryLock({0, 2}));
+    EXPECT_TRUE(must(other.isLockedByOther({5, 1}))) << "a lock beyond the range";
     ASSERT_OK(other.unlock({0, 2}));
+    ASSERT_OK(file.unlock({5, 1}));
 
     emulateFileServer(kFileServer);
     ASSERT_OK(file.tryLock({0, 4}, LockKind::kShared));

@@ -58,8 +58,8 @@ enum class LockKind { kShared, kExclusive };
 /// do. They end with the open or the process. A file server keeps each lock as it was asked for: it neither
 /// converts one in place nor splits one by a partial unlock, and may refuse reads and writes over bytes that
 /// another open has locked. So lock ranges that do not overlap the locks that this open holds, and unlock
-/// whole ones; an unlock of a range ends each of this open's locks inside it. A read-only open can take
-/// shared locks only.
+/// whole ones; an unlock of a range ends each of this open's locks inside it, all in one call. A read-only
+/// open can take shared locks only.
 class TAMREL_API File {
 public:
     File() = default;

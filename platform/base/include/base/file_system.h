@@ -140,7 +140,8 @@ TAMREL_API Status copyFile(std::string_view from, std::string_view to, const Cop
 
 /// Copies from one position to the other until the source ends, inside the host where it can.
 TAMREL_API Status copyRest(File& from, File& to);
-/// The same, but at most `most` bytes: answers how many, which is less only at the source's end.
+/// The same, but at most `most` bytes: answers how many, which may be less before the source's end, and is 0
+/// only at its end.
 TAMREL_API Result<std::size_t> copySome(File& from, File& to, std::size_t most);
 
 /// Has the host begin to write the file out without waiting for it, so that a later sync of many files
