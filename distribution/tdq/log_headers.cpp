@@ -55,10 +55,14 @@ TdqStatus tdq::getHeader(Queue& queue, TDQ_LOGHEADER& header) {
 }
 
 TdqStatus tdq::storeHeader(Queue& queue, TDQ_LOGHEADER& header) {
-    Table<HeaderRow>& table = queue.logHeaders;
-    const TdqStatus found = table.findKey(keyOfHeader(header));
+    const TdqStatus found = queue.logHeaders.findKey(keyOfHeader(header));
     if (found == kTdqNotFound) return addHeader(queue, header, queue.currentSite);
     TAMREL_TRY_CODE(found);
+    return storeFoundHeader(queue, header);
+}
+
+TdqStatus tdq::storeFoundHeader(Queue& queue, TDQ_LOGHEADER& header) {
+    Table<HeaderRow>& table = queue.logHeaders;
     header.Last_ID = std::max(header.Last_ID.value(), table.row().Last_ID.value());
     header.Header_ID = table.row().Header_ID;
     putIntoRow(queue, header, queue.currentSite);

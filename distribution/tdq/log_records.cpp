@@ -116,10 +116,12 @@ TdqStatus tdq::removeLogRecord(Queue& queue, const TDQ_LOGRECORD& record) {
 TdqStatus TDQLOGRECORDADD(TDQ_QUEUE handle, TDQ_LOGRECORD* record) {
     return okOrFailed(changeQueue(handle, isStorable(record), [&](Queue& queue) {
         TDQ_LOGHEADER header{.Job_ID = record->Job_ID, .Nic = record->Nic};
-        TAMREL_TRY_CODE(renamed(getHeader(queue, header), kTdqNotFound, kTdqOk));
+        const TdqStatus found = getHeader(queue, header);
+        TAMREL_TRY_CODE(renamed(found, kTdqNotFound, kTdqOk));
         enter(queue, *record, header);
         TAMREL_TRY_CODE(storeAsLast(queue, *record, header));
-        return storeHeader(queue, header);
+        // Nobody else has written meanwhile, so the header that was found is still the current one.
+        return found == kTdqOk ? storeFoundHeader(queue, header) : storeHeader(queue, header);
     }));
 }
 

@@ -14,6 +14,8 @@ TdqStatus removeActions(Queue& queue, std::uint32_t owner);
 TdqStatus getHeader(Queue& queue, TDQ_LOGHEADER& header);
 TdqStatus getUsersHeader(Queue& queue, TDQ_LOGHEADER& header, std::string_view user, std::string_view site);
 TdqStatus storeHeader(Queue& queue, TDQ_LOGHEADER& header);
+/// As storeHeader(), over the header that the last find of its table made current.
+TdqStatus storeFoundHeader(Queue& queue, TDQ_LOGHEADER& header);
 
 /// Stores the record as it is, and does not touch its header.
 TdqStatus storeLogRecord(Queue& queue, TDQ_LOGRECORD record);

@@ -7,21 +7,25 @@
 #include "base/path.h"
 #include "base/process.h"
 #include "host.h"
+#include "host_names.h"
 #include "renaming.h"
 #include "sharing.h"
 
 namespace tamrel {
-namespace {
 
-struct Target {
+struct FoundFile::Target {
     std::string path;
     HostPath directory;
+    HostPath host;
     std::optional<struct stat> old;
 };
 
+namespace {
+
+using Target = FoundFile::Target;
+
 /// A link is written through, as it would be by a program that opens the file.
-Result<Target> findTarget(std::string_view path) {
-    TAMREL_ASSIGN(base::Location found, base::locate(path));
+Result<Target> targetAt(std::string_view path, base::Location found) {
     const bool isLink = found.entry && S_ISLNK(found.entry->st_mode);
     if (isLink) {
         if (stat(found.path.c_str(), &*found.entry) != 0) found.entry.reset();
@@ -30,10 +34,27 @@ Result<Target> findTarget(std::string_view path) {
     TAMREL_ASSIGN(std::string full, isLink ? toDosPath(found.path) : fullPath(path));
     // Beside a drive's root is outside the drive.
     if (fileNameOf(full).empty()) return Status::about(path, Error::kAccessDenied);
-    return Target{std::move(full), base::parentOf(found.path), found.entry};
+    HostPath directory = base::parentOf(found.path);
+    return Target{std::move(full), std::move(directory), std::move(found.path), found.entry};
+}
+
+Result<Target> findTarget(std::string_view path) {
+    TAMREL_ASSIGN(base::Location found, base::locate(path));
+    return targetAt(path, std::move(found));
 }
 
 }  // namespace
+
+FoundFile FoundFile::find(std::string_view path) {
+    Result<base::Location> found = base::locate(path);
+    // Where no replacement can begin, the file is still described, as fileInfo() sees it.
+    if (!found) return FoundFile(std::string(path), fileInfo(path), nullptr);
+    Result<FileInfo> info =
+        found->entry ? Result<FileInfo>(base::describeLocated(*found)) : Status::about(path, found->error);
+    Result<Target> target = targetAt(path, *std::move(found));
+    return FoundFile(std::string(path), std::move(info),
+                     target ? std::make_shared<const Target>(*std::move(target)) : nullptr);
+}
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(Target target, findTarget(path));
@@ -55,10 +76,22 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path, std::strin
     return FileReplacement(std::move(target.path), std::move(file), std::move(hostDraft.native));
 }
 
+Result<FileReplacement> FileReplacement::begin(const FoundFile& target) {
+    if (!target.target_) return begin(target.path_);
+    const Target& found = *target.target_;
+    Result<File> file = File::createUniqueIn(found.directory, directoryOf(found.path), "~", "TMP", false,
+                                             /*announced=*/false);
+    if (!file) return Status::about(target.path_, file.error());
+    if (found.old) base::copyOwnerAndMode(*found.old, *file);
+    HostPath hostDraft = found.directory / fileNameOf(file->path());
+    return FileReplacement(found.path, *std::move(file), std::move(hostDraft.native), found.host.native);
+}
+
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : target_(std::move(other.target_)),
       file_(std::move(other.file_)),
       hostFile_(std::exchange(other.hostFile_, {})),
+      hostTarget_(std::move(other.hostTarget_)),
       isSynced_(other.isSynced_) {}
 
 FileReplacement::~FileReplacement() {
@@ -66,7 +99,7 @@ FileReplacement::~FileReplacement() {
 }
 
 Status FileReplacement::commit(ReadOnlyFile readOnly) {
-    TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
+    TAMREL_ASSIGN(const HostPath target, hostTarget());
     TAMREL_TRY(sync());
     TAMREL_ASSIGN(Descriptor guard, base::guardAgainstUse(target, target_, readOnly));
     if (!guard.isOpen()) return publish(target, true);
@@ -81,7 +114,13 @@ Status FileReplacement::commit(ReadOnlyFile readOnly) {
 
 Status FileReplacement::commitAsNew() {
     TAMREL_TRY(sync());
-    TAMREL_ASSIGN(const HostPath target, toHostPath(target_));
+    TAMREL_ASSIGN(const HostPath target, hostTarget());
+    if (!hostTarget_.empty()) {
+        // A name that differs only in case may have come in meanwhile, which is the same name to this system.
+        const std::string name = target.native.substr(target.native.rfind('/') + 1);
+        const std::optional<std::string> spelling = base::findSpelling(base::parentOf(target), name);
+        if (spelling && *spelling != name) return Status::about(target_, Error::kAlreadyExists);
+    }
     return publish(target, false);
 }
 
@@ -129,6 +168,11 @@ Status FileReplacement::moveAside() {
 Status FileReplacement::sync() {
     const Status status = file_.isOpen() && !isSynced_ ? file_.sync() : Status();
     return status.ok() ? status : Status::about(target_, status.error());
+}
+
+Result<HostPath> FileReplacement::hostTarget() const {
+    if (hostTarget_.empty()) return toHostPath(target_);
+    return HostPath{hostTarget_};
 }
 
 Status FileReplacement::publish(const HostPath& target, bool replace) {

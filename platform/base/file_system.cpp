@@ -67,6 +67,10 @@ Result<HostPath> hostPathBelowRoot(std::string_view path) {
 
 }  // namespace
 
+FileInfo base::describeLocated(const Location& location) {
+    return describeEntry(location.path, *location.entry);
+}
+
 Result<FileInfo> fileInfo(std::string_view path) {
     TAMREL_ASSIGN(base::Location location, base::locate(path, base::LastLink::kKeep));
     if (!location.entry && location.error == Error::kFileNotFound &&

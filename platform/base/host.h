@@ -15,6 +15,10 @@
 #include "base/file.h"
 #include "base/status.h"
 
+namespace tamrel {
+struct FileInfo;
+}
+
 namespace tamrel::base {
 
 Error errorFromErrno(int number);
@@ -38,6 +42,8 @@ struct Location {
 enum class LastLink { kFollow, kKeep };
 /// The same path as toHostPath() gives.
 Result<Location> locate(std::string_view path, LastLink last = LastLink::kFollow);
+/// As fileInfo() describes what was found there.
+FileInfo describeLocated(const Location& location);
 
 template <typename Call>
 auto retryIfInterrupted(Call call) {

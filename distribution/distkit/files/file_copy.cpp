@@ -90,7 +90,7 @@ bool transferInside(DL_CONTEXT& context, Source& source, File& target) {
 class DiskCopy {
 public:
     DiskCopy(DL_CONTEXT& context, std::string destination)
-        : context_(context), destination_(std::move(destination)), old_(fileInfo(destination_)) {}
+        : context_(context), destination_(std::move(destination)), found_(FoundFile::find(destination_)) {}
 
     /// `self` owns this, and gives it to the context's batch if it waits there.
     void run(const std::string& sourcePath, std::unique_ptr<DiskCopy>& self) {
@@ -225,7 +225,10 @@ private:
     /// The whole new file beside the old one, with its time and attributes.
     bool write(Source& source) {
         if (old_ && !old_->isRegular) return false;
-        Result<FileReplacement> draft = FileReplacement::begin(destination_);
+        // The look-up that found the old file serves, unless the directories have been made since.
+        Result<FileReplacement> draft = old_.error() == Error::kPathNotFound
+                                            ? FileReplacement::begin(destination_)
+                                            : FileReplacement::begin(found_);
         if (!draft) return false;
         File& file = draft->file();
         if (!old_) file.takeModeOf(source.file);
@@ -282,7 +285,8 @@ private:
 
     DL_CONTEXT& context_;
     const std::string destination_;
-    const Result<FileInfo> old_;
+    const FoundFile found_;
+    const Result<FileInfo>& old_ = found_.info();
     std::string logged_;
     std::optional<FileReplacement> draft_;
     std::optional<std::string> backup_;

@@ -216,6 +216,34 @@ TEST_F(FileTest, AReplacementKeepsNameModeAndLinks) {
     EXPECT_EQ(rival.commitAsNew().error(), Error::kAlreadyExists);
 }
 
+TEST_F(FileTest, AReplacementBegunWhereItsFileWasFoundPutsItThere) {
+    const HostPath hostPath = must(toHostPath(kShared));
+    ASSERT_EQ(symlink(hostPath.c_str(), must(toHostPath("S:\\LINK")).c_str()), 0);
+    for (const std::string_view path : {"s:\\DATA\\shared.dat", "S:\\LINK"}) {
+        const FoundFile found = FoundFile::find(path);
+        EXPECT_EQ(must(found.info()).size, contents().size());
+        FileReplacement replacement = must(FileReplacement::begin(found));
+        const std::string text = "by " + std::string(path);
+        ASSERT_OK(replacement.file().write(asBytes(text)));
+        ASSERT_OK(replacement.commit());
+        EXPECT_EQ(contents(), text);
+        EXPECT_EQ(filesInDirectory(), 1u);
+    }
+    EXPECT_TRUE(must(fileInfo("S:\\LINK")).isLink);
+
+    // A name that only its case tells apart has come in since the look-up.
+    const FoundFile missing = FoundFile::find("S:\\data\\NEW.DAT");
+    EXPECT_EQ(missing.info().error(), Error::kFileNotFound);
+    {
+        FileReplacement late = must(FileReplacement::begin(missing));
+        ASSERT_OK(writeFile("S:\\data\\new.dat", "rival"));
+        ASSERT_EQ(access((must(toHostPath("S:\\data")) / "new.dat").c_str(), F_OK), 0);
+        EXPECT_EQ(late.commitAsNew().error(), Error::kAlreadyExists);
+    }
+    EXPECT_EQ(must(readTextFile("S:\\data\\NEW.DAT")), "rival");
+    EXPECT_EQ(filesInDirectory(), 2u);
+}
+
 TEST_F(FileTest, AReadOnlyFileIsSafeEvenFromRoot) {
     ASSERT_OK(setReadOnly(kShared, true));
     EXPECT_EQ(must(fileInfo(kShared)).attributes, attribute::kArchive | attribute::kReadOnly);

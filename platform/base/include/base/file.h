@@ -144,6 +144,8 @@ private:
     bool lockable_ = false;  ///< The host lets this open try exclusive locks.
 };
 
+class FoundFile;
+
 /// Replaces or creates a file in one step. The new contents are written beside it; until commit(), and if
 /// that fails, the old file is untouched and the new one is removed with this object.
 class TAMREL_API FileReplacement {
@@ -152,6 +154,8 @@ public:
     /// Writes under the file's name with another extension. A leftover of that name is deleted, unless it is
     /// open.
     static Result<FileReplacement> begin(std::string_view path, std::string_view draftExtension);
+    /// As begin(path), where the caller has looked the path up already: the file is put where it was found.
+    static Result<FileReplacement> begin(const FoundFile& target);
     FileReplacement(FileReplacement&& other) noexcept;
     ~FileReplacement();
 
@@ -171,16 +175,22 @@ public:
     void markSynced() { isSynced_ = true; }
 
 private:
-    FileReplacement(std::string target, File file, std::string hostFile)
-        : target_(std::move(target)), file_(std::move(file)), hostFile_(std::move(hostFile)) {}
+    FileReplacement(std::string target, File file, std::string hostFile, std::string hostTarget = {})
+        : target_(std::move(target)),
+          file_(std::move(file)),
+          hostFile_(std::move(hostFile)),
+          hostTarget_(std::move(hostTarget)) {}
     Status sync();
+    /// Where the target was found when this began, or else where it is now.
+    Result<HostPath> hostTarget() const;
     Status publish(const HostPath& target, bool replace);
     /// Gives the closed draft a name that nobody else will choose.
     Status moveAside();
 
     std::string target_;
     File file_;
-    std::string hostFile_;  ///< Empty once there is nothing to remove.
+    std::string hostFile_;    ///< Empty once there is nothing to remove.
+    std::string hostTarget_;  ///< Empty if it is to be looked up at the commit.
     bool isSynced_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,28 @@ struct FileInfo {
 };
 
 TAMREL_API Result<FileInfo> fileInfo(std::string_view path);
+
+/// A file that is looked at and then replaced, by a path that is looked up once for both: see
+/// FileReplacement::begin().
+class TAMREL_API FoundFile {
+public:
+    static FoundFile find(std::string_view path);
+    /// As fileInfo() describes it.
+    const Result<FileInfo>& info() const { return info_; }
+
+    /// What a replacement takes from the look-up.
+    struct Target;
+
+private:
+    friend class FileReplacement;
+    FoundFile(std::string path, Result<FileInfo> info, std::shared_ptr<const Target> target)
+        : path_(std::move(path)), info_(std::move(info)), target_(std::move(target)) {}
+
+    std::string path_;
+    Result<FileInfo> info_;
+    std::shared_ptr<const Target> target_;  ///< None if a replacement could not begin there.
+};
+
 /// Of an open file, under the name by which it was opened.
 TAMREL_API Result<FileInfo> fileInfo(const File& file);
 /// Something that is not a directory.
