@@ -47,6 +47,10 @@ Result<Target> findTarget(std::string_view path) {
 
 FoundFile FoundFile::find(std::string_view path) {
     Result<base::Location> found = base::locate(path);
+    // A name that a replacement on a file server left missing is finished first, as fileInfo() does.
+    if (found && !found->entry && found->error == Error::kFileNotFound &&
+        base::recoverReplacement(found->path))
+        found = base::locate(path);
     // Where no replacement can begin, the file is still described, as fileInfo() sees it.
     if (!found) return FoundFile(std::string(path), fileInfo(path), nullptr);
     Result<FileInfo> info =

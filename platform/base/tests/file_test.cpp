@@ -193,6 +193,8 @@ TEST_F(FileTest, AReplacementIsAllOrNothing) {
             return writeFile(kShared, "newer").ok() ? 0 : 1;
         };
         for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth) {
+            // The first to look, here a copy that finds its target, finishes the work.
+            EXPECT_TRUE(FoundFile::find(kShared).info().ok()) << where << ", write " << nth;
             const std::string seen = contents();
             EXPECT_TRUE(seen == "new" || seen == "newer") << where << ", write " << nth << ": " << seen;
         }
