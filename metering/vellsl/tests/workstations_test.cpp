@@ -222,21 +222,30 @@ TEST_F(WorkstationsTest, AKeyWithoutItsRecordHidesNobodyFromTheSweep) {
 
 TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
     constexpr int kGrants = 60;
+    // Each waits for its turn at the database as long as a user would; where each turn takes many round
+    // trips to a server, fewer stations queue, so that none outwaits that.
+    const int stationCount = std::max(16, kMaxStations / testTimeScale());
     struct Tally {
         std::atomic<int> running, mostAtOnce, grants, failures;
+        std::atomic<LsStatus> firstFailure;
     };
     const auto tally = makeShared<Tally>();
     const LICENSE_REC editor = metering.add("Editor", 5, kQueueing);
     metering.modify(editor, [](LICENSE_REC& license) { license.holdMinutes = 1; });
 
-    runTogether(kMaxStations, [&](int number) {
+    runTogether(stationCount, [&](int number) {
         std::mt19937 random(number);
         while (tally->grants < kGrants && tally->failures == 0) {
             sleepRealMicroseconds(random() % 2000);
             if (random() % 4 == 0) clock.advanceMinutes(1);
             const LsGrant grant = metering.request(kEditor);
+            const auto fail = [&](LsStatus status) {
+                LsStatus none = kLsSuccess;
+                tally->firstFailure.compare_exchange_strong(none, status);
+                ++tally->failures;
+            };
             if (grant.status != kLsSuccess) {
-                tally->failures += grant.status != kLsQueued;
+                if (grant.status != kLsQueued) fail(grant.status);
                 continue;
             }
             const bool isDoomed = ++tally->grants % 4 == 0;
@@ -246,7 +255,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
             sleepRealMicroseconds(random() % 20000);
             --tally->running;
             if (isDoomed) raise(SIGKILL);
-            tally->failures += LSRelease(grant.handle, "") != kLsSuccess;
+            if (const LsStatus released = LSRelease(grant.handle, ""); released != kLsSuccess) fail(released);
         }
     });
     int killed = 0;
@@ -254,7 +263,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
 
     EXPECT_GE(killed, kGrants / 4);
     EXPECT_LE(tally->mostAtOnce, 5);
-    EXPECT_EQ(tally->failures, 0);
+    EXPECT_EQ(tally->failures, 0) << std::hex << "the first: " << tally->firstFailure;
     EXPECT_EQ(metering.inUse(editor), seatsHeld(editor));
     stations.clear();
     EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);
