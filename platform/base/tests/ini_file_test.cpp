@@ -39,8 +39,8 @@ TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
 TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
     // Each waits for its turn as long as a user would; where every update takes many round trips to a
     // server, fewer race, so that none outwaits that.
-    const int writerCount = std::max(2, 6 / testTimeScale());
-    const int keysEach = std::max(3, 20 / testTimeScale());
+    const int writerCount = std::max(3, 6 / testTimeScale());
+    const int keysEach = std::max(5, 20 / testTimeScale());
     const ScopeExit local([] { emulateFileServer({}); });
     // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
