@@ -34,6 +34,7 @@ public:
 
     void close() override {
         values_.clear();
+        isSecret_.clear();
         database_.reset();
     }
 
@@ -60,13 +61,17 @@ public:
     }
 
     std::string text(std::size_t field) override {
+        if (isSecret_[field]) return tefdb::shownSecret(*values_[field]);
         const TdbFieldType type = fields_[field].type;
         if (isRaw_ && (type == kFieldVarBinary || type == kFieldLongVarBinary))
             return std::string(asText(tefdb::currentBytesOf(*values_[field])).substr(0, kLongestCell));
         return convert(TDBCONVERTTOASCII, field);
     }
 
-    std::string sortKey(std::size_t field) override { return toLower(convert(TDBCONVERTTOSORT, field)); }
+    std::string sortKey(std::size_t field) override {
+        if (isSecret_[field]) return tefdb::shownSecret(*values_[field]);
+        return toLower(convert(TDBCONVERTTOSORT, field));
+    }
 
     bool matches(std::size_t field, const QUERYCOND& condition) override {
         std::uint16_t result = 0;
@@ -105,6 +110,7 @@ private:
             SCHMFIELDDETAILS details;
             TAMREL_TRY(check(SCHMGETFIELDINFOEX(handle(), number, &details, SCHMFIELDDETAILS::kSize, true)));
             values_.push_back(details.field);
+            isSecret_.push_back(tefdb::isSecretField(details.internalName));
             if (isFirstOpen) fields_.push_back(describe(details));
         }
         // Somebody may have put another file in its place.
@@ -154,6 +160,7 @@ private:
     std::optional<tdb::Database> database_;
     std::vector<ScaleField> fields_;
     std::vector<const SCHMFLDINFO*> values_;  ///< The layer's buffers, while the source is open.
+    std::vector<bool> isSecret_;              ///< Shown only as whether it holds anything.
 };
 
 }  // namespace

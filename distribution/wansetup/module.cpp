@@ -49,8 +49,11 @@ void addNewSite(HWND console, const SITE_STRUCT* site) {
 void installNewSites(HWND console) {
     if (planner().joinsScheduledJob()) {
         const wanjob::Job& job = planner().joinedJob();
-        MessageBox(console, formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time),
-                   kStrings[kTitle], MB_ICONINFORMATION);
+        const std::string notice =
+            job.time == wanjob::kRunning
+                ? formatText(kStrings[kJoinedRunningJob], job.product.description)
+                : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
+        MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);
         reportFailure(console, planner().finishNewSites());
         return;
     }

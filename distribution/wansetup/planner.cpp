@@ -68,9 +68,10 @@ Status Planner::addSiteId(std::string_view id) {
 
 Status Planner::addNewSite(const JobSite& site) {
     if (!isCollectingNewSites_) {
+        // A job that is running has its sites still to be reached in the file, and its installer goes on
+        // to sites that are added after them; so new sites wait for it in the same way.
         wanjob::Job waiting = file_.exists() ? file_.read().valueOr({}) : wanjob::Job{};
-        const bool isScheduled = !waiting.time.empty() && waiting.time != wanjob::kRunning;
-        joinedJob_ = isScheduled ? std::move(waiting) : wanjob::Job{};
+        joinedJob_ = waiting.time.empty() ? wanjob::Job{} : std::move(waiting);
     }
     if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
     if ((isCollectingNewSites_ || joinsScheduledJob()) && file_.exists()) {

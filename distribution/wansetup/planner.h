@@ -40,9 +40,10 @@ public:
     Status addSiteName(std::string_view name) const { return file_.writeSiteName(siteCount_, name); }
 
     /// The site manager's new sites go into one job, until that is finished with the chosen product and
-    /// started. A job that is scheduled already is never replaced: they join it instead.
+    /// started. A job that is scheduled or running already is never replaced: they join it instead, after
+    /// its own sites.
     Status addNewSite(const JobSite& site);
-    /// Whether the new sites have joined a scheduled job, which keeps its product and time.
+    /// Whether the new sites have joined a scheduled or running job, which keeps its product and time.
     bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
     const wanjob::Job& joinedJob() const { return joinedJob_; }
     Status finishNewSites();

@@ -39,6 +39,9 @@ constexpr StringEntry kEntries[] = {
     {kJoinedScheduledJob,
      "A WAN installation of %s is scheduled for %s. The new sites join it, and are installed at that "
      "time."},
+    {kJoinedRunningJob,
+     "A WAN installation of %s is running. The new sites join it, and are installed after its other "
+     "sites."},
 };
 
 }  // namespace

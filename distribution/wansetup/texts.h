@@ -35,6 +35,7 @@ enum StringId : std::uint16_t {
     kOverwriteQuestion = 3204,
     kOverwriteCaption = 3205,
     kJoinedScheduledJob = 3206,
+    kJoinedRunningJob = 3207,
 };
 
 extern const StringTable kStrings;

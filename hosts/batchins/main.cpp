@@ -12,22 +12,32 @@ namespace tamrel::batchins {
 namespace {
 
 /// Leaves the sites that failed in the job, for another attempt. A job that has been changed meanwhile stays.
-Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed) {
-    if (file.read().valueOr({}) != job) return {};
+Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed,
+              const wanjob::Job& now) {
+    if (now != job) return {};
     job.time.clear();
     job.sites = std::move(failed);
     return job.sites.empty() ? file.remove() : file.write(job);
+}
+
+/// The sites that consoles have added after those of the job while it ran, as they do while a job runs.
+std::vector<wanjob::JobSite> sitesAddedTo(const wanjob::Job& job, const wanjob::Job& now) {
+    if (now.sites.size() <= job.sites.size()) return {};
+    wanjob::Job before = now;
+    before.sites.resize(job.sites.size());
+    if (before != job) return {};
+    return {now.sites.begin() + static_cast<std::ptrdiff_t>(job.sites.size()), now.sites.end()};
 }
 
 /// Gives a line for each site.
 Result<std::string> runJob() {
     TAMREL_TRY(Site::check());
     const wanjob::JobFile file(joinPath(Site::dataDirectory(), wanjob::kJobFileName));
-    TAMREL_ASSIGN(const wanjob::Job job, file.read());
+    TAMREL_ASSIGN(wanjob::Job job, file.read());
     if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
     if (!isValidFileName(job.product.code) ||
         !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
-        TAMREL_TRY(retire(file, job, job.sites));
+        TAMREL_TRY(retire(file, job, job.sites, job));
         return Status(Error::kPathNotFound,
                       formatText("The disks of product %s are not loaded.", job.product.code));
     }
@@ -35,7 +45,16 @@ Result<std::string> runJob() {
     Wizard wizard(job);
     std::string report = job.product.description + "\n\n";
     std::vector<wanjob::JobSite> failed;
-    for (std::size_t place = 0; place < job.sites.size(); ++place) {
+    wanjob::Job now;
+    for (std::size_t place = 0;; ++place) {
+        if (place == job.sites.size()) {
+            // What is read last decides whether the job is done, so that a site added after it cannot be
+            // missed.
+            now = file.read().valueOr({});
+            const std::vector<wanjob::JobSite> added = sitesAddedTo(job, now);
+            if (added.empty()) break;
+            job.sites.insert(job.sites.end(), added.begin(), added.end());
+        }
         const wanjob::JobSite& site = job.sites[place];
         const Status status = wizard.install(place);
         if (!status.ok()) failed.push_back(site);
@@ -46,7 +65,7 @@ Result<std::string> runJob() {
         report += line + '\n';
     }
     report += "\nThe log is " + job.logFile;
-    TAMREL_TRY(retire(file, job, failed));
+    TAMREL_TRY(retire(file, job, failed, now));
     if (!failed.empty()) return Status(Error::kGeneralFailure, report);
     return report;
 }

@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <algorithm>
+
 #include "base/drives.h"
 #include "base/format.h"
 #include "base/path.h"
@@ -31,12 +33,48 @@ std::string namePartOf(const AuthorizationRow& entry) {
     }
 }
 
+/// Before programs were named through the share that reaches them most closely, a licence took the name of
+/// whatever share the console's drive was on, such as the site's own share above a share of programs. Such a
+/// name still meters the program: these are the names of the same file through each share that holds the
+/// closest one.
+std::vector<std::string> widerUncNames(std::string_view name, const std::vector<Share>& shares) {
+    if (!isUncPath(name)) return {};
+    const std::string_view root = rootOf(name);
+    const auto closest = std::ranges::find_if(
+        shares, [&](const Share& share) { return equalIgnoringCase(share.unc, normalizePath(root)); });
+    if (closest == shares.end()) return {};
+    std::string_view rest = name.substr(root.size());
+    while (rest.starts_with('\\')) rest.remove_prefix(1);
+    std::vector<std::string> names;
+    for (const Share& share : shares) {
+        const std::string& inner = closest->root.native;
+        const std::string outer =
+            share.root.native.ends_with('/') ? share.root.native : share.root.native + '/';
+        if (&share == &*closest || !inner.starts_with(outer) || inner.size() == outer.size()) continue;
+        std::string steps = inner.substr(outer.size());
+        while (steps.ends_with('/')) steps.pop_back();
+        std::ranges::replace(steps, '/', '\\');
+        const std::string through = ansiToOem(toLower(joinPath(share.unc, steps)));
+        names.push_back(rest.empty() ? through : through + '\\' + std::string(rest));
+    }
+    return names;
+}
+
 }  // namespace
 
 std::vector<std::string> namesToTry(std::string_view name) {
     std::vector<std::string> names;
-    for (std::string candidate : {std::string(name), fileNameOf(name), directoryOf(name)})
-        if (!candidate.empty() && (names.empty() || candidate != name)) names.push_back(std::move(candidate));
+    const auto add = [&](std::string candidate) {
+        if (!candidate.empty() && std::ranges::find(names, candidate) == names.end())
+            names.push_back(std::move(candidate));
+    };
+    const std::vector<Share> shares = isUncPath(name) ? listShares() : std::vector<Share>();
+    add(std::string(name));
+    for (std::string& wider : widerUncNames(name, shares)) add(std::move(wider));
+    add(fileNameOf(name));
+    const std::string directory = directoryOf(name);
+    add(directory);
+    for (std::string& wider : widerUncNames(directory, shares)) add(std::move(wider));
     return names;
 }
 

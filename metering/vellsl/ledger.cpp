@@ -157,4 +157,22 @@ LsStatus Ledger::drop(const CONTEXT_REC& context) {
     });
 }
 
+bool Ledger::freeSeatsOfGoneHolders(LICENSE_REC& license) {
+    if (license.inUse < license.limit || !settings().config.reservationSupport) return true;
+    return locked([&] {
+               const std::string key = formatText("%c%s", statusLetter(kLsReserved), license.id);
+               const auto reserved =
+                   contexts_.collect<CONTEXT_REC>(kContextByQueueKey, key, [&](const ContextRow& row) {
+                       return row.status == kLsReserved && row.licenseId == license.id;
+                   });
+               if (!reserved) return kLsSystemFailure;
+               for (CONTEXT_REC context : *reserved) {
+                   if (!hasGone(context)) continue;
+                   context.license = &license;
+                   if (drop(context) == kLsSystemFailure) return kLsSystemFailure;
+               }
+               return kLsSuccess;
+           }) == kLsSuccess;
+}
+
 }  // namespace tamrel::vellsl

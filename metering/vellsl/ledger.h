@@ -49,6 +49,10 @@ public:
     LsStatus release(CONTEXT_REC& context);
     /// Deletes the context, whatever its use count, and frees its seat. kLsNoLicenseInUse if it is gone.
     LsStatus drop(const CONTEXT_REC& context);
+    /// For a licence that has no seat left: frees the seats reserved for users whose workstations have gone,
+    /// as the sweep would, so that they go to the next waiter or to the caller. The caller's record gets the
+    /// count. False if the records could not be read or changed.
+    bool freeSeatsOfGoneHolders(LICENSE_REC& license);
 
 private:
     struct Notice {

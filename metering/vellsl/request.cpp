@@ -60,6 +60,10 @@ LsStatus Request::run(LICENSE_REC& license, CONTEXT_REC& context) {
 
 LsStatus Request::runLocked(LICENSE_REC& license, CONTEXT_REC& context) {
     auto sources = readSources(license, Sources::kAll);
+    // First, so that a seat freed there may be the requester's own reservation.
+    if (sources && !std::ranges::all_of(
+                       *sources, [&](LICENSE_REC& source) { return ledger_.freeSeatsOfGoneHolders(source); }))
+        return kLsSystemFailure;
     const auto own = sources ? contextsAt(*sources) : std::nullopt;
     if (!own) return kLsSystemFailure;
     if (!own->empty() && !own->front().isQueued()) {

@@ -58,6 +58,48 @@ TEST_F(ViewTest, FiltersAndSorts) {
     EXPECT_EQ(view->rowCount(), 22u);
 }
 
+struct Login {
+    FixedText<9> user;
+    FixedText<33> password;   ///< Complemented.
+    tdb::Blob<16> extraData;  ///< The connection method's, with a scrambled password in it.
+};
+
+TEST_F(ViewTest, ShowsNoByteOfAPasswordNorSortsByOne) {
+    constexpr std::uint32_t kByUser = 1;
+    constexpr tdb::Index kIndexes[] = {tdb::unique(kByUser)};
+    const tdb::TableDefinition<Login> logins{
+        {.number = kByUser, .name = "Logins", .label = "Logins", .indexes = kIndexes},
+        {tdb::field(&Login::user, "User").index(kByUser).link(),
+         tdb::field(&Login::password, "SiteServer_Password", "Password"),
+         tdb::field(&Login::extraData, "SiteCfg_ExtraData", "Extra")}};
+    constexpr const char* kLogins = "S:\\data\\LOGINS.DB";
+    {
+        tdb::Database database(kLogins);
+        ASSERT_EQ(database.create({logins}), kTdbOk);
+        tdb::Table table(database, logins);
+        for (const auto& [user, password] : {std::pair{"ann", "\x9C\x9A"}, {"bob", ""}, {"cy", "\x8C"}}) {
+            Login login;
+            login.user.assignCut(user);
+            login.password.assignCut(password);
+            if (*password) {
+                ASSERT_TRUE(login.extraData.assign(asBytes(std::string_view(password))));
+            }
+            ASSERT_EQ(table.add(login), kTdbOk);
+        }
+    }
+    const std::unique_ptr<TSCAL> view = read({.database = kLogins});
+    ASSERT_EQ(view->rowCount(), 3u);
+    EXPECT_EQ(view->row(0).cells, (Cells{"ann", "********", "********"}));
+    EXPECT_EQ(view->row(1).cells, (Cells{"bob", "", ""}));
+
+    // Sorted by the password, the rows would tell its bytes' order.
+    view->setSortOrder(SortOrder{*view->findField({"SiteServer_Password", "Logins"}), false});
+    ASSERT_OK(view->readAll());
+    EXPECT_EQ(view->row(0).cells[0], "bob");
+    EXPECT_EQ(view->row(1).cells[0], "ann");
+    EXPECT_EQ(view->row(2).cells[0], "cy");
+}
+
 TEST_F(ViewTest, PassesOverRecordsMarkedDeleted) {
     tdb::Database database(kPath);
     tdb::Table books(database, bookTable());

@@ -205,7 +205,18 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     tickAt(23, 1);
     EXPECT_EQ(starts(), 1u);
 
-    // That one is under way, so the next new site is a job of its own, to be installed now.
+    // While it runs, the next new site waits in it after the sites that its installer has still to reach.
+    addNewSite(london.id, london.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(ui.takeMessage().text,
+              "A WAN installation of The Kit is running. The new sites join it, and are installed after its "
+              "other sites.");
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich, london}));
+    EXPECT_EQ(job().time, "Running");
+    EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
+    EXPECT_EQ(starts(), 1u);
+
+    // Once that one is done, the next new site is a job of its own, to be installed now.
     writeJob("", {});
     addNewSite(london.id, london.name);
     expectClick(kProductTitle, IDOK);

@@ -1,6 +1,9 @@
+#include "base/clock.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
+#include "base/module.h"
 #include "base/path.h"
+#include "base/process.h"
 #include "base/site.h"
 #include "tefsite/tefsite.h"
 #include "testing/child_process.h"
@@ -97,6 +100,20 @@ TEST_F(BatchInstallTest, SitesThatFailStayInTheJobAndNoSiteTakesAnothersDirector
     EXPECT_EQ(must(file.read()).sites, (Sites{{"FAR", "Far"}, {"OWN", "Next door"}, {"TWO", "Second"}}));
     EXPECT_EQ(must(file.read()).time, "");
     EXPECT_EQ(Site::id(), "HQ1");
+}
+
+TEST_F(BatchInstallTest, SitesAddedWhileTheJobRunsAreInstalledAfterItsOwn) {
+    must(file.write({"Running", wanjob::defaultProduct(), "S:\\data\\REMOTE.LOG", {{"LON", "London"}}}));
+    Process installer = must(Process::start({.program = must(findInstalledProgram("batchins"))}));
+    // The log begins with the first site's steps, so the installer has read the job by then.
+    while (!fileExists("S:\\data\\REMOTE.LOG") && installer.isRunning()) sleepRealMicroseconds(1000);
+    must(file.writeSiteId(2, "CHI"));
+    must(file.writeSiteName(2, "Chicago"));
+    EXPECT_EQ(installer.wait(), 0);
+    EXPECT_FALSE(file.exists());
+    const std::string log = must(readTextFile("S:\\data\\REMOTE.LOG"));
+    EXPECT_TRUE(contains(log, "London (LON): installed.")) << log;
+    EXPECT_TRUE(contains(log, "Chicago (CHI): installed.")) << log;
 }
 
 }  // namespace

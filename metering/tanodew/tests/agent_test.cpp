@@ -114,17 +114,29 @@ TEST_F(AgentTest, AProgramHasOneNameWhicheverShareReachesIt) {
     const HostPath apps = Site::root() / "shares" / "apps";
     ASSERT_OK(createDirectories("S:\\shares\\apps"));
     ASSERT_OK(writeSetting(Site::networkFilePath(), "Shares", share, apps.native));
-    must(writeFile("S:\\shares\\apps\\SHEET", "#!/bin/sh\nexit 0\n"));
-    must(setExecutable("S:\\shares\\apps\\SHEET"));
-    LICENSE_REC sheet = MeteredSite::describe("Sheet", 0, kLicenseEnforced | kLicenseLogged);
-    sheet.fileName.assignCut(toLower(share + "\\sheet"));
-    metering.add(sheet);
+    // Pad's licence was stored before programs were named through their closest share, under the site's.
+    const struct {
+        const char* product;
+        std::string storedName;
+    } programs[] = {{"Sheet", toLower(share + "\\sheet")},
+                    {"Pad", toLower(must(toUncPath("S:\\shares\\apps\\pad")))}};
+    for (const auto& [product, storedName] : programs) {
+        const std::string path = "S:\\shares\\apps\\" + toUpper(product);
+        must(writeFile(path, "#!/bin/sh\nexit 0\n"));
+        must(setExecutable(path));
+        LICENSE_REC license = MeteredSite::describe(product, 0, kLicenseEnforced | kLicenseLogged);
+        license.fileName.assignCut(storedName);
+        metering.add(license);
+    }
     metering.configure();
     startAgent();
-    for (const std::string& path :
-         {share + "\\sheet", std::string("S:\\SHARES\\APPS\\sheet"), (apps / "SHEET").native}) {
-        EXPECT_EQ(run(path), kRefused) << path;
-        EXPECT_TRUE(contains(ui.takeMessage().text, "Sheet 1.0\n")) << path;
+    for (const auto& [product, storedName] : programs) {
+        const std::string name = toLower(product);
+        for (const std::string& path :
+             {share + "\\" + name, "S:\\SHARES\\APPS\\" + name, (apps / toUpper(product)).native}) {
+            EXPECT_EQ(run(path), kRefused) << path;
+            EXPECT_TRUE(contains(ui.takeMessage().text, std::string(product) + " 1.0\n")) << path;
+        }
     }
 }
 

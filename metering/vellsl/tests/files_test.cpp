@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include "base/drives.h"
 #include "base/faults.h"
 #include "base/file_system.h"
 #include "base/ini_file.h"
 #include "base/path.h"
 #include "base/scope_exit.h"
+#include "base/site.h"
 #include "metering_test.h"
 #include "tefdb/table.h"
 #include "vellsl/tables.h"
@@ -109,24 +111,35 @@ TEST_F(FilesTest, TheConfigurationLoadsOnlyWhenSound) {
 
 TEST_F(FilesTest, TheCacheAndTheIndexFindTheSameLicence) {
     const std::string longName = "c:\\" + std::string(125, 'x');
-    const std::pair<const char*, std::string> names[] = {{"Path", "c:\\apps\\editor.exe"},
-                                                         {"Name", "editor.exe"},
-                                                         {"Folder", "c:\\apps"},
-                                                         {"Upper", "GAME.EXE"},
-                                                         {"Long", longName},
-                                                         {"Share", meteredName("S:\\CAF\xC9.EXE", true)}};
+    // A share of programs inside the site's own share; licences were once stored under the site's.
+    must(createDirectories("S:\\shares\\apps\\tools"));
+    must(writeSetting(Site::networkFilePath(), "Shares", "\\\\" + Site::serverName() + "\\APPS",
+                      (Site::root() / "shares" / "apps").native));
+    const auto throughSite = [](const char* path) { return toLower(must(toUncPath(path))); };
+    const std::pair<const char*, std::string> names[] = {
+        {"Wide", throughSite("S:\\shares\\apps\\wide.exe")},
+        {"Wide folder", throughSite("S:\\shares\\apps\\tools")},
+        {"Path", "c:\\apps\\editor.exe"},
+        {"Name", "editor.exe"},
+        {"Folder", "c:\\apps"},
+        {"Upper", "GAME.EXE"},
+        {"Long", longName},
+        {"Share", meteredName("S:\\CAF\xC9.EXE", true)}};
     for (const auto& [product, name] : names) {
         LICENSE_REC license = MeteredSite::describe(product, 1, 0);
         license.fileName.assignCut(name);
         metering.add(license);
     }
-    const std::pair<std::string, const char*> cases[] = {{kEditor, "Path"},
-                                                         {"C:\\OTHER\\Editor.exe", "Name"},
-                                                         {"C:\\APPS\\ANY.EXE", "Folder"},
-                                                         {"C:\\GAME.EXE", ""},
-                                                         {longName, "Long"},
-                                                         {"s:\\caf\xE9.exe", "Share"},
-                                                         {longName.substr(0, 127), ""}};
+    const std::pair<std::string, const char*> cases[] = {
+        {"\\\\" + Site::serverName() + "\\APPS\\WIDE.EXE", "Wide"},
+        {"S:\\SHARES\\APPS\\TOOLS\\ANY.EXE", "Wide folder"},
+        {kEditor, "Path"},
+        {"C:\\OTHER\\Editor.exe", "Name"},
+        {"C:\\APPS\\ANY.EXE", "Folder"},
+        {"C:\\GAME.EXE", ""},
+        {longName, "Long"},
+        {"s:\\caf\xE9.exe", "Share"},
+        {longName.substr(0, 127), ""}};
     const LsStart start(metering.databasePath().c_str());
     ItemList cache;
     const ScopeExit forgetCache([] { LSCACHEDONE(); });  // The library would go on reading the list.

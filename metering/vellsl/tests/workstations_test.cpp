@@ -101,6 +101,41 @@ TEST_F(WorkstationsTest, NoSeatWaitsForAUserWhoHasGone) {
     EXPECT_EQ(metering.inUse(editor), 0);
 }
 
+TEST_F(WorkstationsTest, ASeatReservedForAUserWhoDiesPassesOnAtTheNextStart) {
+    const LICENSE_REC editor = metering.add("Editor", 1, kQueueing);
+    const auto queueAndStay = [&](const char* user) {
+        ChildProcess station([=, this] {
+            const bool isQueued = requestAs(user).status == kLsQueued;
+            ChildProcess::pause();
+            return isQueued ? 0 : 1;
+        });
+        EXPECT_TRUE(station.waitUntilPaused()) << user;
+        return station;
+    };
+
+    // Nobody else waits: the newcomer has the seat.
+    LsGrant ann = requestAs("ANN");
+    ChildProcess ben = queueAndStay("BEN");
+    EXPECT_EQ(releaseAs("ANN", ann), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "BEN:R");
+    ben.kill();
+    const LsGrant dan = requestAs("DAN");
+    EXPECT_EQ(dan.status, kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "DAN:S");
+
+    // Someone waits: the seat is reserved for them, and they have it at their next start.
+    ChildProcess cat = queueAndStay("CAT");
+    EXPECT_EQ(requestAs("EVE").status, kLsQueued);
+    EXPECT_EQ(releaseAs("DAN", dan), kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "CAT:R EVE:Q");
+    cat.kill();
+    EXPECT_EQ(requestAs("FAY").status, kLsQueued);
+    EXPECT_EQ(usersOf(editor), "EVE:R FAY:Q");
+    EXPECT_EQ(requestAs("EVE").status, kLsSuccess);
+    EXPECT_EQ(usersOf(editor), "EVE:S FAY:Q");
+    EXPECT_EQ(metering.inUse(editor), 1);
+}
+
 TEST_F(WorkstationsTest, NewUsersAtOnceDoNotPassTheLimitOfTheList) {
     const LICENSE_REC editor =
         metering.add("Editor", 3, kLicenseEnforced | kLicenseAutobuild, LicensePolicy::kPerUser);

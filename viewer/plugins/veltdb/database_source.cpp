@@ -18,18 +18,6 @@ using namespace table_parser;
 constexpr std::uint32_t kOpenFlags = kDbReadOnly | kDbTestLocks | kDbRetryLocked | kDbRawStamps;
 constexpr std::size_t kLongestCell = 512;
 constexpr std::uint32_t kWidestColumn = 255;
-constexpr const char* kHiddenSecret = "********";
-
-/// Passwords are stored merely complemented or scrambled, and the connection methods keep a login, with its
-/// password, in their own data. None of it is shown, only whether there is any.
-bool isSecretField(std::string_view name) {
-    return toLowerAscii(name).find("password") != std::string::npos || name == "SiteCfg_ExtraData";
-}
-
-bool isBlank(ByteView bytes) {
-    return std::ranges::all_of(bytes, [](std::uint8_t byte) { return byte == 0; });
-}
-
 class DatabaseSource final : public Source {
 public:
     explicit DatabaseSource(SSTABLE& table) : table_(table), path_(table.fileInfo->path) {}
@@ -67,7 +55,7 @@ public:
         const auto type = static_cast<TdbFieldType>(field->byDataType);
         char text[kLongestCell];
         if (columns_[cell.address.column].isSecret)
-            cell.text = isBlank(tefdb::currentBytesOf(*field)) ? "" : kHiddenSecret;
+            cell.text = tefdb::shownSecret(*field);
         else if (isBinary(type))
             cell.text = binaryText(table_, asText(tefdb::currentBytesOf(*field)));
         else if (TDBCONVERTTOASCII(handle(), field, text, sizeof text) == kTdbOk)
@@ -125,7 +113,7 @@ private:
              SCHMGETFIELDINFOEX(handle(), number, &details, SCHMFIELDDETAILS::kSize, withHidden) == kTdbOk;
              ++number) {
             columns_.push_back(
-                {oemToAnsi(details.externalName), details.field, isSecretField(details.internalName)});
+                {oemToAnsi(details.externalName), details.field, tefdb::isSecretField(details.internalName)});
             table_.display.widths.push_back(std::min(details.field->dwDisplayWidth, kWidestColumn));
         }
         table_.columnCount = static_cast<int>(columns_.size());
