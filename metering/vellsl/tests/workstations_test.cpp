@@ -56,6 +56,10 @@ protected:
         return tally;
     }
 
+    /// So many stations at once, or fewer where each turn at the database takes many round trips to a
+    /// server: each waits for its turn as long as a user would, and none may outwait that.
+    static int stationsAtOnce(int count) { return std::max(16, count / testTimeScale()); }
+
     int seatsHeld(const LICENSE_REC& license) {
         return std::ranges::count(metering.contexts(license), false, &CONTEXT_REC::isQueued);
     }
@@ -64,8 +68,10 @@ protected:
 };
 
 TEST_F(WorkstationsTest, FiftyShareFiveSeatsWhichTheDeadGiveBack) {
+    const int stationCount = stationsAtOnce(50);
     const LICENSE_REC editor = metering.add("Editor", 5, kLicenseEnforced);
-    EXPECT_EQ(requestTogether(50), (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, 45}}));
+    EXPECT_EQ(requestTogether(stationCount),
+              (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, stationCount - 5}}));
     clock.advanceMinutes(15);
     EXPECT_EQ(metering.request(kEditor).status, kLsNoLicensesAvailable);
 
@@ -257,9 +263,7 @@ TEST_F(WorkstationsTest, AKeyWithoutItsRecordHidesNobodyFromTheSweep) {
 
 TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
     constexpr int kGrants = 60;
-    // Each waits for its turn at the database as long as a user would; where each turn takes many round
-    // trips to a server, fewer stations queue, so that none outwaits that.
-    const int stationCount = std::max(16, kMaxStations / testTimeScale());
+    const int stationCount = stationsAtOnce(kMaxStations);
     struct Tally {
         std::atomic<int> running, mostAtOnce, grants, failures;
         std::atomic<LsStatus> firstFailure;
