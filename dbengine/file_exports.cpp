@@ -39,8 +39,9 @@ DbStatus clear(PSP* psp) {
 
 DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag, std::uint16_t version) {
     Settings& settings = *request.session->settings;
+    // One read bracket from the header to the semaphores, which the connection ends if the open fails.
     DB_ASSIGN(std::shared_ptr<Connection> connection,
-              connect(request.path, request.flags, request.session->settings));
+              connect(request.path, request.flags, request.session->settings, OpenBracket::kKeep));
     Pager& pager = connection->pager();
     if ((request.flags & kDbTestLocks) && !pager.locks().netLockTest()) return kDbLocksNotEnforced;
     const DBCUSTOMINFO signature = pager.header().signature();
@@ -57,6 +58,7 @@ DbStatus openForRecords(PSP& psp, const OpenRequest& request, std::uint32_t tag,
     const DbStatus sound = pager.isSuspect() ? connection->reading([] { return kDbOk; }) : kDbOk;
     DB_TRY(renamed(sound, kDbFileLocked, kDbLockedAtOpen));
     DB_TRY(renamed(Semaphores(*connection).removeInherited(), kDbFileLocked, kDbLockedAtOpen));
+    DB_TRY(connection->endRead());
     regHandle(psp, std::move(connection), request.flags);
     return kDbOk;
 }

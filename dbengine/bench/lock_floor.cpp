@@ -33,7 +33,9 @@ double timeLockFloor(const std::string& path, int count) {
     std::uint16_t marker = 0;
     const double seconds = timeOf([&] {
         for (int i = 0; i < count; ++i) {
-            lockCall(descriptor, F_OFD_GETLK, F_RDLCK, kWriteByte);
+            // By trying, as the engine does: a file server's lock test may say that a held byte is free.
+            lockCall(descriptor, F_OFD_SETLK, F_RDLCK, kWriteByte);
+            lockCall(descriptor, F_OFD_SETLK, F_UNLCK, kWriteByte);
             lockCall(descriptor, F_OFD_SETLK, F_RDLCK, kReadByteOfSlot0);
             require(pread(descriptor, header, sizeof header, 0) == sizeof header, "the header");
             require(pread(descriptor, &marker, sizeof marker, kMarkerOffset) == sizeof marker, "the marker");

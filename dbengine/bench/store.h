@@ -55,8 +55,9 @@ std::unique_ptr<Store> openSqlite(const std::string& path, Durability durability
 /// With the write-ahead log, which works only where every user is on one machine.
 std::unique_ptr<Store> openSqliteWal(const std::string& path, Durability durability);
 
-/// The system calls of the engine's read bracket, made bare on the engine's file: test the write byte, lock
-/// the own read byte, read the header and the marker word, unlock. Answers the seconds for `count`.
+/// The system calls of the engine's read bracket, made bare on the engine's file: test the write byte by
+/// locking and unlocking it, lock the own read byte, read the header and the marker word, unlock. Answers the
+/// seconds for `count`.
 double timeLockFloor(const std::string& path, int count);
 
 }  // namespace tamrel::bench

@@ -11,13 +11,14 @@ Connection::Connection(std::shared_ptr<Pager> pager, std::shared_ptr<const Setti
       readOnly_(readOnly),
       keys_(pager_->header(), segments) {}
 
-DbStatus Connection::logOn() {
+DbStatus Connection::logOn(bool keepReading) {
     if (isShared()) {
         const std::optional<int> slot = pager_->locks().claimSlot();
         if (!slot) return kDbTooManyUsers;
         policy_.slot = *slot;
         hasSlot_ = true;
     }
+    if (keepReading) return beginRead(Damage::kTolerate);
     return reading([] { return kDbOk; }, Damage::kTolerate);
 }
 

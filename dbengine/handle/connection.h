@@ -41,8 +41,8 @@ public:
     Connection(const Connection&) = delete;
     ~Connection() { close(); }
 
-    /// Takes a user slot and reads the header.
-    DbStatus logOn();
+    /// Takes a user slot and reads the header, in a read bracket that stays open with `keepReading`.
+    DbStatus logOn(bool keepReading = false);
     /// Ends the brackets that are still open, and writes what was held back.
     DbStatus close();
     /// Takes over the session's security level, write queue and retry delay.

@@ -33,22 +33,22 @@ DbStatus autoUpgrade(std::string_view path) {
 }
 
 ConnectionResult connectOnce(std::string_view path, std::uint16_t flags,
-                             std::shared_ptr<const Settings> settings) {
+                             std::shared_ptr<const Settings> settings, OpenBracket bracket) {
     const bool readOnly = flags & kDbReadOnly;
     DB_ASSIGN(std::shared_ptr<Pager> pager, Pager::open(path, !readOnly, flags & kDbExclusive));
     auto connection = std::make_shared<Connection>(std::move(pager), std::move(settings), readOnly);
-    DB_TRY(renamed(connection->logOn(), kDbFileLocked, kDbLockedAtOpen));
+    DB_TRY(renamed(connection->logOn(bracket == OpenBracket::kKeep), kDbFileLocked, kDbLockedAtOpen));
     return connection;
 }
 
 }  // namespace
 
-ConnectionResult connect(std::string_view path, std::uint16_t flags,
-                         std::shared_ptr<const Settings> settings) {
-    ConnectionResult result = connectOnce(path, flags, settings);
+ConnectionResult connect(std::string_view path, std::uint16_t flags, std::shared_ptr<const Settings> settings,
+                         OpenBracket bracket) {
+    ConnectionResult result = connectOnce(path, flags, settings, bracket);
     if (result.status != kDbOldFormat || !(flags & kDbAllowUpgrade)) return result;
     DB_TRY(autoUpgrade(path));
-    return connectOnce(path, flags, settings);
+    return connectOnce(path, flags, settings, bracket);
 }
 
 DbResult<Header> headerFor(WordOrder order, const INDEXLIST* indexes) {

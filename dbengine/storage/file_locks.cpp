@@ -1,6 +1,7 @@
 #include "storage/file_locks.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/clock.h"
 #include "base/process.h"
@@ -72,10 +73,16 @@ void FileLocks::moveTo(File replacement) {
 }
 
 bool FileLocks::netLockTest() const {
+    // What the file's server does with locks stays so while this process runs, and a second open costs a
+    // file server a dozen round trips. Only a success is kept: a failure is tried again.
+    static auto& enforcing = *new std::set<FileId>;
+    if (enforcing.contains(file_.id())) return true;
     // An open that denies all others has no second one; it is as safe as the sharing modes are.
     const Result<File> second = File::open(file_.path());
-    if (!second) return second.error() == Error::kSharingViolation;
-    return second->isLockedByOther({kSharingByte}).valueOr(false);
+    const bool enforced = second ? second->isLockedByOther({kSharingByte}).valueOr(false)
+                                 : second.error() == Error::kSharingViolation;
+    if (enforced) enforcing.insert(file_.id());
+    return enforced;
 }
 
 std::optional<int> FileLocks::claimSlot() {
@@ -137,9 +144,13 @@ bool FileLocks::excludeReaders(const LockPolicy& policy) {
 }
 
 void FileLocks::unlockWrite(std::optional<int> readSlot) {
-    // The readers first, so that a reader let in by the write byte finds its read byte free. Each lock on
-    // its own, since a file server keeps them apart.
+    // The readers no later than the write byte, so that a reader let in by it finds its read byte free. A
+    // file server keeps the two locks apart, but ends both in one call.
     readersExcluded_ = false;
+    if (!readSlot && !readSlot_) {
+        file_.unlock({kReadBytes, kUserSlots + 1}).ignore();
+        return;
+    }
     file_.unlock(kAllReadBytes).ignore();
     if (readSlot) tryLockRead(*readSlot);
     file_.unlock(queueByte(0)).ignore();

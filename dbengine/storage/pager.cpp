@@ -42,8 +42,10 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
 }
 
 Pager::~Pager() {
+    // One that this process never opened is looked for only under its own spelling, which costs no look
+    // through the directory; a leftover spelled otherwise goes with the next change that opens it.
     if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
-        !fileExists(preImages_.path()))
+        (!preImages_.isOpen() && !fileExistsAsSpelled(preImages_.path())))
         return;
     // Only a writer may touch it, and this one does not wait to become one.
     if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;
@@ -173,6 +175,7 @@ DbResult<CachedNode*> Pager::nodeRead(NodeNumber number, int level) {
         }
     }
     if (node->level != level) return kDbCorruptNode;
+    cache_.use(*node);
     return node;
 }
 
@@ -255,6 +258,7 @@ DbResult<CachedNode*> Pager::take(int tree, int level) {
     change(*node);
     node->reset(order(), level);
     node->newlyTaken = true;
+    cache_.use(*node);
     return node;
 }
 
@@ -308,7 +312,10 @@ DbStatus Pager::prepare() {
 
 DbStatus Pager::evict() {
     while (cache_.size() > cacheSize) {
-        const CachedNode& victim = cache_.victim();
+        // The leaves that a long bracket has passed go all at once.
+        if (cache_.size() > 2 * cacheSize) cache_.dropLeaves(cacheSize);
+        if (cache_.size() <= cacheSize) break;
+        const CachedNode& victim = cache_.victim(cacheSize);
         if (victim.changed) DB_TRY(flush());
         cache_.drop(victim.number);
     }

@@ -70,6 +70,17 @@ std::uint32_t following(std::uint32_t counter) {
     return counter == 0xFFFFFFFF ? 1 : counter + 1;
 }
 
+/// The head, if it describes a change.
+DbResult<std::optional<Head>> headOf(const File& file) {
+    Head head;
+    const Result<std::size_t> read = file.readAt(0, writableBytesOf(head));
+    if (!read) return kDbReadError;
+    if (*read < sizeof head || std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
+        head.check != checksumOf(head.salt, head))
+        return std::optional<Head>();
+    return std::optional(head);
+}
+
 }  // namespace
 
 bool PriorState::covers(std::uint32_t counter) const {
@@ -88,12 +99,9 @@ DbResult<std::optional<PriorState>> PreImages::load(std::string_view path) {
     if (!fileExists(path)) return std::optional<PriorState>();
     Result<File> file = File::open(path);
     if (!file) return kDbReadError;
-    Head head;
-    const Result<std::size_t> read = file->readAt(0, writableBytesOf(head));
-    if (!read) return kDbReadError;
-    if (*read < sizeof head || std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
-        head.check != checksumOf(head.salt, head))
-        return std::optional<PriorState>();
+    DB_ASSIGN(const std::optional<Head> described, headOf(*file));
+    if (!described) return std::optional<PriorState>();
+    const Head& head = *described;
 
     PriorState prior{.header = toBytes(head.header),
                      .length = head.length,
@@ -119,9 +127,17 @@ DbStatus PreImages::discardFile(std::string_view path, bool durably) {
 }
 
 void PreImages::tidyAway() {
-    file_.close();
-    if (const DbResult<std::optional<PriorState>> prior = load(path_); prior.status == kDbOk && !prior.value)
-        deleteFile(path_).ignore();
+    // Through this process's own open, if it has one: nobody deletes the file while it is open.
+    bool describesNone = false;
+    if (file_.isOpen()) {
+        const DbResult<std::optional<Head>> head = headOf(file_);
+        describesNone = head.status == kDbOk && !head.value;
+        file_.close();
+    } else {
+        const DbResult<std::optional<PriorState>> prior = load(path_);
+        describesNone = prior.status == kDbOk && !prior.value;
+    }
+    if (describesNone) deleteFile(path_).ignore();
 }
 
 void PreImages::begin(const Header& header) {

@@ -46,6 +46,8 @@ public:
     void tidyAway();
 
     const std::string& path() const { return path_; }
+    /// Whether this process has the pre-image file open, which it keeps from its first change on.
+    bool isOpen() const { return file_.isOpen(); }
     bool isActive() const { return active_; }
     /// Whether any of it has reached the pre-image file.
     bool isWritten() const { return written_; }

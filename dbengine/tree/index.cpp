@@ -209,7 +209,7 @@ DbStatus Index::standOn(Place place) {
 
 void Index::standAt(Cursor::State state, ByteView key, std::int32_t record) {
     cursor_.state = state;
-    cursor_.key = Key(key);
+    cursor_.key.assign(key);
     cursor_.record = record;
     cursor_.version = 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
         return *this;
     }
     Key& append(std::uint8_t byte) { return append(ByteView(&byte, 1)); }
+    /// May be given its own bytes. Copies no more than the key has, unlike an assignment of a whole Key.
+    void assign(ByteView bytes) {
+        assert(bytes.size() <= bytes_.size());
+        std::memmove(bytes_.data(), bytes.data(), bytes.size());
+        size_ = bytes.size();
+    }
 
 private:
     std::size_t size_ = 0;

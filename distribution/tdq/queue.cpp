@@ -43,7 +43,9 @@ TdqStatus statusOfEngineError(int engineError) {
 }
 
 Queue::Queue(std::string_view path, bool forReading)
-    : path_(path), database_(path, kOpenFlags | (forReading ? kDbReadOnly : 0)) {}
+    : path_(path), database_(path, kOpenFlags | (forReading ? kDbReadOnly : 0)) {
+    opening_.reset();
+}
 
 TdqStatus Queue::create(std::string_view path) {
     tdb::Database database(path, kDbReadSettings);

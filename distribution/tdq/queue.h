@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "header_cache.h"
@@ -54,6 +55,8 @@ private:
     std::string path_;
     tdb::Database database_;
     bool closed_ = false;
+    /// The tables below open under one lock, not each under its own; the constructor ends it.
+    std::optional<tdb::ReadLock> opening_{std::in_place, database_};
 
 public:
     Table<JobRow> jobs{database_, kJobs};

@@ -201,8 +201,12 @@ const tdb::TableDefinition<TDQ_PACKAGE> kPackages{
      field(&TDQ_PACKAGE::Reserved, "Reserved")}};
 // clang-format on
 
+/// As "%08lx" would write it, but without a format: every log record's keys hold several of these.
 std::string idKey(std::uint32_t id) {
-    return formatText("%08lx", id);
+    std::string key(8, '0');
+    for (auto digit = key.rbegin(); digit != key.rend(); ++digit, id >>= 4)
+        *digit = "0123456789abcdef"[id & 0xF];
+    return key;
 }
 
 std::string logKey(std::uint32_t jobId, const NetAddress& nic) {

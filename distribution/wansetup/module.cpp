@@ -48,12 +48,15 @@ void addNewSite(HWND console, const SITE_STRUCT* site) {
 
 void installNewSites(HWND console) {
     if (planner().joinsScheduledJob()) {
-        const wanjob::Job& job = planner().joinedJob();
-        const std::string notice =
-            job.time == wanjob::kRunning
-                ? formatText(kStrings[kJoinedRunningJob], job.product.description)
-                : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
-        MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);
+        // A site that could not be added has been reported, and is in no job.
+        if (planner().hasJoinedSites()) {
+            const wanjob::Job& job = planner().joinedJob();
+            const std::string notice =
+                job.time == wanjob::kRunning
+                    ? formatText(kStrings[kJoinedRunningJob], job.product.description)
+                    : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
+            MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);
+        }
         reportFailure(console, planner().finishNewSites());
         return;
     }

@@ -44,6 +44,7 @@ void Planner::attach(std::string_view dataDirectory) {
     isCollectingNewSites_ = false;
     hasFailedToStart_ = false;
     joinedJob_ = {};
+    hasJoinedSites_ = false;
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
@@ -67,11 +68,12 @@ Status Planner::addSiteId(std::string_view id) {
 }
 
 Status Planner::addNewSite(const JobSite& site) {
-    if (!isCollectingNewSites_) {
+    if (!joinsScheduledJob()) {
         // A job that is running has its sites still to be reached in the file, and its installer goes on
-        // to sites that are added after them; so new sites wait for it in the same way.
+        // to sites that are added after them; so new sites wait for it in the same way. New sites whose
+        // product was not chosen have no time: a file that has one now holds a job scheduled since.
         wanjob::Job waiting = file_.exists() ? file_.read().valueOr({}) : wanjob::Job{};
-        joinedJob_ = waiting.time.empty() ? wanjob::Job{} : std::move(waiting);
+        if (!waiting.time.empty()) joinedJob_ = std::move(waiting);
     }
     if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
     if ((isCollectingNewSites_ || joinsScheduledJob()) && file_.exists()) {
@@ -84,6 +86,7 @@ Status Planner::addNewSite(const JobSite& site) {
     }
     isCollectingNewSites_ = true;
     TAMREL_TRY(addSiteId(site.id));
+    if (joinsScheduledJob()) hasJoinedSites_ = true;
     return addSiteName(site.name);
 }
 
@@ -91,6 +94,7 @@ Status Planner::finishNewSites() {
     if (joinsScheduledJob()) {
         isCollectingNewSites_ = false;
         joinedJob_ = {};
+        hasJoinedSites_ = false;
         return {};
     }
     TAMREL_TRY(writeProduct());

@@ -45,6 +45,8 @@ public:
     Status addNewSite(const JobSite& site);
     /// Whether the new sites have joined a scheduled or running job, which keeps its product and time.
     bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
+    /// Whether any of them is in it: one that could not be written is not.
+    bool hasJoinedSites() const { return hasJoinedSites_; }
     const wanjob::Job& joinedJob() const { return joinedJob_; }
     Status finishNewSites();
 
@@ -64,6 +66,7 @@ private:
     std::size_t siteCount_ = 0;
     bool isCollectingNewSites_ = false;
     wanjob::Job joinedJob_;  ///< The scheduled job that the new sites go with, if any.
+    bool hasJoinedSites_ = false;
     bool hasFailedToStart_ = false;
 };
 

@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
         "target for each case, and ends with 1 if a figure misses its target.",
         "tamrel-bench");
     app.add_option("AREA", chosen, "What to measure")->required()->check(CLI::IsMember(choices));
-    app.add_option("--on", on, "Where the files lie")->check(CLI::IsMember({"memory", "disk", "both"}));
+    app.add_option("--on", on, "Where the files lie")
+        ->check(CLI::IsMember({"memory", "disk", "both"}))
+        ->capture_default_str();
     app.add_option("--memory", memory.folder, "A folder on a memory file system")->capture_default_str();
     app.add_option("--disk", disk.folder, "A folder on a disk file system (TAMREL_BENCH_DISK)")
         ->capture_default_str();

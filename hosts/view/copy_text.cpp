@@ -1,5 +1,6 @@
 #include "copy_text.h"
 
+#include "base/format.h"
 #include "request.h"
 #include "viewer/plugin.h"
 #include "viewer/report.h"
@@ -11,6 +12,17 @@ namespace {
 
 constexpr Rect kWindowRect{0, 0, 800, 600};
 
+struct Printing {
+    const TextWriter& write;
+    bool failed = false;
+
+    static bool print(void* context, std::string_view utf8) {
+        auto& printing = *static_cast<Printing*>(context);
+        printing.failed = printing.failed || !printing.write(utf8);
+        return !printing.failed;
+    }
+};
+
 // A plug-in that fails says so when it is painted.
 Status checkView(HWND viewer) {
     UpdateWindow(viewer);
@@ -21,7 +33,7 @@ Status checkView(HWND viewer) {
 
 }  // namespace
 
-Result<std::string> copyText(const std::string& path) {
+Status copyText(const std::string& path, const TextWriter& write) {
     Window parent;
     HWND viewer = 0;
     if (VWRCREATE(parent.create({.rect = kWindowRect}), &viewer, 0, 0, 0, kWindowRect.width(),
@@ -40,9 +52,14 @@ Result<std::string> copyText(const std::string& path) {
     if (viewer::tableRecordOf(viewer))
         PumpMessagesUntil([&] { return SendMessage(viewer, SSM_ISREADY) != 0; });
     SendMessage(viewer, WM_COMMAND, kViewerSelectAll);
-    SendMessage(viewer, WM_COMMAND, kViewerCopy);
+    Printing printing{write};
+    CopyTarget target{.write = &Printing::print, .context = &printing};
+    SendMessage(viewer, VWM_COPY, 0, toParam(&target));
     TAMREL_TRY(checkView(viewer));
-    return GetClipboardUnicodeText();
+    if (!target.taken) printing.print(&printing, GetClipboardUnicodeText());
+    // The writer's own failure is the caller's to tell; the parser has told what stopped it.
+    if (!target.taken || target.whole || printing.failed) return {};
+    return {Error::kReadFault, formatText("The text of %s could not be copied to its end.", path)};
 }
 
 }  // namespace tamrel::view

@@ -16,10 +16,10 @@ namespace {
 Status printCopiedText(const std::string& path) {
     // Away from any display, the clipboard is our own and the user's stays as it is.
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(variable);
-    TAMREL_ASSIGN(const std::string utf8, copyText(path));
     // Already in the host's encoding: the text may hold characters of several code pages.
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    return {};
+    return copyText(path, [](std::string_view utf8) {
+        return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+    });
 }
 
 Status showFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // The messages, flag words and menu commands that pass between a host, the viewer engine and its plug-ins.
 
 #include <cstdint>
+#include <string_view>
 
 #include "window/types.h"
 
@@ -32,7 +33,7 @@ constexpr UINT VWM_FINDNEXT = 1037;
 constexpr UINT VWM_GETICON = 1038;  ///< answers an Icon
 constexpr UINT VWM_GETFONTFLAGS = 1047;
 constexpr UINT VWM_IDLETICK = 1052;  ///< lParam: the slot's value
-constexpr UINT VWM_COPY = 1053;
+constexpr UINT VWM_COPY = 1053;      ///< lParam: 0 for the clipboard, or a CopyTarget*
 constexpr UINT VWM_SETSEARCHTEXT =
     1054;  ///< wParam: an atom, which the display takes; lParam bit 0: match case
 constexpr UINT VWM_FRAMETOIMAGE = 1055;
@@ -50,6 +51,19 @@ constexpr UINT VWM_SETQUERY = 1081;      ///< lParam: a VWRQUERY* to copy from
 constexpr UINT VWM_SETSORT = 1082;       ///< lParam: a sort value
 constexpr UINT VWM_GETSORT = 1083;       ///< answers a sort value
 constexpr UINT VWM_OBJECTWINDOW = 1233;  ///< wParam: the window that shows the object last opened
+
+/// Where a host that prints a copy has it go instead of the clipboard. A display that can hands it the
+/// text as the clipboard would give it back, in UTF-8, in pieces that each end with a line end, and sets
+/// `taken`; the clipboard and the status window stay as they are. Another copies to the clipboard.
+struct CopyTarget {
+    /// False stops the copy.
+    using Write = bool (*)(void* context, std::string_view utf8);
+
+    Write write = nullptr;
+    void* context = nullptr;
+    bool taken = false;
+    bool whole = false;  ///< the copy has reached the end of the selection
+};
 
 /// Between the two plug-ins of a window. Unlisted numbers from 1054 to 1091, 1231 and 1232 are theirs too.
 constexpr UINT VWM_DATAREQUEST = 1227;  ///< to the parser; the pair defines the parameters

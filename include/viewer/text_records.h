@@ -214,6 +214,24 @@ struct TxtGENBUFINFO {
     std::uint8_t flags = 0;
 };
 
+/// To the parser, with lParam a TextStream*: hands over the lines from a line's first position on, one by
+/// one, as requests would generate them, but without keeping them in the buffer, which stays as it is. A
+/// long stretch of the text, as for a copy, is read so in slices, each beginning where the last ended. A
+/// parser that streams sets `streamed`; the display walks the generated lines of one that does not.
+/// Answers 0 on a failure, which the parser has reported.
+constexpr UINT VWM_STREAMTEXT = 1059;
+
+struct TextStream {
+    using TakeLine = bool (*)(void* context, const TextLine& line);
+
+    TextPosition next = 0;    ///< in: the first position of a line; out: that of the line after the slice
+    std::size_t budget = 0;   ///< the slice ends with the first line that ends this many positions on
+    TakeLine take = nullptr;  ///< false stops the slice after this line; it must not throw
+    void* context = nullptr;
+    bool streamed = false;    ///< set by the parser
+    bool reachedEnd = false;  ///< set by the parser: behind the slice there is only the closing line
+};
+
 struct TxtTEXTINFO;   ///< the display's state
 struct WordFILEINFO;  ///< the parser's state
 

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "utf8.h"
@@ -49,6 +51,18 @@ struct Tables {
     }
 };
 
+/// How many of the first bytes are ASCII, eight at a time as far as that goes.
+std::size_t asciiLength(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t length = 0;
+    for (std::uint64_t word = 0; length + sizeof word <= text.size(); length += sizeof word) {
+        std::memcpy(&word, text.data() + length, sizeof word);
+        if (const std::uint64_t others = word & kHighBits) return length + std::countr_zero(others) / 8;
+    }
+    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80) ++length;
+    return length;
+}
+
 const Tables& tables() {
     static const Tables all;
     return all;
@@ -65,13 +79,15 @@ bool isOtherCodePage(std::uint8_t charSet) {
 }
 
 void appendCharSetText(std::string& utf8, std::string_view text, std::uint8_t charSet) {
-    const CharSetTable& table = charactersOfCharSet(charSet);
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x80)
-            utf8 += byte;
-        else
-            base::appendUtf8(utf8, table[code]);
+    // ASCII is copied as it stands, a stretch at a time, for most text is nothing else.
+    const CharSetTable* table = nullptr;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t ascii = at + asciiLength(text.substr(at));
+        utf8.append(text.data() + at, ascii - at);
+        if (ascii == text.size()) break;
+        if (!table) table = &charactersOfCharSet(charSet);
+        base::appendUtf8(utf8, (*table)[static_cast<unsigned char>(text[ascii])]);
+        at = ascii + 1;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -109,6 +110,8 @@ bool passesLink(const HostPath& root, const Location& location) {
         if (S_ISLNK(status.st_mode)) return true;
     }
     if (location.entry) return S_ISLNK(location.entry->st_mode);
+    // A name that its look-up has just found missing is no link; only one that was not looked at is tried.
+    if (location.error != Error::kNone) return false;
     return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
@@ -124,6 +127,49 @@ bool staysWithin(const HostPath& root, const Location& location) {
 
 std::string siteShare() {
     return formatText("\\\\%s\\%s", Site::serverName(), kSiteShare);
+}
+
+/// Settings files as last read, with what their directory entries said then. A long-lived program reads
+/// them for every request, and each read costs round trips to the server; one look at the entry tells
+/// whether the file is still the same.
+struct KeptSettings {
+    struct stat entry;
+    IniFile settings;
+};
+
+std::mutex keptSettingsMutex;
+std::map<std::string, KeptSettings> keptSettingsFiles;
+
+/// A change within one tick of the file time may leave the time as it was, and a file changed in place
+/// keeps its size and number, so only a file whose time is a while ago is trusted to be the same. Whoever
+/// sets a file's time changes its change time, which is compared too.
+constexpr std::int64_t kSettledSeconds = 2;
+
+bool sameTime(const timespec& one, const timespec& other) {
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+bool isUnchanged(const struct stat& before, const struct stat& now) {
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+           sameTime(before.st_mtim, now.st_mtim) && sameTime(before.st_ctim, now.st_ctim);
+}
+
+std::optional<IniFile> keptSettings(const Location& file) {
+    std::lock_guard lock(keptSettingsMutex);
+    const auto found = keptSettingsFiles.find(file.path.native);
+    if (found == keptSettingsFiles.end()) return std::nullopt;
+    if (isUnchanged(found->second.entry, *file.entry)) return found->second.settings;
+    keptSettingsFiles.erase(found);
+    return std::nullopt;
+}
+
+void keepSettings(const Location& file, const IniFile& settings, std::int64_t readAt) {
+    const struct stat& entry = *file.entry;
+    // A link's own entry says nothing of the file that it leads to.
+    if (!S_ISREG(entry.st_mode)) return;
+    if (entry.st_mtim.tv_sec + kSettledSeconds > readAt) return;
+    std::lock_guard lock(keptSettingsMutex);
+    keptSettingsFiles.insert_or_assign(file.path.native, KeptSettings{entry, settings});
 }
 
 }  // namespace
@@ -145,6 +191,8 @@ Result<Location> descend(const HostPath& directory, std::string_view relativePat
 IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
     const Location file = descend(root, relativePath).valueOr({});
     if (!file.entry) return {};
+    if (std::optional<IniFile> kept = keptSettings(file)) return *std::move(kept);
+    const std::int64_t readAt = time(nullptr);
     const std::string subject = utf8ToAnsi(file.path.native);
     const Result<Bytes> contents = readHostFile(file.path, subject, kDefaultReadLimit);
     if (!contents) {
@@ -152,8 +200,12 @@ IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
         return {};
     }
     Result<IniFile> settings = IniFile::parse(asText(*contents));
-    if (!settings) printErrorLine(subject + ": " + settings.status().message());
-    return std::move(settings).valueOr({});
+    if (!settings) {
+        printErrorLine(subject + ": " + settings.status().message());
+        return {};
+    }
+    keepSettings(file, *settings, readAt);
+    return std::move(*settings);
 }
 
 std::vector<Share> readShares() {

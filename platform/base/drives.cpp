@@ -1,12 +1,16 @@
 #include "base/drives.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
 
+#include "base/file_system.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "drive_map.h"
 #include "host.h"
+#include "host_names.h"
 
 namespace tamrel {
 namespace {
@@ -194,6 +198,16 @@ Result<base::Location> base::locate(std::string_view path, LastLink last) {
 Result<HostPath> toHostPath(std::string_view path) {
     TAMREL_ASSIGN(base::Location location, base::locate(path));
     return std::move(location.path);
+}
+
+bool fileExistsAsSpelled(std::string_view path) {
+    const Result<std::string> full = fullPath(path);
+    if (!full) return false;
+    const std::optional<std::string> name = base::toHostName(fileNameOf(*full));
+    if (!name) return false;
+    const Result<base::Location> directory = base::locate(directoryOf(*full));
+    struct stat entry;
+    return directory && lstat((directory->path / *name).c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode);
 }
 
 Result<std::string> toDosPath(const HostPath& path) {

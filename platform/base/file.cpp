@@ -11,6 +11,7 @@
 #include "base/process.h"
 #include "host.h"
 #include "host_names.h"
+#include "renaming.h"
 #include "sharing.h"
 
 namespace tamrel {
@@ -73,7 +74,13 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
     File file;
     file.writable_ = mode.access != Access::kRead;
     TAMREL_ASSIGN(file.path_, fullPath(path));
+    // A replacement that died may have left the name missing, which a new file must not take.
+    const bool mayCreate =
+        mode.creation == Creation::kOpenOrCreate || mode.creation == Creation::kCreateAlways;
+    if (mayCreate) base::recoverReplacement(hostPath);
     file.descriptor_ = openOnHost(hostPath, mode);
+    if (!file.isOpen() && errno == ENOENT && base::recoverReplacement(hostPath))
+        file.descriptor_ = openOnHost(hostPath, mode);
     if (!file.isOpen()) return base::lastPathError(path, hostPath);
 
     struct stat status;
@@ -83,7 +90,8 @@ Result<File> File::openAt(const HostPath& hostPath, std::string_view path, OpenM
         return Status::about(path, Error::kAccessDenied);
     file.id_ = base::idOf(status);
 
-    file.lockable_ = (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
+    // Only a reader's open may have had to do without writing.
+    file.lockable_ = file.writable_ || (fcntl(file.descriptor(), F_GETFL) & O_ACCMODE) == O_RDWR;
     if (!announced) return file;
     if (const Error error = base::claimSharing(file.descriptor(), mode.access, mode.deny, file.lockable_);
         error != Error::kNone)
@@ -261,17 +269,18 @@ Status File::unlock(ByteRange range) {
     // A file server would keep the whole lock.
     if (emulatedFileServer().mandatoryLocks && std::ranges::any_of(locks_, isCut))
         return Status::about(path_, Error::kLockViolation);
-    Error failure = Error::kNone;
+    // One call for all of them, which a file server takes in one round trip: from the first to the last
+    // byte of this open's locks inside the range. What lies between them is held by nobody here.
+    std::uint64_t first = endOf(range);
+    std::uint64_t end = range.offset;
     for (const HeldLock& lock : locks_) {
         if (!overlap(lock.range, range)) continue;
-        const ByteRange part{
-            std::max(lock.range.offset, range.offset),
-            std::min(endOf(lock.range), endOf(range)) - std::max(lock.range.offset, range.offset)};
-        if (const Error error = base::setLock(descriptor(), part, F_UNLCK); error != Error::kNone)
-            failure = error;
+        first = std::min(first, std::max(lock.range.offset, range.offset));
+        end = std::max(end, std::min(endOf(lock.range), endOf(range)));
     }
+    if (first >= end) return {};
     forget(range);
-    return failure;
+    return base::setLock(descriptor(), {first, end - first}, F_UNLCK);
 }
 
 Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {

@@ -92,6 +92,12 @@ Status FileReplacement::commitOver(File& old) {
     // Closed first, since a file server may refuse to rename an open file. While the old file is held,
     // nobody else makes a draft, so nobody takes this one for a leftover.
     file_.close();
+    if (!base::renamesOntoOpenFiles(base::parentOf(target))) {
+        TAMREL_TRY(base::replaceHeld(
+            {hostFile_}, target, [&] { old.close(); }, target_));
+        hostFile_.clear();
+        return {};
+    }
     const Status direct = base::renameOnHost({hostFile_}, target, IfExists::kReplace, target_);
     if (direct.error() != Error::kAccessDenied) {
         if (direct.ok()) hostFile_.clear();

@@ -1,10 +1,12 @@
 #include "base/file_system.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "base/path.h"
 #include "base/text.h"
@@ -66,7 +68,11 @@ Result<HostPath> hostPathBelowRoot(std::string_view path) {
 }  // namespace
 
 Result<FileInfo> fileInfo(std::string_view path) {
-    TAMREL_ASSIGN(const base::Location location, base::locate(path, base::LastLink::kKeep));
+    TAMREL_ASSIGN(base::Location location, base::locate(path, base::LastLink::kKeep));
+    if (!location.entry && location.error == Error::kFileNotFound &&
+        base::recoverReplacement(location.path)) {
+        TAMREL_ASSIGN(location, base::locate(path, base::LastLink::kKeep));
+    }
     if (!location.entry) return Status::about(path, location.error);
     return describeEntry(location.path, *location.entry);
 }
@@ -113,6 +119,32 @@ Result<std::vector<FileInfo>> listDirectory(std::string_view directory, std::str
         return order != 0 ? order < 0 : a.name < b.name;
     });
     return entries;
+}
+
+Result<std::vector<std::string>> listSubdirectories(std::string_view directory, std::string_view pattern) {
+    TAMREL_ASSIGN(const HostPath hostPath, toHostPath(directory));
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(hostPath.c_str()), closedir);
+    if (!listing)
+        return Status::about(directory, errno == ENOENT ? Error::kPathNotFound : base::errorFromErrno(errno));
+    std::vector<std::string> names;
+    while (const dirent* const entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || entry->d_type == DT_LNK ||
+            (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN))
+            continue;
+        struct stat status;
+        // Where the host does not say, the entry itself tells.
+        if (entry->d_type == DT_UNKNOWN &&
+            (lstat((hostPath / std::string(name)).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)))
+            continue;
+        if (std::string dosName = base::toDosName(name); matchesWildcard(pattern, dosName))
+            names.push_back(std::move(dosName));
+    }
+    std::ranges::sort(names, [](const std::string& a, const std::string& b) {
+        const int order = compareIgnoringCase(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
 }
 
 Status setReadOnly(std::string_view path, bool readOnly) {

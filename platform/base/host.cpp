@@ -10,6 +10,7 @@
 
 #include "base/faults.h"
 #include "base/text.h"
+#include "renaming.h"
 
 namespace tamrel::base {
 
@@ -116,7 +117,11 @@ Result<std::vector<std::string>> listHostDirectory(const HostPath& path) {
 }
 
 Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::size_t sizeLimit) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const auto open = [&] {
+        return Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    };
+    Descriptor file = open();
+    if (!file.isOpen() && errno == ENOENT && recoverReplacement(path)) file = open();
     if (!file.isOpen()) return lastPathError(subject, path);
     struct stat status;
     if (fstat(file.number(), &status) != 0) return lastError(subject);

@@ -57,13 +57,12 @@ Result<File> openExclusively(std::string_view path) {
     }
 }
 
-/// Held by one updater of a settings file at a time. A leftover of a dead one is deleted; an open one is
-/// another's.
+/// Held by one updater of a settings file at a time, by its open that denies all others. A leftover of a dead
+/// one is taken over as it stands: deleting it could delete the token that another has just made.
 class Token {
 public:
     static Result<Token> take(const std::string& path) {
-        deleteFile(path).ignore();
-        TAMREL_ASSIGN(File file, File::open(path, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
+        TAMREL_ASSIGN(File file, File::open(path, {Access::kReadWrite, Deny::kAll, Creation::kOpenOrCreate}));
         TAMREL_ASSIGN(HostPath hostPath, toHostPath(file.path()));
         return Token(std::move(file), std::move(hostPath));
     }
@@ -133,21 +132,21 @@ Status IniFile::updateHeld(std::string_view path, File& old, const std::function
 }
 
 Status IniFile::update(std::string_view path, const std::function<Status(IniFile&)>& change) {
-    // Updaters take turns by the old file, and by a token of a fixed name that each holds until its new file
-    // is in place: where the old file has to be let go before the rename, the token keeps the next one out.
-    // A token that another has just deleted may keep its name for a moment on a file server.
+    // Updaters take turns by a token of a fixed name that each holds until its new file is in place, and
+    // keep others out of the old file meanwhile. The token comes first: where the old file is moved aside
+    // before the new one takes its name, nobody may create an empty one there in between. A token that
+    // another has just deleted may keep its name for a moment on a file server.
     const auto isBusy = [](Error error) {
         return error == Error::kAlreadyExists || error == Error::kSharingViolation ||
                error == Error::kFileNotFound;
     };
     const std::string tokenPath = withExtension(path, kTokenExtension);
     for (Backoff backoff(kUpdateWaitMilliseconds);;) {
-        Status status;
-        {
+        const Status status = [&]() -> Status {
+            TAMREL_ASSIGN(const Token token, Token::take(tokenPath));
             TAMREL_ASSIGN(File old, openExclusively(path));
-            const Result<Token> token = Token::take(tokenPath);
-            status = token ? updateHeld(path, old, change) : token.status();
-        }
+            return updateHeld(path, old, change);
+        }();
         if (!isBusy(status.error())) return status;
         if (!backoff.wait()) return Status::about(path, Error::kSharingViolation);
     }

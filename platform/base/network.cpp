@@ -123,10 +123,16 @@ Status parseServerSection(const IniFile& file, const std::string& section, Netwo
 
 }  // namespace
 
+/// Written by hand, since the queue's keys of log records spell the station's address each time.
 std::string NodeAddress::text() const {
-    std::uint64_t nodeNumber = 0;
-    for (const std::uint8_t byte : node) nodeNumber = nodeNumber << 8 | byte;
-    return formatText("%08lX:%012X", network, nodeNumber);
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string text(9 + 2 * node.size(), ':');
+    for (std::size_t digit = 0; digit < 8; ++digit) text[digit] = kDigits[network >> (28 - 4 * digit) & 0xF];
+    for (std::size_t byte = 0; byte < node.size(); ++byte) {
+        text[9 + 2 * byte] = kDigits[node[byte] >> 4];
+        text[10 + 2 * byte] = kDigits[node[byte] & 0xF];
+    }
+    return text;
 }
 
 std::optional<NodeAddress> NodeAddress::parse(std::string_view text) {

@@ -101,7 +101,25 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     return std::string(directory).append("\\").append(name);
 }
 
+namespace {
+
+/// Names joined by single backslashes, none of them "." or "..": what most paths are already.
+bool isNormal(std::string_view root, std::string_view rest) {
+    if (rest.empty() || root.find('/') != rest.npos || rest.find('/') != rest.npos) return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = rest.find('\\', start);
+        const std::string_view name = rest.substr(start, end == rest.npos ? rest.npos : end - start);
+        if (name.empty() || name == "." || name == "..") return false;
+        if (end == rest.npos) return true;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 std::string normalizePath(std::string_view path) {
+    // Every look-up of a file comes through here.
+    if (isNormal(rootOf(path), path.substr(rootOf(path).size()))) return std::string(path);
     std::string root = replaceAll(rootOf(path), "/", "\\");
     const bool stopsAtRoot = root.ends_with('\\');
     std::vector<std::string> names;

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "base/clock.h"
 #include "host.h"
+#include "renaming.h"
 
 namespace tamrel::base {
 namespace {
@@ -50,7 +53,18 @@ private:
     Error error_;
 };
 
+/// Nobody locks the two bytes between the pairs, so an access range that ends with the byte of writing and a
+/// denial range that begins with the byte that denies reading are tried or claimed as one, in one call.
+std::optional<ByteRange> spanning(ByteRange access, ByteRange denial) {
+    if (access.length == 0 || access.offset + access.length != kAccessBytes + 2 || denial.length == 0 ||
+        denial.offset != kDenialBytes)
+        return std::nullopt;
+    return ByteRange{access.offset, denial.offset + denial.length - access.offset};
+}
+
 Error claimFirst(int descriptor, ByteRange access, ByteRange denial) {
+    if (const std::optional<ByteRange> both = spanning(access, denial))
+        return setLock(descriptor, *both, F_RDLCK);
     Error error = setLock(descriptor, access, F_RDLCK);
     if (error == Error::kNone) error = setLock(descriptor, denial, F_RDLCK);
     return error;
@@ -76,9 +90,13 @@ Error claimSharing(int descriptor, Access access, Deny deny, bool canWrite) {
         // Tried before this open claims anything, since a lock test of its own bytes would meet its own lock.
         bool denialFree = true;
         bool accessFree = true;
-        if (isFree(descriptor, theirDenial, denialFree) != Error::kNone || !denialFree ||
-            isFree(descriptor, theirAccess, accessFree) != Error::kNone || !accessFree)
+        if (const std::optional<ByteRange> both = spanning(theirAccess, theirDenial)) {
+            if (isFree(descriptor, *both, accessFree) != Error::kNone || !accessFree)
+                return Error::kSharingViolation;
+        } else if (isFree(descriptor, theirDenial, denialFree) != Error::kNone || !denialFree ||
+                   isFree(descriptor, theirAccess, accessFree) != Error::kNone || !accessFree) {
             return Error::kSharingViolation;
+        }
         return claimFirst(descriptor, ownAccess, ownDenial) == Error::kNone ? Error::kNone
                                                                             : Error::kSharingViolation;
     }
@@ -110,7 +128,10 @@ Descriptor openForLocking(const HostPath& path, int flags) {
 
 Result<Descriptor> guardAgainstUse(const HostPath& path, std::string_view subject, ReadOnlyFile readOnly) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return Descriptor();
+    if (lstat(path.c_str(), &status) != 0 &&
+        (errno != ENOENT || !recoverReplacement(path) || lstat(path.c_str(), &status) != 0))
+        return Descriptor();
+    if (!S_ISREG(status.st_mode)) return Descriptor();
     if (readOnly == ReadOnlyFile::kRefuse && !(status.st_mode & S_IWUSR))
         return Status::about(subject, Error::kAccessDenied);
 

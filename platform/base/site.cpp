@@ -124,7 +124,7 @@ std::string Site::agentsDirectory() {
 }
 
 std::string Site::dataDirectory() {
-    const std::string chosen = readSetting(consoleSettingsPath(), "Data", "DefDataDir");
+    const std::string chosen = base::loadSettings(root(), kConsoleSettings).get("Data", "DefDataDir");
     if (!chosen.empty())
         return isFullPath(chosen) ? chosen : normalizePath(joinPath(programDirectory(), chosen));
     const std::string usual = onSiteDrive("data");

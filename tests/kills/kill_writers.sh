@@ -199,5 +199,57 @@ for n in $(seq 1 "$run_writes"); do
     verdict "distribute killed at write $n of $run_writes" "${inside[n]}"
 done
 
+# Files of one directory are written first, and then logged together before any of them is put in place. A
+# run killed at any write has logged every file that it put in place: the old file that one of them replaces
+# stays until its backup is logged. The next run copies them all, and the undo leaves the directory as it was,
+# but for what the dead run wrote and had yet to log: a copy beside its target, or a backup that no record
+# names. Both keep names that no job's file has.
+mkdir -p "$work/batch" "$work/empty/pc1/APPS"
+for name in a b c d; do printf '%s new\r\n' "$name" >"$work/batch/$name.txt"; done
+printf 'c old\r\n' >"$work/empty/pc1/APPS/c.txt"
+cat >"$work/batch.ini" <<INI
+[Job]
+Title=Batch
+Users=$user
+Start=2020-01-02 09:00
+Backups=Yes
+[Copy]
+From=$work/batch/*.*
+To=$TAMREL_WORKSTATION/APPS
+Options=Replace
+INI
+fresh "$work/empty"
+tamrel job add "$work/batch.ini" >/dev/null || exit 1
+batch_job=$(tamrel job list --brief | sed -n 's/^Job \([0-9]*\): Batch.*/\1/p')
+mkdir "$work/batched"
+cp -a "$work/site" "$work/pc1" "$work/batched/"
+apps=$TAMREL_WORKSTATION/APPS
+trace_writes tamrel distribute
+batch_writes=$writes
+for n in $(seq 1 "$batch_writes"); do
+    fresh "$work/batched"
+    killed_at "$n" tamrel distribute
+    queue_is_sound
+    if must tamrel job list "$batch_job"; then
+        for name in a b c d; do
+            [ "$(cat "$apps/$name.txt" 2>/dev/null)" = "$name new"$'\r' ] || continue
+            grep -q "Copy  *Z:.*APPS.$name\.txt" <<<"$out" || fault "$name.txt is in place, but not logged: $out"
+        done
+    fi
+    if must tamrel distribute; then
+        must tamrel distribute && [ "$out" = "No job is due." ] || fault "the job is offered again: $out"
+    fi
+    for name in a b c d; do
+        [ "$(cat "$apps/$name.txt" 2>/dev/null)" = "$name new"$'\r' ] || fault "$name.txt was not copied"
+    done
+    if must tamrel job undo "$batch_job" && must tamrel distribute; then
+        grep -q 'Undo Complete' <<<"$out" || fault "the undo did not complete: $out"
+        [ "$(cat "$apps/c.txt")" = $'c old\r' ] || fault "c.txt was not put back"
+        left=$(cd "$apps" && ls | grep -v -x -e c.txt -e '~[0-9A-F]*\.TMP' -e 'c\.00[1-9]')
+        [ -z "$left" ] || fault "the undo left $(tr '\n' ' ' <<<"$left")"
+    fi
+    verdict "distribute of a batch killed at write $n of $batch_writes" "${inside[n]}"
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

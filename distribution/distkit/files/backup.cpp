@@ -64,10 +64,18 @@ Status save(const std::string& file, const std::string& backup, BackupMethod met
 }  // namespace
 
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method) {
+    std::string failure;
+    std::optional<std::string> backup = makeBackup(context, file, method, failure);
+    if (!backup) fail(context, kCannotBackUp, failure);
+    return backup;
+}
+
+std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method,
+                                      std::string& failure) {
     std::optional<std::string> backup = freeBackupName(file);
     if (!backup && reclaimBackupNames(context, file)) backup = freeBackupName(file);
     if (!backup || !save(file, *backup, method).ok()) {
-        fail(context, kCannotBackUp, backup.value_or(file));
+        failure = backup.value_or(file);
         return std::nullopt;
     }
     context.set(kDlChangedSomething);

@@ -18,6 +18,9 @@ enum class BackupMethod {
 /// Saves the file under the first free name from NAME.001 on, and answers that. On failure the job fails and
 /// the file is as it was.
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method);
+/// The same, but a failure is the caller's to report, with `failure`: the name that could not be made.
+std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method,
+                                      std::string& failure);
 
 /// Takes back a backup made by copying or by a second name, whose record could not be logged: no undo
 /// would find it, and each new try would leave another.

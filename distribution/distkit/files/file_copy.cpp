@@ -1,13 +1,16 @@
 #include "files/file_copy.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "base/file_system.h"
+#include "distkit/log.h"
 #include "distkit/packing.h"
 #include "files/backup.h"
 #include "files/fingerprint.h"
 #include "files/paths.h"
+#include "log/queue_change.h"
 #include "log/reporting.h"
 #include "packing/file_time.h"
 
@@ -57,15 +60,26 @@ bool makeDirectories(DL_CONTEXT& context, const std::string& directory) {
     return true;
 }
 
-/// Hosts are told of each block as by a copy through a buffer, while the host system copies.
+/// Hosts are told of each block as by a copy through a buffer, while the host system copies many blocks in
+/// one call. A cancel then leaves a little more in the new file, which goes with it.
 bool transferInside(DL_CONTEXT& context, Source& source, File& target) {
+    constexpr std::size_t kPiece = 32 * kBlockSize;
+    std::uint64_t told = 0;
+    bool ended = false;
     while (true) {
-        const Result<std::size_t> count = copySome(source.file, target, kBlockSize);
-        if (!count ||
-            !mayGoOn(context, kDlBlockCopied, static_cast<std::uint16_t>(*count),
-                     static_cast<LPARAM>(source.file.position()), static_cast<LPARAM>(source.info.size)))
+        if (source.file.position() - told < kBlockSize && !ended) {
+            const Result<std::size_t> count = copySome(source.file, target, kPiece);
+            if (!count) return false;
+            // The host may copy less than asked before the end, as a server's own copy may.
+            ended = *count == 0 || source.file.position() >= source.info.size;
+        }
+        const auto block =
+            static_cast<std::uint16_t>(std::min<std::uint64_t>(kBlockSize, source.file.position() - told));
+        told += block;
+        if (!mayGoOn(context, kDlBlockCopied, block, static_cast<LPARAM>(told),
+                     static_cast<LPARAM>(source.info.size)))
             return false;
-        if (*count < kBlockSize) return source.file.position() == source.info.size;
+        if (block < kBlockSize) return told == source.info.size;
     }
 }
 
@@ -113,6 +127,53 @@ public:
         if (!done && !context_.hasFailed()) fail(context_, kCannotCreate, destination_);
         finish();
         return done;
+    }
+
+    // The steps of a batch that is logged ahead: each copy saves the file that it replaces, all their records
+    // go in as one change, and then each is put in place. So every record is in the log before the file that
+    // it names, and an undo after a crash meanwhile finds each file either as the job left it or as it was.
+
+    /// Makes the backup that the record will name. False if that fails, and `failure` is the name.
+    bool saveOld(std::string& failure) {
+        if (!old_ || !keepsBackups(context_)) return true;
+        const bool byCopying = hasCopyOption(context_, CopyAction::kLocal);
+        backup_ = makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName,
+                             failure);
+        return backup_.has_value();
+    }
+
+    void reportBackupFailure(const std::string& failure) {
+        isLogged_ = true;
+        fail(context_, kCannotBackUp, failure);
+    }
+
+    /// Logs what putting the file in place will do. False if that fails the job: the file is left as it was.
+    bool logAhead() {
+        isLogged_ = true;
+        const LogType type = old_ && !backup_ ? LogType::kReplace : LogType::kCopy;
+        if (logChange(context_, type, logged_, backup_.value_or(""), fingerprint_, &record_)) return true;
+        dropUnloggedBackup(*std::exchange(backup_, std::nullopt));
+        return false;
+    }
+
+    /// As its record says already.
+    bool placeLogged() {
+        placed_ = old_ ? draft_->commit(ReadOnlyFile::kAllow).ok() : draft_->commitAsNew().ok();
+        return placed_;
+    }
+
+    /// The old file is still in place. Without a backup, the record would say that the copy is.
+    void reportPlacingFailure() {
+        if (!backup_) withdraw();
+        fail(context_, kCannotCreate, destination_);
+        if (!backup_) logChange(context_, LogType::kCopy, logged_, {}, kLogUndone);
+    }
+
+    /// For a copy that is dropped: takes back its record, and then its backup.
+    void withdraw() {
+        if (record_ && DL_LOGRECORDDELETE(&context_, &*record_) != kDlOk) return;
+        record_.reset();
+        if (backup_) dropUnloggedBackup(*std::exchange(backup_, std::nullopt));
     }
 
     const std::string& destination() const { return destination_; }
@@ -224,6 +285,8 @@ private:
     const Result<FileInfo> old_;
     std::string logged_;
     std::optional<FileReplacement> draft_;
+    std::optional<std::string> backup_;
+    std::optional<TDQ_LOGRECORD> record_;
     std::uint32_t fingerprint_ = 0;
     bool isLogged_ = false;
     bool placed_ = false;
@@ -285,11 +348,42 @@ bool CopyBatch::publish() {
     // They were written before whatever has just cancelled or failed the job, and go in as they would have.
     const std::uint32_t held = context_.flags & (kDlError | kDlCancelled);
     context_.flags &= ~held;
-    for (auto& copy : copies)
-        if (!copy->putInPlace()) break;
+    if (context_.logsToFile)
+        placeInTurn(copies);
+    else
+        placeLoggedAhead(copies);
     const bool allPlaced = !context_.hasFailed();
     context_.flags |= held;
     return allPlaced;
+}
+
+void CopyBatch::placeInTurn(const std::vector<std::unique_ptr<DiskCopy>>& copies) {
+    for (const auto& copy : copies)
+        if (!copy->putInPlace()) return;
+}
+
+void CopyBatch::placeLoggedAhead(const std::vector<std::unique_ptr<DiskCopy>>& copies) {
+    std::string failure;
+    std::size_t saved = 0, logged = 0, placed = 0;
+    while (saved < copies.size() && copies[saved]->saveOld(failure)) ++saved;
+    {
+        const QueueChange change(context_);
+        while (logged < saved && copies[logged]->logAhead()) ++logged;
+    }
+    while (placed < logged && copies[placed]->placeLogged()) ++placed;
+    if (placed == copies.size()) return;
+
+    // The first that failed reports it, and those after it are dropped, as if they had never been written.
+    const QueueChange change(context_);
+    std::size_t dropped = logged + 1;  // past the one whose record could not be logged, which has cleaned up
+    if (placed < logged) {
+        copies[placed]->reportPlacingFailure();
+        dropped = placed + 1;
+    } else if (logged == saved) {
+        copies[saved]->reportBackupFailure(failure);
+        dropped = saved + 1;
+    }
+    for (; dropped < copies.size(); ++dropped) copies[dropped]->withdraw();
 }
 
 void copyToTransferFile(DL_CONTEXT& context, const std::string& sourcePath, const std::string& name) {

@@ -19,8 +19,8 @@ void copyToDisk(DL_CONTEXT& context, const std::string& source, const std::strin
 class DiskCopy;
 
 /// The copies of one source pattern. Each file is written in full beside its target; then all are made
-/// durable together, and then each is put in place and logged, in order. While it lives, the context's
-/// copies to disk wait in it.
+/// durable together, logged in order, and put in place. While it lives, the context's copies to disk wait
+/// in it.
 class CopyBatch {
 public:
     explicit CopyBatch(DL_CONTEXT& context);
@@ -33,6 +33,11 @@ public:
     bool publish();
 
 private:
+    /// For a log in a transfer file: each is logged as it goes in, or just before if it has a backup.
+    void placeInTurn(const std::vector<std::unique_ptr<DiskCopy>>& copies);
+    /// All are logged as one change of the queue before the first goes in.
+    void placeLoggedAhead(const std::vector<std::unique_ptr<DiskCopy>>& copies);
+
     /// Open files, and unwritten data in the host's memory, are what waiting costs.
     static constexpr std::size_t kMostFiles = 128;
     static constexpr std::uint64_t kMostBytes = 64 << 20;

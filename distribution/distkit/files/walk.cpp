@@ -42,8 +42,15 @@ struct Walk {
             const Next next = visit(directory, attribute::kDirectory);
             if (next != Next::kDescend || !subdirectories) return next != Next::kStop;
         }
-        for (const FileInfo& entry : listDirectory(directory, pattern).valueOr({}))
-            if (!walkEntry(joinPath(directory, entry.name), entry)) return false;
+        if (wantsOnlyDirectories()) {
+            // Only the directories below have anything to tell.
+            if (subdirectories)
+                for (const std::string& name : listSubdirectories(directory, pattern).valueOr({}))
+                    if (!walkDirectory(joinPath(directory, name))) return false;
+        } else {
+            for (const FileInfo& entry : listDirectory(directory, pattern).valueOr({}))
+                if (!walkEntry(joinPath(directory, entry.name), entry)) return false;
+        }
         return directoriesFirst || visit(directory, attribute::kDirectory) != Next::kStop;
     }
 };

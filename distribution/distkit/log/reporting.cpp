@@ -40,9 +40,13 @@ TDQ_LOGRECORD makeRecord(const DL_CONTEXT& context, LogType type, LogSeverity se
     return record;
 }
 
+bool isWanted(const DL_CONTEXT& context, const TDQ_LOGRECORD& record) {
+    return OKTOADDFEEDBACK(&record) && !context.has(kDlNoLog);
+}
+
 /// A record that the host does not want counts as added.
 bool add(DL_CONTEXT& context, TDQ_LOGRECORD& record) {
-    return !OKTOADDFEEDBACK(&record) || context.has(kDlNoLog) || DL_LOGRECORDADD(&context, &record) == kDlOk;
+    return !isWanted(context, record) || DL_LOGRECORDADD(&context, &record) == kDlOk;
 }
 
 std::string formatted(const char* format, std::va_list arguments) {
@@ -62,10 +66,15 @@ TDQ_LOGRECORD logText(DL_CONTEXT& context, LogType type, LogSeverity severity, s
 }
 
 bool logChange(DL_CONTEXT& context, LogType type, std::string_view path, std::string_view backup,
-               std::uint32_t comment) {
+               std::uint32_t comment, std::optional<TDQ_LOGRECORD>* added) {
     TDQ_LOGRECORD record = makeRecord(context, type, LogSeverity::kNormal, path, backup);
     record.Comment |= comment;
-    if (add(context, record) || backup.empty()) return true;
+    if (!isWanted(context, record)) return true;
+    if (DL_LOGRECORDADD(&context, &record) == kDlOk) {
+        if (added) *added = record;
+        return true;
+    }
+    if (backup.empty()) return true;
     fail(context, kCannotLog, path);
     return false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/format.h"
@@ -39,9 +40,10 @@ void fail(DL_CONTEXT& context, const Message& message, const Arguments&... argum
 /// or further flags.
 ///
 /// Nothing but its record tells whose a backup is. So if one with a backup cannot be written, the job fails,
-/// the answer is false, and the caller must leave the file as it was.
+/// the answer is false, and the caller must leave the file as it was. `added` gets the record as the log
+/// keeps it, if it went in.
 bool logChange(DL_CONTEXT& context, LogType type, std::string_view path, std::string_view backup = {},
-               std::uint32_t comment = 0);
+               std::uint32_t comment = 0, std::optional<TDQ_LOGRECORD>* added = nullptr);
 
 /// Refreshes the context's header, which stays as it is on failure.
 DlStatus readHeader(DL_CONTEXT& context);

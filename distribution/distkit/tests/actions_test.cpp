@@ -99,6 +99,7 @@ TEST_F(JobTest, CopiesGoInPlaceAndAreLoggedInOrderUpToOneThatFails) {
         SCOPED_TRACE(interference);
         removeTree("C:\\W").ignore();
         put("C:\\W\\OLD.TXT", "old");
+        put("C:\\W\\D.TXT", "old d");
         for (const std::string name : {"A", "B", "C", "D"})
             put("C:\\SRC\\" + name + ".TXT", name == "C" ? std::string(40'000, 'c') : toLower(name));
         TestJob one(queue);
@@ -114,13 +115,28 @@ TEST_F(JobTest, CopiesGoInPlaceAndAreLoggedInOrderUpToOneThatFails) {
         EXPECT_EQ(one.log(), log);
         Tree whole = after;
         whole.emplace("OLD.TXT", "old");
+        whole.emplace("D.TXT", "old d");
         EXPECT_EQ(treeOf("C:\\W"), whole);
 
         EXPECT_EQ(one.undo(), -1);
-        EXPECT_EQ(treeOf("C:\\W"), interference.starts_with("another")
-                                       ? (Tree{{"B.TXT", "theirs"}, {"OLD.TXT", "old"}})
-                                       : (Tree{{"OLD.TXT", "old"}}));
+        Tree before{{"OLD.TXT", "old"}, {"D.TXT", "old d"}};
+        if (interference.starts_with("another")) before.emplace("B.TXT", "theirs");
+        EXPECT_EQ(treeOf("C:\\W"), before);
     }
+}
+
+TEST_F(JobTest, ABackupThatCannotBeMadeEndsTheCopiesWhereItIs) {
+    for (const std::string name : {"A", "B", "C"}) put("C:\\SRC\\" + name + ".TXT", toLower(name));
+    put("C:\\W\\B.TXT", "theirs");
+    for (int number = 1; number <= 999; ++number) put(formatText("C:\\W\\B.%03d", number), "");
+    job.copy("C:\\SRC\\?.TXT", copyTo("C:\\W"));
+    EXPECT_EQ(job.run(), 270);
+    EXPECT_EQ(job.log(), (Texts{kStart, "8 C:\\W\\A.TXT", "5 Unable to create backup file C:\\W\\B.TXT"}));
+    EXPECT_EQ(contentsOf("C:\\W\\A.TXT") + contentsOf("C:\\W\\B.TXT"), "atheirs");
+    EXPECT_FALSE(fileExists("C:\\W\\C.TXT"));
+    EXPECT_EQ(job.undo(), -1);
+    EXPECT_FALSE(fileExists("C:\\W\\A.TXT"));
+    EXPECT_EQ(contentsOf("C:\\W\\B.TXT"), "theirs");
 }
 
 /// More files than wait together at a time, every third of them replacing one.

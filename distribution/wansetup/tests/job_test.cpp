@@ -1,4 +1,5 @@
 #include "base/clock.h"
+#include "base/faults.h"
 #include "base/ini_file.h"
 #include "base/site.h"
 #include "tconapi/table_document.h"
@@ -230,6 +231,44 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     expectClick(kProductTitle, IDOK);
     send(TNL_CMD_WANSITESDONE);
     EXPECT_TRUE(contains(ui.takeMessage().text, "could not be started"));
+}
+
+TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
+    for (const char* time : {"11:00PM", "Running"}) {
+        writeJob(time, {chicago});
+        injectFault(Fault::kDiskFull, 1);
+        addNewSite(zurich.id, zurich.name);
+        EXPECT_TRUE(clearFault());
+        EXPECT_FALSE(contains(ui.takeMessage().text, "join")) << time;
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(ui.takeMessages().empty()) << time;
+        EXPECT_EQ(job().sites, Sites{chicago}) << time;
+        EXPECT_EQ(job().time, time);
+        EXPECT_EQ(starts(), 0u) << time;
+
+        // The next one that joins is told so.
+        addNewSite(london.id, london.name);
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "The new sites join it")) << time;
+        EXPECT_EQ(job().sites, (Sites{chicago, london})) << time;
+    }
+}
+
+TEST_F(JobTest, NewSitesJoinAJobScheduledSinceTheirProductWasNotChosen) {
+    addNewSite(chicago.id, chicago.name);
+    expectClick(kProductTitle, IDCANCEL);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(starts(), 0u);
+
+    // Meanwhile that job has been scheduled, at this console or at another.
+    writeJob("11:00PM", {chicago});
+    addNewSite(zurich.id, zurich.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "is scheduled for 11:00PM"));
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich}));
+    EXPECT_EQ(job().time, "11:00PM");
+    EXPECT_EQ(job().product.code, "OLD");
+    EXPECT_EQ(starts(), 0u);
 }
 
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {

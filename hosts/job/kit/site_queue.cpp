@@ -54,10 +54,13 @@ Status SiteQueue::openForReading() {
 Status SiteQueue::open(Access access) {
     TAMREL_TRY(Site::check());
     if (!networkIsSound_) return Status::about(Site::networkFilePath(), Error::kInvalidData);
+    const bool forReading = access == Access::kRead;
+    const TdqStatus opened =
+        (forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_);
+    if (opened == kTdqOk) return {};
     // The library has one code for a queue that is missing, write-protected or damaged.
     TAMREL_TRY(File::open(siteQueuePath(), {access, Deny::kNone}));
-    const bool forReading = access == Access::kRead;
-    return check((forReading ? TDQOPENQUEUEFORREADING : TDQOPENQUEUE)(siteQueuePath().c_str(), &handle_));
+    return check(opened);
 }
 
 Result<std::uint32_t> SiteQueue::add(Description description) {
@@ -155,6 +158,10 @@ Result<std::vector<TDQ_LOGHEADER>> SiteQueue::headers(const TDQ_JOB& job) const 
 
 Result<std::vector<TDQ_LOGRECORD>> SiteQueue::log(const TDQ_LOGHEADER& header, std::uint32_t after) const {
     std::vector<TDQ_LOGRECORD> records;
+    // One look at the file for the whole walk, not one for each record. The lock is taken through a handle
+    // of its own, and serves every handle of the file in this process.
+    const tdb::Database file(siteQueuePath(), kDbReadSettings);
+    const tdb::ReadLock lock(file);
     TDQ_LOGRECORD record{.Job_ID = header.Job_ID, .Entry_ID = after + 1, .Nic = header.Nic};
     TdqStatus status = TDQLOGRECORDFINDFIRST(handle_, &record);
     for (; status == kTdqOk; status = TDQLOGRECORDFINDNEXT(handle_, &record)) records.push_back(record);

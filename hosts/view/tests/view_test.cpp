@@ -51,6 +51,29 @@ TEST_F(ViewTest, CopyGivesEachRunInTheCharacterSetOfItsFont) {
     }
 }
 
+/// It prints the text as it goes, but what it prints is what a user who pastes the copy gets.
+TEST_F(ViewTest, CopyPrintsWhatTheClipboardGetsOfEachKindOfDocument) {
+    using namespace veldoc;
+    for (const DocumentType type : {DOCTYPE_TEXT, DOCTYPE_WORDDOS, DOCTYPE_WRITE, DOCTYPE_AMIPRO,
+                                    DOCTYPE_WORDPERFECT, DOCTYPE_WINWORD1, DOCTYPE_WINWORD2}) {
+        ASSERT_OK(writeFile("C:\\SAMPLE.DOC", sampleDocument(type)));
+        std::string pasted;
+        {
+            UiDriver ui;
+            Frame frame;
+            const WindowDriver window(frame.handle());
+            frame.open("C:\\SAMPLE.DOC");
+            window.chooseMenu(kViewerSelectAll);
+            window.chooseMenu(kViewerCopy);
+            pasted = GetClipboardUnicodeText();
+            window.chooseMenu(Frame::kExit);
+        }
+        const ProgramRun run = runProgram("tamrel", {"view", "--copy", "C:\\SAMPLE.DOC"});
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_TRUE(run.output == pasted && !pasted.empty()) << type << ": " << run.output << " | " << pasted;
+    }
+}
+
 TEST_F(ViewTest, CopyPrintsATableWhateverItsFileIsCalled) {
     ASSERT_OK(writeFile("C:\\WINDOWS\\VELVWR7.INI",
                         "[Viewer-FileMap]\nTDB=VELTDB7.PRS\n[Viewer-Parsers]\nVELTDB7.PRS=Tables\n[Defaults]"

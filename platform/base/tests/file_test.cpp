@@ -97,9 +97,12 @@ TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
     ASSERT_OK(file.tryLock({0, 1}));
     ASSERT_OK(file.tryLock({1, 1}));
     ASSERT_OK(file.tryLock({1, 1})) << "a lock held already";
-    ASSERT_OK(file.unlock({0, 2}));
+    ASSERT_OK(file.tryLock({5, 1}));
+    ASSERT_OK(file.unlock({0, 4}));
     EXPECT_OK(other.tryLock({0, 2}));
+    EXPECT_TRUE(must(other.isLockedByOther({5, 1}))) << "a lock beyond the range";
     ASSERT_OK(other.unlock({0, 2}));
+    ASSERT_OK(file.unlock({5, 1}));
 
     emulateFileServer(kFileServer);
     ASSERT_OK(file.tryLock({0, 4}, LockKind::kShared));
@@ -189,21 +192,31 @@ TEST_F(FileTest, AStartedProgramInheritsNoLock) {
 }
 
 TEST_F(FileTest, AReplacementIsAllOrNothing) {
-    for (std::uint64_t nth = 1;; ++nth) {
-        injectFault(Fault::kDiskFull, nth);
-        const Status status = writeFile(kShared, "new");
-        if (!clearFault()) break;
-        EXPECT_EQ(status.error(), Error::kDiskFull);
-        EXPECT_EQ(contents(), "old");
-        EXPECT_EQ(filesInDirectory(), 1u);
+    // Also where the old file has to be moved aside first, since renaming onto it would delete it; whoever
+    // finds its name missing then finishes the work.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, kFileServer}) {
+        emulateFileServer(server);
+        const char* const where = server.any() ? "on a file server" : "on a disk";
+        must(writeFile(kShared, "old"));
+        const std::size_t files = filesInDirectory();  // With the drafts of those killed on a disk.
+        for (std::uint64_t nth = 1;; ++nth) {
+            injectFault(Fault::kDiskFull, nth);
+            const Status status = writeFile(kShared, "new");
+            if (!clearFault()) break;
+            EXPECT_EQ(status.error(), Error::kDiskFull) << where << ", write " << nth;
+            EXPECT_EQ(contents(), "old") << where << ", write " << nth;
+            EXPECT_EQ(filesInDirectory(), files) << where << ", write " << nth;
+        }
+        const auto dieAt = [](std::uint64_t nth) {
+            injectFault(Fault::kKill, nth);
+            return writeFile(kShared, "newer").ok() ? 0 : 1;
+        };
+        for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth) {
+            const std::string seen = contents();
+            EXPECT_TRUE(seen == "new" || seen == "newer") << where << ", write " << nth << ": " << seen;
+        }
+        EXPECT_EQ(contents(), "newer") << where;
     }
-    const auto dieAt = [](std::uint64_t nth) {
-        injectFault(Fault::kKill, nth);
-        return writeFile(kShared, "newer").ok() ? 0 : 1;
-    };
-    for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth)
-        EXPECT_EQ(contents(), "new");
-    EXPECT_EQ(contents(), "newer");
 }
 
 TEST_F(FileTest, AReplacementKeepsNameModeAndLinks) {

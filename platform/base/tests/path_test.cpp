@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/drives.h"
 #include "base/file_system.h"
@@ -15,6 +17,16 @@
 
 namespace tamrel {
 namespace {
+
+TEST(PathTest, NormalizesSeparatorsAndDots) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\A\\B.TXT", "C:\\A\\B.TXT"}, {"C:/A//B/", "C:\\A\\B"},   {"C:\\A\\.\\..\\B", "C:\\B"},
+        {"C:\\..\\A", "C:\\A"},           {"A\\..\\..\\B", "..\\B"},  {"C:A\\.", "C:A"},
+        {"\\\\S\\V\\X\\..", "\\\\S\\V"},  {"//S/V/X", "\\\\S\\V\\X"}, {"C:\\", "C:\\"},
+        {".A\\B..", ".A\\B.."},
+    };
+    for (const auto& [path, normal] : cases) EXPECT_EQ(normalizePath(path), normal) << path;
+}
 
 TEST(PathTest, SplitsIntoDirectoryStemAndExtension) {
     const struct {
@@ -120,6 +132,13 @@ TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
         ASSERT_OK(writeFile(formatText("S:\\data\\T\xC4%d.INV", number), ""));
         EXPECT_TRUE(fileExists(formatText("s:\\DATA\\t\xE4%d.inv", number)));
     }
+    EXPECT_TRUE(
+        fileExistsAsSpelled("s:\\DATA\\T\xC4"
+                            "7.INV"));
+    EXPECT_FALSE(
+        fileExistsAsSpelled("S:\\DATA\\t\xE4"
+                            "7.inv"));
+    EXPECT_FALSE(fileExistsAsSpelled("S:\\DATA"));
     ASSERT_OK(
         deleteFile("S:\\DATA\\t\xE4"
                    "7.inv"));
@@ -147,6 +166,19 @@ TEST_F(DrivesTest, KeptListingsFollowOwnChangesAndLookAgainAfterwards) {
     }
     EXPECT_TRUE(fileExists("C:\\TEMP\\OTHERS"));
     EXPECT_EQ(must(listDirectory("C:\\TEMP", "*.DAT")).size(), 40u);
+}
+
+TEST_F(DrivesTest, SubdirectoriesAreListedWithoutFilesOrLinks) {
+    for (const char* path : {"C:\\TREE\\b\\X", "C:\\TREE\\A\\Y", "C:\\TREE\\C.DIR\\Z", "C:\\TREE\\FILE"}) {
+        ASSERT_OK(createDirectories(directoryOf(path)));
+        ASSERT_OK(writeFile(path, ""));
+    }
+    const HostPath tree = must(toHostPath("C:\\TREE"));
+    std::filesystem::create_directory_symlink((tree / "A").native, (tree / "LINK").native);
+    std::filesystem::create_directory((tree / "caf\xC3\xA9").native);
+    EXPECT_EQ(must(listSubdirectories("C:\\TREE")), (std::vector<std::string>{"A", "b", "C.DIR", "caf\xE9"}));
+    EXPECT_EQ(must(listSubdirectories("c:\\tree", "*.DIR")), std::vector<std::string>{"C.DIR"});
+    EXPECT_EQ(listSubdirectories("C:\\NONE").error(), Error::kPathNotFound);
 }
 
 TEST_F(DrivesTest, EveryHostNameHasADosPath) {
@@ -182,6 +214,34 @@ TEST_F(DrivesTest, WorkstationsDifferAndKeepTheirIdentity) {
     ASSERT_OK(Workstation::setIdentity(chosen));
     EXPECT_EQ(Workstation::identity().node, chosen.node);
     EXPECT_EQ(Workstation::identity().network, chosen.network);
+}
+
+/// A long-lived program may keep what a settings file said, but sees every change on its next look, however
+/// the file was changed.
+TEST_F(DrivesTest, SettingsFilesAreReadAgainOnceTheyChange) {
+    const std::string network = Site::networkFilePath();
+    const HostPath host = must(toHostPath(network));
+    const auto writeInPlace = [&](std::string_view server) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a tick of the file times
+        std::ofstream(host.native, std::ios::binary) << "[Network]\r\nServer=" << server << "\r\n";
+    };
+    // Left alone long ago, as settled files are, so that nothing but the file's own times may tell.
+    const auto settle = [&] { ASSERT_OK(setModifiedTime(network, 1'000'000'000)); };
+
+    writeInPlace("ONE");
+    settle();
+    EXPECT_EQ(Site::serverName(), "ONE");
+    EXPECT_EQ(Site::serverName(), "ONE");
+    writeInPlace("TWO");  // the same size and file time: only the change time differs
+    settle();
+    EXPECT_EQ(Site::serverName(), "TWO");
+    writeInPlace("THREE");
+    settle();
+    EXPECT_EQ(Site::serverName(), "THREE");
+    ASSERT_OK(writeSetting(network, "Network", "Server", "FOUR"));  // a new file in its place
+    EXPECT_EQ(Site::serverName(), "FOUR");
+    ASSERT_OK(deleteFile(network));
+    EXPECT_EQ(Site::serverName(), "FS" + Site::id());
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ TEST(TextTest, ReadsTheBytesOfAFontInItsCharacterSet) {
         appendCharSetText(utf8, "\xCA\xEE", charSet);
         EXPECT_EQ(utf8, "a" + expected) << int{charSet};
     }
+    // Long stretches of ASCII are taken eight bytes at a time, up to the first byte that is not.
+    for (const std::size_t place : {0, 6, 7, 8, 9, 15, 16, 17, 40}) {
+        std::string bytes(41, 'x');
+        bytes[place] = '\xCA';
+        std::string utf8;
+        appendCharSetText(utf8, bytes, kCyrillicCharSet);
+        EXPECT_EQ(utf8, std::string(place, 'x') + "\xD0\x9A" + std::string(40 - place, 'x')) << place;
+    }
     EXPECT_FALSE(isOtherCodePage(kDefaultCharSet));
     EXPECT_TRUE(isOtherCodePage(kOemCharSet));
 }

@@ -144,6 +144,15 @@ TEST_F(InputTest, ClipboardTextIsExchangedWithOtherProgramsInTheirForm) {
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("a\nb\rc\xC3\xA9\xE2\x82\xAC\n"));
 }
 
+/// A copy printed instead of put on the clipboard must read as the clipboard would give it back.
+TEST_F(InputTest, ClipboardLineEndsAreWhatTheClipboardGivesBack) {
+    for (const std::string text : {"a\r\nb", "cell\nline\r\n", "\r\r\n\r\r\r\n", "\n\nx\r", "\r\n\r", ""}) {
+        SetClipboardUnicodeText(text);
+        EXPECT_EQ(WithClipboardLineEnds(text), GetClipboardUnicodeText());
+    }
+    EXPECT_EQ(WithClipboardLineEnds("cell\nline\r\r\n\r"), "cell\r\nline\r\n\r");
+}
+
 TEST_F(InputTest, MenuIsBroughtUpToDateBeforeItsShortcutIsTaken) {
     Menu bar;
     bar.addSubmenu("&Edit")

@@ -36,6 +36,7 @@ void Display::start() {
 void Display::stop() {
     view_.fileInfo()->removeViewFlags(kViewFormatted | kViewArchiveListing | kViewParsersFlag | kViewText);
     view_.lines.record()->userFont = nullptr;
+    copier_.cancel();
     view_.lines.detach();
     view_.dropCaret();
     mouse_.cancel();
@@ -95,18 +96,28 @@ LRESULT Display::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         view_.updateCaret();
         return 0;
     case WM_SETCURSOR:
-        if (!mouse_.isInMargin() || LOWORD(static_cast<std::uint64_t>(lParam)) != HTCLIENT) break;
+        if (LOWORD(static_cast<std::uint64_t>(lParam)) != HTCLIENT) break;
+        if (copier_.isCopying()) {
+            SetCursor(IDC_APPSTARTING);
+            return 1;
+        }
+        if (!mouse_.isInMargin()) break;
         SetCursor(IDC_HAND);
         return 1;
     case WM_MOUSEACTIVATE: view_.viewport.resetLineStep(); break;
-    case WM_KEYDOWN: onKey(view_, static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN: onKey(view_, copier_, static_cast<int>(wParam)); return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: onScroll(message, wParam, lParam); return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: mouse_.onMessage(message, pointFromParam(lParam)); return 0;
-    case WM_TIMER: mouse_.shrinkBand(); return 0;
+    case WM_TIMER:
+        if (wParam == Copier::kTimer)
+            copier_.onTimer();
+        else
+            mouse_.shrinkBand();
+        return 0;
     case VWM_GETFONTFLAGS: return askParser(message);
     }
     if (message < WM_USER) return DefWindowProc(view_.window, message, wParam, lParam);
@@ -124,7 +135,7 @@ void Display::onCommandMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case VWM_SETSEARCHTEXT:
         if (const Atom text = Atom::adopt(wParam)) finder_.setText({text.text(), (lParam & 1) != 0});
         return;
-    case VWM_COPY: return copySelection(view_);
+    case VWM_COPY: return copier_.copySelection(fromParam<CopyTarget>(lParam));
     case VWM_SELECTALL: return view_.selectAll();
     case VWM_SETVIEWFLAGS: return applyViewFlags();
     case VWM_FONTDIALOG: return offerStoredFont();

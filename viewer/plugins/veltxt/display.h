@@ -2,6 +2,7 @@
 
 // The display of one viewer window, from the load of a document to its unload.
 
+#include "clipboard.h"
 #include "finder.h"
 #include "mouse.h"
 #include "text_view.h"
@@ -43,6 +44,7 @@ private:
     TextView view_;
     Mouse mouse_{view_};
     Finder finder_{view_};
+    Copier copier_{view_};
     bool oemText_ = false;
     Font windowFont_;
 };

@@ -158,7 +158,7 @@ std::optional<Point> caretPoint(TextView& view) {
 
 }  // namespace
 
-void onKey(TextView& view, int key) {
+void onKey(TextView& view, Copier& copier, int key) {
     const bool control = IsKeyDown(VK_CONTROL);
     const bool shift = IsKeyDown(VK_SHIFT);
     if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return;
@@ -169,7 +169,7 @@ void onKey(TextView& view, int key) {
 
     const std::optional<Point> caret = caretPoint(view);
     if (!caret) return;
-    if (control && (key == VK_INSERT || key == 'C' || key == kLowerCaseC)) return copySelection(view);
+    if (control && (key == VK_INSERT || key == 'C' || key == kLowerCaseC)) return copier.copySelection();
     if (key == VK_RETURN) return activate(view, *caret, control && shift);
     if (!isMovement(key)) return;
 

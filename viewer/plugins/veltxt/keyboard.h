@@ -1,10 +1,10 @@
 #pragma once
 
-#include "text_view.h"
+#include "clipboard.h"
 
 namespace tamrel::veltxt {
 
 /// WM_KEYDOWN: scrolls, and in caret mode moves the caret and selects.
-void onKey(TextView& view, int virtualKey);
+void onKey(TextView& view, Copier& copier, int virtualKey);
 
 }  // namespace tamrel::veltxt

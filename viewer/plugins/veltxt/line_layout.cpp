@@ -1,6 +1,11 @@
 #include "line_layout.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 
 #include "base/character_sets.h"
@@ -29,6 +34,44 @@ std::string_view shownText(const TextRun& run) {
     std::string_view text = run.isText() ? run.text : std::string_view();
     if (run.format && run.format->tableFlags != 0 && text.ends_with(kRowEndMark)) text.remove_suffix(1);
     return text;
+}
+
+struct Scan {
+    bool ascii = true;
+    bool lineEnds = false;
+};
+
+/// Sixteen or eight bytes at a time, for the text may be long.
+Scan scanText(std::string_view text) {
+    std::size_t at = 0;
+    bool high = false;
+    bool ends = false;
+#if defined(__SSE2__)
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i feeds = _mm_set1_epi8('\n');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        high |= _mm_movemask_epi8(block) != 0;
+        ends |= _mm_movemask_epi8(
+                    _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, feeds))) != 0;
+    }
+#endif
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const auto matches = [](std::uint64_t word, std::uint8_t byte) {
+        const std::uint64_t equal = word ^ (kEveryByte * byte);
+        return ((equal - kEveryByte) & ~equal & kHighBits) != 0;
+    };
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        high |= (word & kHighBits) != 0;
+        ends |= matches(word, '\r') || matches(word, '\n');
+    }
+    for (; at < text.size(); ++at) {
+        high |= static_cast<unsigned char>(text[at]) >= 0x80;
+        ends |= text[at] == '\r' || text[at] == '\n';
+    }
+    return {!high, ends};
 }
 
 const TextFormat& formatOf(const TextRun& run) {
@@ -224,17 +267,32 @@ std::string textOf(const TextLine& line) {
     return text;
 }
 
-void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
+std::size_t shownLengthOf(const TextLine& line) {
+    std::size_t length = 0;
+    for (const TextRun& run : line.runs) length += shownText(run).size();
+    return length;
+}
+
+bool appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet) {
     std::size_t start = 0;
+    bool lineEnds = false;
     for (const TextRun& run : line.runs) {
         const std::string_view text = shownText(run);
         const std::size_t begin = std::max(part.begin, start);
         const std::size_t end = std::min(part.end, start + text.size());
-        if (begin < end)
-            appendCharSetText(utf8, text.substr(begin - start, end - begin),
-                              run.font ? run.font->charSet : baseCharSet);
+        if (begin < end) {
+            const std::string_view characters = text.substr(begin - start, end - begin);
+            const Scan scan = scanText(characters);
+            lineEnds |= scan.lineEnds;
+            // ASCII is the same in every character set.
+            if (scan.ascii)
+                utf8 += characters;
+            else
+                appendCharSetText(utf8, characters, run.font ? run.font->charSet : baseCharSet);
+        }
         start += text.size();
     }
+    return lineEnds;
 }
 
 TextObject* pictureOf(const TextRun& run) {

@@ -26,9 +26,10 @@ struct IndexRange {
 
 /// What can be searched and copied of a line. It has no more characters than the line has positions.
 std::string textOf(const TextLine& line);
+std::size_t shownLengthOf(const TextLine& line);
 /// Characters `part` of `textOf(line)` in UTF-8, each read in the character set of its run's font (the base
-/// font's for a run without one).
-void appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet);
+/// font's for a run without one). Answers whether they hold a CR or an LF.
+bool appendUnicodeText(std::string& utf8, const TextLine& line, IndexRange part, std::uint8_t baseCharSet);
 
 /// The object of a run that is a picture, else null.
 TextObject* pictureOf(const TextRun& run);

@@ -28,6 +28,16 @@ void LineSource::request(LineRequest kind, TextPosition position) {
     if (std::exchange(paintPostponed_, false) || !isReady()) InvalidateRect(viewer_);
 }
 
+bool LineSource::stream(TextStream& stream) {
+    if (requesting_ || !isReady()) return false;
+    requesting_ = true;
+    const LRESULT answer =
+        record_->fileInfo->parserProc(viewer::parserWindowOf(viewer_), VWM_STREAMTEXT, 0, toParam(&stream));
+    requesting_ = false;
+    if (std::exchange(paintPostponed_, false) || !isReady()) InvalidateRect(viewer_);
+    return answer != 0 && stream.streamed;
+}
+
 void LineSource::postponePaint() {
     ValidateRect(viewer_);
     paintPostponed_ = true;

@@ -41,6 +41,9 @@ public:
 
     /// Has the lines around a position generated anew.
     void request(LineRequest kind, TextPosition position);
+    /// Has the parser hand over a slice of its lines, and leave those that it holds as they are. False when
+    /// it has failed, or streams no text (then `stream.streamed` stays false).
+    bool stream(TextStream& stream);
     /// The lines that the parser holds now.
     const WordGENTXTBUF* held() const;
     TextPosition length() const;

@@ -58,8 +58,8 @@ enum class LockKind { kShared, kExclusive };
 /// do. They end with the open or the process. A file server keeps each lock as it was asked for: it neither
 /// converts one in place nor splits one by a partial unlock, and may refuse reads and writes over bytes that
 /// another open has locked. So lock ranges that do not overlap the locks that this open holds, and unlock
-/// whole ones; an unlock of a range ends each of this open's locks inside it. A read-only open can take
-/// shared locks only.
+/// whole ones; an unlock of a range ends each of this open's locks inside it, all in one call. A read-only
+/// open can take shared locks only.
 class TAMREL_API File {
 public:
     File() = default;
@@ -163,7 +163,8 @@ public:
     /// Syncs and renames, but kAlreadyExists if there is a file of that name.
     Status commitAsNew();
     /// As commit(), for a caller that keeps others out by holding the old file open with Deny::kAll. Where
-    /// the host cannot rename onto an open file, the old one is closed just before.
+    /// the host cannot rename onto an open file, the old one is moved aside first, and closed once the new
+    /// one is in place.
     Status commitOver(File& old);
     /// For a caller that has synced the new file itself, together with others, and has written nothing
     /// since: the commit does not sync it again.

@@ -50,6 +50,9 @@ TAMREL_API Result<FileInfo> fileInfo(std::string_view path);
 TAMREL_API Result<FileInfo> fileInfo(const File& file);
 /// Something that is not a directory.
 TAMREL_API bool fileExists(std::string_view path);
+/// As fileExists(), but the last name counts only as it is spelled, which spares a look through its
+/// directory for the name in another case. For a caller to whom a file under another spelling may go unseen.
+TAMREL_API bool fileExistsAsSpelled(std::string_view path);
 TAMREL_API bool directoryExists(std::string_view path);
 TAMREL_API bool isSameFile(std::string_view a, std::string_view b);
 TAMREL_API bool canWriteTo(std::string_view path);
@@ -57,6 +60,11 @@ TAMREL_API bool canWriteTo(std::string_view path);
 /// The entries whose names match, sorted by name, without "." and "..".
 TAMREL_API Result<std::vector<FileInfo>> listDirectory(std::string_view directory,
                                                        std::string_view pattern = "*.*");
+
+/// The names of the directories inside whose names match, sorted by name: not links, even to directories.
+/// Spares a walk that looks for directories the look at each file.
+TAMREL_API Result<std::vector<std::string>> listSubdirectories(std::string_view directory,
+                                                               std::string_view pattern = "*.*");
 
 /// Paths are looked up ignoring case, which lists a directory when a name is not there as spelled. While
 /// one of these lives, a listing stays good for as long as the directory's stamp says that nobody else has
@@ -112,7 +120,8 @@ TAMREL_API Status copyFile(std::string_view from, std::string_view to, const Cop
 
 /// Copies from one position to the other until the source ends, inside the host where it can.
 TAMREL_API Status copyRest(File& from, File& to);
-/// The same, but at most `most` bytes: answers how many, which is less only at the source's end.
+/// The same, but at most `most` bytes: answers how many, which may be less before the source's end, and is 0
+/// only at its end.
 TAMREL_API Result<std::size_t> copySome(File& from, File& to, std::size_t most);
 
 /// Has the host begin to write the file out without waiting for it, so that a later sync of many files

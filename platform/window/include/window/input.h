@@ -116,5 +116,8 @@ TAMREL_API std::string GetClipboardText();
 // The same in UTF-8, for text in several character sets (CF_UNICODETEXT).
 TAMREL_API void SetClipboardUnicodeText(std::string_view utf8);
 TAMREL_API std::string GetClipboardUnicodeText();
+// What GetClipboardUnicodeText would give back of that text. The host's line end is LF alone, so a lone
+// LF comes back after a CR, and one CR before an LF is lost.
+TAMREL_API std::string WithClipboardLineEnds(std::string_view utf8);
 
 }  // namespace tamrel

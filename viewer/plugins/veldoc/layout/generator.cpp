@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "layout/plain_lines.h"
+
 namespace tamrel::veldoc {
 namespace {
 
@@ -62,6 +64,48 @@ Status Generator::generate(ByteSource& source, LineRequest request, TextPosition
 
     if (buffer_.reachedEnd) info_.textLength = info_.last = buffer_.last;
     rememberLineStarts();
+    return {};
+}
+
+/// Each line is broken as a request breaks it, for where a line ends depends only on where it begins.
+Status Generator::stream(ByteSource& source, TextStream& stream, bool oemText) {
+    TextReader text(source, document_.pieces);
+    LineBreaker breaker(text, document_.type, oemText, metrics_.widths, metrics_.lineWidth);
+    std::optional<PlainTextLines> plain;
+    if (PlainTextLines::canRead(document_.type, document_.pieces))
+        plain.emplace(source, streamBlock_, text.textLength(), document_.type, oemText, metrics_.widths,
+                      breaker.limit());
+    TextLine plainLine;
+    plainLine.runs.emplace_back();
+    TxtGENBUFINFO info;
+    WordGENTXTBUF buffer;
+
+    stream.reachedEnd = false;
+    TextPosition position = stream.next;
+    const std::uint64_t sliceEnd = std::uint64_t{position} + stream.budget;
+    for (bool taken = true; taken && position < sliceEnd;) {
+        const TextLine* line = &plainLine;
+        TextPosition end = position;
+        if (plain && plain->take(position, plainLine.runs.front().text, end)) {
+            plainLine.first = position;
+            plainLine.last = end > position ? end - 1 : position;
+        } else {
+            if (plain) TAMREL_TRY(plain->status());
+            LineBuilder builder(info, buffer, metrics_.baseLineHeight, false);
+            builder.openLine(position, false);
+            const LineBreaker::Line broken = breaker.breakLine(position, &builder);
+            line = &builder.closeLine(broken.end, broken.endsParagraph);
+            end = broken.end;
+        }
+        TAMREL_TRY(text.status());
+        if (end == position) {
+            stream.reachedEnd = true;
+            break;
+        }
+        position = end;
+        taken = stream.take(stream.context, *line);
+    }
+    stream.next = position;
     return {};
 }
 

@@ -24,6 +24,8 @@ public:
 
     /// Replaces the buffer's lines by those around `position`.
     Status generate(ByteSource& source, LineRequest request, TextPosition position, bool oemText);
+    /// Hands a slice of the lines to the stream's taker, and leaves the buffer alone.
+    Status stream(ByteSource& source, TextStream& stream, bool oemText);
 
 private:
     TextPosition findStart(LineBreaker& breaker, TextPosition target, int heightBefore) const;
@@ -38,6 +40,8 @@ private:
     /// A few of the line starts that the display has seen, at most one to each stretch of the text. Deep in
     /// a huge paragraph they let a request break the lines where the one before it did.
     std::map<TextPosition, TextPosition> landmarks_;
+    /// The file's bytes that a stream of plain text reads, kept from one slice to the next.
+    Bytes streamBlock_;
 };
 
 }  // namespace tamrel::veldoc

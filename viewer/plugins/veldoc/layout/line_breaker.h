@@ -29,6 +29,8 @@ public:
 
     /// Writes the line's runs to `output`, unless that is null.
     Line breakLine(TextPosition start, LineBuilder* output);
+    /// A line as wide as this may be broken before its end.
+    int limit() const { return limit_; }
 
     /// The last position at or before `position` that follows a line end stored in the text, or 0. Nothing
     /// if there is none within `reach`.

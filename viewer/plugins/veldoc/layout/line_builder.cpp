@@ -25,8 +25,8 @@ int addMeasures(int a, int b) {
 
 }  // namespace
 
-LineBuilder::LineBuilder(TxtGENBUFINFO& info, WordGENTXTBUF& buffer, int baseLineHeight)
-    : info_(info), buffer_(buffer), baseLineHeight_(baseLineHeight) {
+LineBuilder::LineBuilder(TxtGENBUFINFO& info, WordGENTXTBUF& buffer, int baseLineHeight, bool placesObjects)
+    : info_(info), buffer_(buffer), baseLineHeight_(baseLineHeight), placesObjects_(placesObjects) {
     info.flags &= ~(kTextHasObjects | kTextHasAnchoredObjects);
     buffer.lines.clear();
     buffer.widestMeasure = 0;
@@ -66,6 +66,7 @@ void LineBuilder::addObject(TextObject& object) {
     line().contents |= kLineHasObject;
     run().kind = object.bitmap ? RunKind::kBitmap : RunKind::kMetafile;
     run().measure = object.width;
+    if (!placesObjects_) return;
     if (!(object.placement & kObjectAnchorMask)) {
         line().height = std::max({line().height, std::abs(object.height), std::abs(object.box.cy)});
         return;

@@ -9,7 +9,8 @@ namespace tamrel::veldoc {
 /// Writes lines and their runs into the generated buffer, which it first empties.
 class LineBuilder {
 public:
-    LineBuilder(TxtGENBUFINFO& info, WordGENTXTBUF& buffer, int baseLineHeight);
+    /// Unless `placesObjects`, it leaves the objects as they are and only marks their runs.
+    LineBuilder(TxtGENBUFINFO& info, WordGENTXTBUF& buffer, int baseLineHeight, bool placesObjects = true);
 
     /// With one run of text in the base font.
     void openLine(TextPosition first, bool beginsParagraph);
@@ -34,6 +35,7 @@ private:
     TxtGENBUFINFO& info_;
     WordGENTXTBUF& buffer_;
     int baseLineHeight_;
+    bool placesObjects_;
     std::uint8_t cell_ = 0;
     std::optional<std::size_t> pageStart_;  ///< The last line that follows a page break.
 };

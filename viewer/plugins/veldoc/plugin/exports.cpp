@@ -54,6 +54,10 @@ TAMREL_EXPORT LRESULT VWRPRSFILEPROC(HWND window, UINT message, WPARAM wParam, L
             usable && !veldoc::Parser(window, *record)
                            .generate(static_cast<LineRequest>(wParam), static_cast<TextPosition>(lParam));
         break;
+    case VWM_STREAMTEXT: {
+        auto* const stream = fromParam<TextStream>(lParam);
+        return usable && stream && veldoc::Parser(window, *record).stream(*stream);
+    }
     case VWM_UNLOAD:
         if (record) unload(window, viewerWindow, record);
         break;

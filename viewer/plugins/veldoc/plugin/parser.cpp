@@ -124,6 +124,19 @@ Status Parser::generateOnce(LineRequest request, TextPosition position) {
     return record_.document->generator->generate(source, request, position, oemText);
 }
 
+bool Parser::stream(TextStream& stream) {
+    if (!record_.document) return true;
+    stream.streamed = true;
+    return succeeded(unlessOutOfMemory([&] { return streamOnce(stream); }));
+}
+
+Status Parser::streamOnce(TextStream& stream) {
+    DocumentFile source = openText(*record_.fileInfo, record_.document->document.type);
+    TAMREL_TRY(source.status());
+    const bool oemText = record_.fileInfo->fileFlags & kViewOemText;
+    return record_.document->generator->stream(source, stream, oemText);
+}
+
 void Parser::release() {
     const std::unique_ptr<WordFILEINFO> loaded(std::exchange(record_.document, nullptr));
     record_.bufferInfo = nullptr;

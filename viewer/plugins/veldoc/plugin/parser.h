@@ -19,12 +19,15 @@ public:
     [[nodiscard]] bool load();
     /// Does nothing without a document. A failure is retried once, with the document loaded anew.
     [[nodiscard]] bool generate(LineRequest request, TextPosition position);
+    /// Does nothing without a document. A failure ends the stream.
+    [[nodiscard]] bool stream(TextStream& stream);
     void release();
     std::uint16_t capabilities() const;
 
 private:
     Status readDocument();
     Status generateOnce(LineRequest request, TextPosition position);
+    Status streamOnce(TextStream& stream);
     Font chooseBaseFont() const;
     bool succeeded(const Status& status) const;
 

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <random>
 
 #include "base/text.h"
+#include "layout/text_reader.h"
 #include "testing/fixtures.h"
 #include "testing/loaded_document.h"
 #include "testing/test.h"
@@ -89,6 +91,109 @@ TEST(Generator, ARequestReadsLittleOfALargeFile) {
         loaded.request(LineRequest::kThumb, 20 << 20);
         EXPECT_LT(loaded.source.bytesRead, 1U << 20);
     }
+}
+
+struct Broken {
+    TextPosition first = 0;
+    TextPosition last = 0;
+    std::string text;
+
+    friend bool operator==(const Broken&, const Broken&) = default;
+};
+
+/// Characters of several widths, so that a line of few may be full.
+LayoutMetrics narrowMetrics() {
+    LayoutMetrics metrics{.baseLineHeight = 15, .lineWidth = 300, .screenHeight = 150};
+    for (std::size_t byte = 0; byte < metrics.widths.size(); ++byte) metrics.widths[byte] = 3 + byte % 7;
+    return metrics;
+}
+
+/// Each line from where the one before it ended, by the line breaker itself.
+std::vector<Broken> breakEveryLine(LoadedDocument& loaded, const LayoutMetrics& metrics) {
+    TextReader text(loaded.source, loaded.document.pieces);
+    LineBreaker breaker(text, loaded.document.type, loaded.oemText, metrics.widths, metrics.lineWidth);
+    std::vector<Broken> lines;
+    for (TextPosition start = 0;;) {
+        TxtGENBUFINFO info;
+        WordGENTXTBUF buffer;
+        LineBuilder builder(info, buffer, 15);
+        builder.openLine(start, true);
+        const LineBreaker::Line broken = breaker.breakLine(start, &builder);
+        const TextLine& line = builder.closeLine(broken.end, broken.endsParagraph);
+        if (broken.end == start) return lines;
+        lines.push_back({line.first, line.last, textOf(line)});
+        start = broken.end;
+    }
+}
+
+/// In slices of `budget` positions, and checks that the buffer stays as it was.
+std::vector<Broken> streamEveryLine(LoadedDocument& loaded, const LayoutMetrics& metrics,
+                                    std::size_t budget) {
+    Generator generator(loaded.document, metrics, loaded.info, loaded.buffer);
+    EXPECT_OK(generator.generate(loaded.source, LineRequest::kRegenerate, 0, loaded.oemText));
+    const std::size_t held = loaded.buffer.lines.size();
+    std::vector<Broken> lines;
+    TextStream stream{.budget = budget, .context = &lines};
+    stream.take = [](void* context, const TextLine& line) {
+        static_cast<std::vector<Broken>*>(context)->push_back({line.first, line.last, textOf(line)});
+        return true;
+    };
+    for (int slices = 0; !stream.reachedEnd && slices < 100000; ++slices) {
+        const TextPosition start = stream.next;
+        EXPECT_OK(generator.stream(loaded.source, stream, loaded.oemText));
+        EXPECT_TRUE(stream.next > start || stream.reachedEnd);
+    }
+    EXPECT_EQ(loaded.buffer.lines.size(), held);
+    return lines;
+}
+
+TEST(Generator, AStreamBreaksEachLineAsTheLineBreakerDoes) {
+    std::mt19937 random(22);
+    const std::string_view pieces[] = {"ab",   "word ", " ",    "\t", "\r\n", "\n",   "\r",   "\f",
+                                       "\xE9", "\x85",  "\x01", "\0", "   ",  "\xA0", "\x7F", "Z"};
+    std::vector<std::string> texts = {"", "\r", "\r\n", "no line end",
+                                      std::string(0x9FFF, 'x') + "\r\n" + std::string(0x9FFE, 'y') + "\r\n" +
+                                          std::string(0xA100, 'z') + " end"};
+    for (int count = 0; count < 60; ++count) {
+        std::string text;
+        const int length = std::uniform_int_distribution(1, 3000)(random);
+        while (static_cast<int>(text.size()) < length)
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+        texts.push_back(text);
+    }
+    // Words whose widths add up to the limit exactly, now and then.
+    for (int count = 0; count < 20; ++count) {
+        std::string text;
+        while (text.size() < 3000)
+            text += std::string(std::uniform_int_distribution(1, 6)(random), "ab"[count % 2]) + ' ';
+        texts.push_back(text);
+    }
+    const LayoutMetrics metrics = narrowMetrics();
+    for (const std::string& text : texts) {
+        for (const DocumentType type : {DOCTYPE_TEXT, DOCTYPE_OTHER, DOCTYPE_WORDDOS}) {
+            for (const bool oemText : {false, true}) {
+                LoadedDocument loaded(type == DOCTYPE_WORDDOS ? wordDosFile(text) : file(text), type);
+                if (!loaded.status.ok()) continue;
+                loaded.oemText = oemText;
+                const std::vector<Broken> broken = breakEveryLine(loaded, metrics);
+                EXPECT_TRUE(streamEveryLine(loaded, metrics, 700) == broken)
+                    << type << oemText << text.size();
+            }
+        }
+    }
+}
+
+TEST(Generator, AStreamEndsWhereItsTakerSays) {
+    LoadedDocument loaded(file("one\r\ntwo\r\nthree"));
+    Generator generator(loaded.document, narrowMetrics(), loaded.info, loaded.buffer);
+    int taken = 0;
+    TextStream stream{.budget = 1000, .context = &taken};
+    stream.take = [](void* context, const TextLine&) { return ++*static_cast<int*>(context) < 2; };
+    ASSERT_OK(generator.stream(loaded.source, stream, false));
+    EXPECT_EQ(std::tuple(taken, stream.next, stream.reachedEnd), std::tuple(2, 10U, false));
+    stream.take = [](void*, const TextLine&) { return true; };
+    ASSERT_OK(generator.stream(loaded.source, stream, false));
+    EXPECT_EQ(std::tuple(stream.next, stream.reachedEnd), std::tuple(15U, true));
 }
 
 }  // namespace

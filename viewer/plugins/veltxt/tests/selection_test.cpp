@@ -1,3 +1,4 @@
+#include "base/clock.h"
 #include "display_test.h"
 
 namespace tamrel::veltxt {
@@ -130,6 +131,41 @@ TEST_F(SelectionTest, AParagraphOfManyBuffersIsCopiedWhole) {
         std::erase_if(joined, [](char character) { return character == '\r' || character == '\n'; });
         EXPECT_TRUE(joined == text) << joined.size() << " of " << text.size();
     }
+}
+
+/// Of a long text, the first slice is copied at once and the rest while the window goes on answering.
+TEST_F(SelectionTest, ALongCopyGoesOnInTheBackgroundAndSaysHowFarItHasCome) {
+    const std::string text = numberedLines(250000);
+    viewText(text);
+    SetClipboardText("before");
+    send(VWM_SELECTALL);
+    SendMessage(window, VWM_COPY);
+    EXPECT_EQ(GetClipboardText(), "before");
+    EXPECT_TRUE(GetWindowText(status).starts_with("Copying to the clipboard... ")) << GetWindowText(status);
+    EXPECT_EQ(SendMessage(window, WM_SETCURSOR, window, HTCLIENT), 1);
+    EXPECT_EQ(GetCursor(), IDC_APPSTARTING);
+    SendMessage(window, WM_VSCROLL, SB_THUMBPOSITION, 70);
+    UpdateWindow(window);
+
+    const std::string copied = formatText("%lu character(s) copied to the clipboard.", text.size());
+    EXPECT_TRUE(PumpMessagesUntil([&] { return GetWindowText(status) == copied; }));
+    EXPECT_TRUE(GetClipboardUnicodeText() == text);
+    SendMessage(window, WM_SETCURSOR, window, HTCLIENT);
+    EXPECT_NE(GetCursor(), IDC_APPSTARTING);
+}
+
+TEST_F(SelectionTest, ACopyThatIsGoingOnEndsWithItsDocument) {
+    viewText(numberedLines(250000));
+    SetClipboardText("before");
+    send(VWM_SELECTALL);
+    SendMessage(window, VWM_COPY);
+    viewText("short\r\n");
+    // Long enough for the rest of the copy, had it gone on.
+    const std::int64_t until = realMicroseconds() + 300'000;
+    PumpMessagesUntil([&] { return realMicroseconds() > until; });
+    EXPECT_EQ(GetClipboardText(), "before");
+    send(VWM_SELECTALL);
+    EXPECT_EQ(copied(), "short\r\n");
 }
 
 TEST_F(SelectionTest, DraggingBeyondTheWindowScrolls) {
