@@ -103,6 +103,18 @@ function(tamrel_tests)
   endif()
   gtest_discover_tests(${target} TEST_PREFIX ${arg_NAME}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        NO_PRETTY_VALUES PROPERTIES LABELS ${arg_NAME} TIMEOUT 300)
+  # Where the sites lie on a slower disk than this machine's, such as a file server, TAMREL_TEST_TIME_SCALE
+  # (a whole number) gives each test so many times its limit, read when ctest runs.
+  set(scaled ${CMAKE_CURRENT_BINARY_DIR}/${target}_scaled_timeouts.cmake)
+  file(CONFIGURE OUTPUT ${scaled} @ONLY CONTENT [=[
+if("$ENV{TAMREL_TEST_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
+  math(EXPR timeout "300 * $ENV{TAMREL_TEST_TIME_SCALE}")
+  foreach(test IN LISTS @target@_TESTS)
+    set_tests_properties("${test}" PROPERTIES TIMEOUT ${timeout})
+  endforeach()
+endif()
+]=])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${scaled})
   # The whole binary in one process, in its own order and shuffled: what one test leaves behind, the next
   # one meets, as a user's next action would in a long-lived console or agent.
   add_test(NAME ${arg_NAME}.Whole.InOrder COMMAND ${target})

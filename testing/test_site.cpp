@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,6 +34,11 @@ TempDirectory::TempDirectory(const char* parentVariable) : owner_(getpid()) {
 TempDirectory::~TempDirectory() {
     std::error_code ignored;
     if (owner_ == getpid()) std::filesystem::remove_all(path_.native, ignored);
+}
+
+int testTimeScale() {
+    const char* const scale = std::getenv("TAMREL_TEST_TIME_SCALE");
+    return scale ? std::max(std::atoi(scale), 1) : 1;
 }
 
 TestSite::TestSite(std::string_view id)

@@ -15,8 +15,10 @@ constexpr std::uint64_t kAccessBytes = std::uint64_t{1} << 62;  // reads, writes
 constexpr std::uint64_t kDenialBytes = kAccessBytes + 4;        // denies reading, denies writing
 constexpr ByteRange kAllClaims{kAccessBytes, 6};
 constexpr ByteRange kGate{kAccessBytes + 8, 1};
-/// Each open holds the gate only for a few calls, so a longer wait means a dead or stuck server.
-constexpr std::int64_t kGateWaitMilliseconds = 5000;
+/// Each open holds the gate only for a few calls, but each call is a round trip to a file server, and the
+/// workstations of a site that start at once queue up there: a hundred opens over a slow link take seconds.
+/// So an open waits as long as the engine waits for a lock by default before it calls the file in use.
+constexpr std::int64_t kGateWaitMilliseconds = 60'000;
 
 /// Of a pair of bytes, the first for reading and the second for writing.
 ByteRange bytesFor(std::uint64_t pair, bool reading, bool writing) {

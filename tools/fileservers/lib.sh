@@ -7,6 +7,12 @@
 
 fsbed_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# The test that takes ten minutes on the emulated servers, with its seconds there. ctest starts it first (see
+# run_tests in guest), so that it ends with the rest instead of after them. Only it: the other long ones, the
+# scenario and the contending stations, slow one another down when they all start together.
+# shellcheck disable=SC2034
+fsbed_long_tests="vellsl.WorkstationsTest.ADeathAtAnyWriteIsHealed:600"
+
 # The newest installed kernel whose modules are installed too (the host's own kernel may be another).
 fsbed_kernel_version() {
     local image version found=

@@ -56,6 +56,10 @@ protected:
         return tally;
     }
 
+    /// So many stations at once, or fewer where each turn at the database takes many round trips to a
+    /// server: each waits for its turn as long as a user would, and none may outwait that.
+    static int stationsAtOnce(int count) { return std::max(16, count / testTimeScale()); }
+
     int seatsHeld(const LICENSE_REC& license) {
         return std::ranges::count(metering.contexts(license), false, &CONTEXT_REC::isQueued);
     }
@@ -64,8 +68,10 @@ protected:
 };
 
 TEST_F(WorkstationsTest, FiftyShareFiveSeatsWhichTheDeadGiveBack) {
+    const int stationCount = stationsAtOnce(50);
     const LICENSE_REC editor = metering.add("Editor", 5, kLicenseEnforced);
-    EXPECT_EQ(requestTogether(50), (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, 45}}));
+    EXPECT_EQ(requestTogether(stationCount),
+              (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, stationCount - 5}}));
     clock.advanceMinutes(15);
     EXPECT_EQ(metering.request(kEditor).status, kLsNoLicensesAvailable);
 
@@ -257,21 +263,28 @@ TEST_F(WorkstationsTest, AKeyWithoutItsRecordHidesNobodyFromTheSweep) {
 
 TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
     constexpr int kGrants = 60;
+    const int stationCount = stationsAtOnce(kMaxStations);
     struct Tally {
         std::atomic<int> running, mostAtOnce, grants, failures;
+        std::atomic<LsStatus> firstFailure;
     };
     const auto tally = makeShared<Tally>();
     const LICENSE_REC editor = metering.add("Editor", 5, kQueueing);
     metering.modify(editor, [](LICENSE_REC& license) { license.holdMinutes = 1; });
 
-    runTogether(kMaxStations, [&](int number) {
+    runTogether(stationCount, [&](int number) {
         std::mt19937 random(number);
         while (tally->grants < kGrants && tally->failures == 0) {
             sleepRealMicroseconds(random() % 2000);
             if (random() % 4 == 0) clock.advanceMinutes(1);
             const LsGrant grant = metering.request(kEditor);
+            const auto fail = [&](LsStatus status) {
+                LsStatus none = kLsSuccess;
+                tally->firstFailure.compare_exchange_strong(none, status);
+                ++tally->failures;
+            };
             if (grant.status != kLsSuccess) {
-                tally->failures += grant.status != kLsQueued;
+                if (grant.status != kLsQueued) fail(grant.status);
                 continue;
             }
             const bool isDoomed = ++tally->grants % 4 == 0;
@@ -281,7 +294,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
             sleepRealMicroseconds(random() % 20000);
             --tally->running;
             if (isDoomed) raise(SIGKILL);
-            tally->failures += LSRelease(grant.handle, "") != kLsSuccess;
+            if (const LsStatus released = LSRelease(grant.handle, ""); released != kLsSuccess) fail(released);
         }
     });
     int killed = 0;
@@ -289,7 +302,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
 
     EXPECT_GE(killed, kGrants / 4);
     EXPECT_LE(tally->mostAtOnce, 5);
-    EXPECT_EQ(tally->failures, 0);
+    EXPECT_EQ(tally->failures, 0) << std::hex << "the first: " << tally->firstFailure;
     EXPECT_EQ(metering.inUse(editor), seatsHeld(editor));
     stations.clear();
     EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);

@@ -159,6 +159,25 @@ TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
     EXPECT_EQ(contents(), "old") << "a refused create must not empty the file";
 }
 
+TEST_F(FileTest, AnOpenWaitsItsTurnBehindSlowOpens) {
+    // Every open passes a gate beyond the end of the file. Where many come at once over a slow link, the
+    // ones in front hold it for seconds between them: the next waits, and is not told the file is in use.
+    constexpr ByteRange kGate{(std::uint64_t{1} << 62) + 8, 1};
+    constexpr std::int64_t kHeldMicroseconds = 6'000'000;
+    ChildProcess others([&] {
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock(kGate));
+        ChildProcess::pause();
+        sleepRealMicroseconds(kHeldMicroseconds);
+        return 0;
+    });
+    ASSERT_TRUE(others.waitUntilPaused());
+    const std::int64_t started = realMicroseconds();
+    others.resume();
+    EXPECT_OK(File::open(kShared, kUpdate).status());
+    EXPECT_GE(realMicroseconds() - started, kHeldMicroseconds);
+}
+
 TEST_F(FileTest, AStartedProgramInheritsNoLock) {
     File file = must(File::open(kShared, kUpdate));
     ASSERT_OK(file.tryLock({0, 1}));

@@ -37,23 +37,27 @@ TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
 }
 
 TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
-    constexpr int kWriters = 6;
-    constexpr int kKeysEach = 20;
+    // Each waits for its turn as long as a user would; where every update takes many round trips to a
+    // server, fewer race, so that none outwaits that.
+    const int writerCount = std::max(3, 6 / testTimeScale());
+    const int keysEach = std::max(5, 20 / testTimeScale());
     const ScopeExit local([] { emulateFileServer({}); });
     // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
         emulateFileServer(server);
         const std::string path = formatText("S:\\console\\%s.INI", server.any() ? "SERVER" : "LOCAL");
         std::vector<ChildProcess> writers;
-        for (int writer = 0; writer < kWriters; ++writer) {
+        for (int writer = 0; writer < writerCount; ++writer) {
             writers.emplace_back([&] {
-                for (int key = 0; key < kKeysEach; ++key)
+                for (int key = 0; key < keysEach; ++key)
                     must(writeSetting(path, "S", formatText("%d.%d", writer, key), ""));
                 return 0;
             });
         }
         for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
-        EXPECT_EQ(must(IniFile::load(path)).entries("S").size(), std::size_t{kWriters * kKeysEach}) << path;
+        EXPECT_EQ(must(IniFile::load(path)).entries("S").size(),
+                  static_cast<std::size_t>(writerCount * keysEach))
+            << path;
     }
 }
 

@@ -60,6 +60,11 @@ private:
     HostPath previousWorkstation_;
 };
 
+/// How many times slower than this machine the folder of the sites is, as TAMREL_TEST_TIME_SCALE says (1
+/// when it is unset): a test that races the product's own waits among many processes takes fewer of them
+/// where it is above 1, as on a file server, so that it still shows what it claims within those waits.
+int testTimeScale();
+
 /// Lets the modules and programs made by tamrel_fixture() be found as if they were installed.
 void useFixtureModules();
 
