@@ -1,5 +1,8 @@
 // batchins: stands in for the batch installer. The console starts it on the site's WAN installation job.
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/ini_file.h"
@@ -58,7 +61,10 @@ Result<std::string> runJob() {
     if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
     if (!isValidFileName(job.product.code) ||
         !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
-        TAMREL_TRY(file.update([&](IniFile& now) { return retire(now, job, job.sites); }));
+        std::vector<wanjob::JobSite> left;
+        std::ranges::copy_if(job.sites, std::back_inserter(left),
+                             [](const auto& site) { return !site.isInstalled; });
+        TAMREL_TRY(file.update([&](IniFile& now) { return retire(now, job, left); }));
         return Status(Error::kPathNotFound,
                       formatText("The disks of product %s are not loaded.", job.product.code));
     }

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "base/clock.h"
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/ini_file.h"
 #include "base/module.h"
 #include "base/path.h"
@@ -161,6 +164,35 @@ TEST_F(BatchInstallTest, AnInstallerStoppedMidJobLeavesItRunningForTheNextToGoOn
     const std::string log = must(readTextFile("S:\\data\\REMOTE.LOG"));
     EXPECT_FALSE(contains(log, "London (LON)")) << log;
     EXPECT_TRUE(contains(log, "Chicago (CHI): installed.")) << log;
+}
+
+TEST_F(BatchInstallTest, AnInstallerKilledAtAnyWriteLosesNoSite) {
+    const std::string log = "S:\\data\\REMOTE.LOG";
+    const Sites sites{{"LON", "London"}, {"CHI", "Chicago"}};
+    for (int nth = 1;; ++nth) {
+        must(writeFile(log, ""));
+        must(file.write({"Running", wanjob::defaultProduct(), log, sites}));
+        const ProgramRun killed = runProgram("batchins", {}, {formatText("TAMREL_FAULT=kill:%d", nth)});
+        if (killed.exitStatus != kKilled) break;
+        // Each site is installed, or still in a job that the next console sees has lost its installer.
+        const std::string written = must(readTextFile(log));
+        const IniFile left = must(IniFile::load("S:\\data\\WANSETUP.INF"));
+        const wanjob::Job job = wanjob::jobIn(left);
+        EXPECT_FALSE(file.hasInstaller()) << "write " << nth;
+        if (file.exists()) {
+            EXPECT_TRUE(left.hasSection("Install")) << "write " << nth;
+            EXPECT_EQ(job.time, "Running") << "write " << nth;
+        }
+        for (const wanjob::JobSite& site : sites) {
+            const bool isInJob = std::ranges::find(job.sites, site) != job.sites.end();
+            EXPECT_TRUE(isInJob || contains(written, site.name + " (" + site.id + "): installed."))
+                << site.id << " at write " << nth;
+        }
+        if (!file.exists()) continue;
+        const ProgramRun next = runProgram("batchins", {});
+        EXPECT_EQ(next.exitStatus, 0) << "write " << nth << ": " << next.errors;
+        EXPECT_FALSE(file.exists()) << "write " << nth;
+    }
 }
 
 }  // namespace
