@@ -1,10 +1,12 @@
 #include "wanjob/job_file.h"
 
+#include "base/clock.h"
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/ini_file.h"
 #include "base/path.h"
 #include "base/site.h"
+#include "base/text.h"
 
 namespace tamrel::wanjob {
 namespace {
@@ -17,6 +19,13 @@ constexpr std::string_view kProductDescription = "ProductDesc";
 constexpr std::string_view kLogFile = "LogFile";
 constexpr std::string_view kSiteId = "SiteName";
 constexpr std::string_view kSiteName = "SiteDesc";
+constexpr std::string_view kInstalled = "Installed";
+constexpr std::string_view kYes = "Yes";
+/// Beside the job file; consoles that know nothing of it leave it alone.
+constexpr std::string_view kInstallerExtension = "RUN";
+constexpr ByteRange kInstallerByte{0, 1};
+/// Another installer may take as long as a site takes over the network, so its end is looked for seldom.
+constexpr std::int64_t kInstallerPollMicroseconds = 1'000'000;
 
 std::string siteSection(std::size_t number) {
     return formatText("Site%04d", number);
@@ -30,6 +39,36 @@ Status setGeneral(IniFile& file, const Product& product, std::string_view logFil
 
 }  // namespace
 
+Job jobIn(const IniFile& file) {
+    Job job{.time = file.get(kDelay, kTime),
+            .product = {file.get(kInstall, kProductCode), file.get(kInstall, kProductDescription)},
+            .logFile = file.get(kInstall, kLogFile)};
+    for (;;) {
+        const std::string section = siteSection(job.sites.size() + 1);
+        JobSite site{file.get(section, kSiteId), file.get(section, kSiteName),
+                     equalIgnoringCase(file.get(section, kInstalled), kYes)};
+        if (site.id.empty()) return job;
+        job.sites.push_back(std::move(site));
+    }
+}
+
+Status putJob(IniFile& file, const Job& job) {
+    file = IniFile();
+    if (!job.time.empty()) TAMREL_TRY(file.set(kDelay, kTime, job.time));
+    TAMREL_TRY(setGeneral(file, job.product, job.logFile));
+    for (std::size_t place = 0; place < job.sites.size(); ++place)
+        TAMREL_TRY(putSite(file, place + 1, job.sites[place]));
+    return {};
+}
+
+Status putSite(IniFile& file, std::size_t number, const JobSite& site) {
+    TAMREL_TRY(file.set(siteSection(number), kSiteId, site.id));
+    TAMREL_TRY(file.set(siteSection(number), kSiteName, site.name));
+    if (site.isInstalled) return file.set(siteSection(number), kInstalled, kYes);
+    file.remove(siteSection(number), kInstalled);
+    return {};
+}
+
 std::string disksDirectory() {
     return joinPath(directoryOf(Site::programDirectory()), "DISKS");
 }
@@ -40,25 +79,12 @@ bool JobFile::exists() const {
 
 Result<Job> JobFile::read() const {
     TAMREL_ASSIGN(const IniFile file, IniFile::load(path_));
-    Job job{.time = file.get(kDelay, kTime),
-            .product = {file.get(kInstall, kProductCode), file.get(kInstall, kProductDescription)},
-            .logFile = file.get(kInstall, kLogFile)};
-    for (;;) {
-        const std::string section = siteSection(job.sites.size() + 1);
-        JobSite site{file.get(section, kSiteId), file.get(section, kSiteName)};
-        if (site.id.empty()) return job;
-        job.sites.push_back(std::move(site));
-    }
+    return jobIn(file);
 }
 
 Status JobFile::write(const Job& job) const {
     IniFile file;
-    if (!job.time.empty()) TAMREL_TRY(file.set(kDelay, kTime, job.time));
-    TAMREL_TRY(setGeneral(file, job.product, job.logFile));
-    for (std::size_t place = 0; place < job.sites.size(); ++place) {
-        TAMREL_TRY(file.set(siteSection(place + 1), kSiteId, job.sites[place].id));
-        TAMREL_TRY(file.set(siteSection(place + 1), kSiteName, job.sites[place].name));
-    }
+    TAMREL_TRY(putJob(file, job));
     return file.save(path_);
 }
 
@@ -82,6 +108,30 @@ Status JobFile::exchangeTime(std::string_view from, std::string_view to) const {
     return IniFile::update(path_, [&](IniFile& file) {
         return file.get(kDelay, kTime) == from ? file.set(kDelay, kTime, to) : Error::kCancelled;
     });
+}
+
+}  // namespace tamrel::wanjob
+
+namespace tamrel::wanjob {
+
+Result<File> JobFile::holdInstaller() const {
+    const std::string path = withExtension(path_, kInstallerExtension);
+    // The mark is never deleted: one that waits for it may have it open already.
+    TAMREL_ASSIGN(File mark,
+                  File::open(path, {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate}));
+    for (;;) {
+        const Status locked = mark.tryLock(kInstallerByte);
+        if (locked.ok()) return mark;
+        if (locked.error() != Error::kLockViolation) return locked;
+        sleepRealMicroseconds(kInstallerPollMicroseconds);
+    }
+}
+
+bool JobFile::hasInstaller() const {
+    const Result<File> mark = File::open(withExtension(path_, kInstallerExtension));
+    if (mark.error() == Error::kFileNotFound) return false;
+    // Where that cannot be found out, the installer is taken to be at work, as it was before it had a mark.
+    return !mark || mark->isLockedByOther(kInstallerByte, LockKind::kShared).valueOr(true);
 }
 
 }  // namespace tamrel::wanjob

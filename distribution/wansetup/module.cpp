@@ -52,7 +52,9 @@ void installNewSites(HWND console) {
         if (planner().hasJoinedSites()) {
             const wanjob::Job& job = planner().joinedJob();
             const std::string notice =
-                job.time == wanjob::kRunning
+                planner().restartsJoinedJob()
+                    ? formatText(kStrings[kJoinedStoppedJob], job.product.description)
+                : job.time == wanjob::kRunning
                     ? formatText(kStrings[kJoinedRunningJob], job.product.description)
                     : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
             MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);

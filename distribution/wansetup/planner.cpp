@@ -45,6 +45,7 @@ void Planner::attach(std::string_view dataDirectory) {
     hasFailedToStart_ = false;
     joinedJob_ = {};
     hasJoinedSites_ = false;
+    isRestarting_ = false;
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
@@ -68,34 +69,66 @@ Status Planner::addSiteId(std::string_view id) {
 }
 
 Status Planner::addNewSite(const JobSite& site) {
-    if (!joinsScheduledJob()) {
-        // A job that is running has its sites still to be reached in the file, and its installer goes on
-        // to sites that are added after them; so new sites wait for it in the same way. New sites whose
-        // product was not chosen have no time: a file that has one now holds a job scheduled since.
-        wanjob::Job waiting = file_.exists() ? file_.read().valueOr({}) : wanjob::Job{};
-        if (!waiting.time.empty()) joinedJob_ = std::move(waiting);
-    }
-    if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
-    if ((isCollectingNewSites_ || joinsScheduledJob()) && file_.exists()) {
-        // The installer may have taken sites out meanwhile, and a gap in the numbers would end the list.
-        TAMREL_ASSIGN(const wanjob::Job job, file_.read());
-        siteCount_ = job.sites.size();
-    } else {
+    // What the file holds decides where the site goes, and it goes there whole, in one turn with the
+    // installer that may be deciding at the same moment that the job is done.
+    wanjob::Job joined;
+    bool isInterrupted = false;
+    std::size_t count = 0;
+    bool isFresh = false;
+    const Status written = file_.update([&](IniFile& file) -> Status {
+        isFresh = false;
+        joined = joinedJob_;
+        isInterrupted = isRestarting_;
+        const wanjob::Job now = wanjob::jobIn(file);
+        // Without an [Install] section there is no job, whatever is left of one.
+        const bool isJob = file.hasSection("Install");
+        if (!isJob) {
+            joined = {};
+            isInterrupted = false;
+        } else if (joined.time.empty() && !now.time.empty()) {
+            // A job that is running has its sites still to be reached in the file, and its installer goes
+            // on to sites that are added after them; so new sites wait for it in the same way. New sites
+            // whose product was not chosen have no time: a file that has one now holds a job scheduled
+            // since. A running job whose installer has gone was stopped, and is started again.
+            joined = now;
+            isInterrupted = now.time == wanjob::kRunning && !file_.hasInstaller();
+        }
+        if (isJob && (isCollectingNewSites_ || !joined.time.empty())) {
+            count = now.sites.size() + 1;
+            return wanjob::putSite(file, count, site);
+        }
         // The administrator has asked to install to these sites, whatever was chosen for an earlier job.
-        TAMREL_TRY(writeJob("", {}));
+        std::vector<JobSite> sites = choices.pendingSites;
+        sites.push_back(site);
+        count = sites.size();
+        isFresh = true;
+        return wanjob::putJob(file,
+                              {.product = wanjob::defaultProduct(), .logFile = logFile_, .sites = sites});
+    });
+    // A site that could not be written still goes with the job that it found, and is in none.
+    joinedJob_ = std::move(joined);
+    isRestarting_ = isInterrupted;
+    TAMREL_TRY(written);
+    if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
+    if (isFresh) {
+        choices.pendingSites.clear();
+        hasJoinedSites_ = false;
     }
     isCollectingNewSites_ = true;
-    TAMREL_TRY(addSiteId(site.id));
+    siteCount_ = count;
     if (joinsScheduledJob()) hasJoinedSites_ = true;
-    return addSiteName(site.name);
+    return {};
 }
 
 Status Planner::finishNewSites() {
     if (joinsScheduledJob()) {
+        const bool restarts = isRestarting_ && hasJoinedSites_;
         isCollectingNewSites_ = false;
         joinedJob_ = {};
         hasJoinedSites_ = false;
-        return {};
+        isRestarting_ = false;
+        // The installer goes on after the sites that the stopped one installed.
+        return restarts ? startInstaller() : Status();
     }
     TAMREL_TRY(writeProduct());
     isCollectingNewSites_ = false;

@@ -41,13 +41,15 @@ public:
 
     /// The site manager's new sites go into one job, until that is finished with the chosen product and
     /// started. A job that is scheduled or running already is never replaced: they join it instead, after
-    /// its own sites.
+    /// its own sites, and one that was left running by an installer that has gone is started again.
     Status addNewSite(const JobSite& site);
     /// Whether the new sites have joined a scheduled or running job, which keeps its product and time.
     bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
     /// Whether any of them is in it: one that could not be written is not.
     bool hasJoinedSites() const { return hasJoinedSites_; }
     const wanjob::Job& joinedJob() const { return joinedJob_; }
+    /// Whether that job is "Running" with no installer left at it, and is to be started again.
+    bool restartsJoinedJob() const { return isRestarting_; }
     Status finishNewSites();
 
     /// Starts the installer, unless the job is scheduled.
@@ -67,6 +69,7 @@ private:
     bool isCollectingNewSites_ = false;
     wanjob::Job joinedJob_;  ///< The scheduled job that the new sites go with, if any.
     bool hasJoinedSites_ = false;
+    bool isRestarting_ = false;
     bool hasFailedToStart_ = false;
 };
 

@@ -42,6 +42,9 @@ constexpr StringEntry kEntries[] = {
     {kJoinedRunningJob,
      "A WAN installation of %s is running. The new sites join it, and are installed after its other "
      "sites."},
+    {kJoinedStoppedJob,
+     "A WAN installation of %s was stopped before it was done. The new sites join it, and it starts again "
+     "with the sites that are not installed yet."},
 };
 
 }  // namespace

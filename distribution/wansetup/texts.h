@@ -36,6 +36,7 @@ enum StringId : std::uint16_t {
     kOverwriteCaption = 3205,
     kJoinedScheduledJob = 3206,
     kJoinedRunningJob = 3207,
+    kJoinedStoppedJob = 3208,
 };
 
 extern const StringTable kStrings;

@@ -1,7 +1,11 @@
 // batchins: stands in for the batch installer. The console starts it on the site's WAN installation job.
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/file_system.h"
 #include "base/format.h"
+#include "base/ini_file.h"
 #include "base/path.h"
 #include "base/site.h"
 #include "host/host.h"
@@ -12,12 +16,16 @@ namespace tamrel::batchins {
 namespace {
 
 /// Leaves the sites that failed in the job, for another attempt. A job that has been changed meanwhile stays.
-Status retire(const wanjob::JobFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed,
-              const wanjob::Job& now) {
-    if (now != job) return {};
+Status retire(IniFile& file, wanjob::Job job, std::vector<wanjob::JobSite> failed) {
+    if (wanjob::jobIn(file) != job) return {};
+    if (failed.empty()) {
+        file.discard();
+        return {};
+    }
     job.time.clear();
     job.sites = std::move(failed);
-    return job.sites.empty() ? file.remove() : file.write(job);
+    for (wanjob::JobSite& site : job.sites) site.isInstalled = false;
+    return wanjob::putJob(file, job);
 }
 
 /// The sites that consoles have added after those of the job while it ran, as they do while a job runs.
@@ -29,15 +37,34 @@ std::vector<wanjob::JobSite> sitesAddedTo(const wanjob::Job& job, const wanjob::
     return {now.sites.begin() + static_cast<std::ptrdiff_t>(job.sites.size()), now.sites.end()};
 }
 
+/// The next installer, after this one has been stopped, goes on after it.
+Status markInstalled(const wanjob::JobFile& file, const wanjob::Job& job, std::size_t place) {
+    return file.update([&](IniFile& now) {
+        wanjob::Job read = wanjob::jobIn(now);
+        if (read.sites.size() < job.sites.size()) return Status();
+        read.sites.resize(job.sites.size());
+        if (read != job) return Status();  // Not this job any more.
+        wanjob::JobSite site = job.sites[place];
+        site.isInstalled = true;
+        return wanjob::putSite(now, place + 1, site);
+    });
+}
+
 /// Gives a line for each site.
 Result<std::string> runJob() {
     TAMREL_TRY(Site::check());
     const wanjob::JobFile file(joinPath(Site::dataDirectory(), wanjob::kJobFileName));
+    // Held before the job is read, so that a console that finds no installer at a running job knows that
+    // nobody will read it again.
+    TAMREL_ASSIGN(const File installer, file.holdInstaller());
     TAMREL_ASSIGN(wanjob::Job job, file.read());
     if (job.sites.empty()) return Status(Error::kFileNotFound, "No site is selected for installation.");
     if (!isValidFileName(job.product.code) ||
         !directoryExists(joinPath(wanjob::disksDirectory(), job.product.code))) {
-        TAMREL_TRY(retire(file, job, job.sites, job));
+        std::vector<wanjob::JobSite> left;
+        std::ranges::copy_if(job.sites, std::back_inserter(left),
+                             [](const auto& site) { return !site.isInstalled; });
+        TAMREL_TRY(file.update([&](IniFile& now) { return retire(now, job, left); }));
         return Status(Error::kPathNotFound,
                       formatText("The disks of product %s are not loaded.", job.product.code));
     }
@@ -45,17 +72,20 @@ Result<std::string> runJob() {
     Wizard wizard(job);
     std::string report = job.product.description + "\n\n";
     std::vector<wanjob::JobSite> failed;
-    wanjob::Job now;
     for (std::size_t place = 0;; ++place) {
         if (place == job.sites.size()) {
-            // What is read last decides whether the job is done, so that a site added after it cannot be
-            // missed.
-            now = file.read().valueOr({});
-            const std::vector<wanjob::JobSite> added = sitesAddedTo(job, now);
+            // What is read last decides whether the job is done, in one turn with the consoles that add
+            // sites to it, so that a site added after it cannot be missed.
+            std::vector<wanjob::JobSite> added;
+            TAMREL_TRY(file.update([&](IniFile& now) {
+                added = sitesAddedTo(job, wanjob::jobIn(now));
+                return added.empty() ? retire(now, job, failed) : Status();
+            }));
             if (added.empty()) break;
             job.sites.insert(job.sites.end(), added.begin(), added.end());
         }
         const wanjob::JobSite& site = job.sites[place];
+        if (site.isInstalled) continue;  // By an installer that was stopped.
         const Status status = wizard.install(place);
         if (!status.ok()) failed.push_back(site);
         const std::string line =
@@ -63,9 +93,9 @@ Result<std::string> runJob() {
                        status.ok() ? "installed." : "not installed. " + status.message());
         appendToFile(job.logFile, line + "\r\n\r\n").ignore();
         report += line + '\n';
+        if (status.ok()) markInstalled(file, job, place).ignore();  // Only a stop makes it matter.
     }
     report += "\nThe log is " + job.logFile;
-    TAMREL_TRY(retire(file, job, failed, now));
     if (!failed.empty()) return Status(Error::kGeneralFailure, report);
     return report;
 }

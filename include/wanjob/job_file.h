@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file.h"
+#include "base/ini_file.h"
 #include "base/status.h"
 
 namespace tamrel::wanjob {
@@ -30,8 +32,11 @@ inline Product defaultProduct() {
 struct JobSite {
     std::string id;
     std::string name;
+    /// By an installer that was stopped before the whole job was done; the next one goes on after it.
+    bool isInstalled = false;
 
-    bool operator==(const JobSite&) const = default;
+    /// Being installed does not make it another site.
+    bool operator==(const JobSite& other) const { return id == other.id && name == other.name; }
 };
 
 struct Job {
@@ -42,6 +47,13 @@ struct Job {
 
     bool operator==(const Job&) const = default;
 };
+
+/// The job that a settings file holds; its product code is empty if it has no [Install] section.
+Job jobIn(const IniFile& file);
+/// Replaces what the file holds by the job.
+Status putJob(IniFile& file, const Job& job);
+/// Sites are numbered from 1.
+Status putSite(IniFile& file, std::size_t number, const JobSite& site);
 
 /// Where the products' disks are kept, beside the console's program directory.
 std::string disksDirectory();
@@ -65,6 +77,17 @@ public:
     Status writeSiteName(std::size_t number, std::string_view name) const;
     /// kCancelled if the time is no longer `from`, so that of several consoles only one starts a job.
     Status exchangeTime(std::string_view from, std::string_view to) const;
+    /// Reads and changes the file in one turn with every other writer of it, the installer's as well as the
+    /// consoles'. The change may be run again.
+    Status update(const std::function<Status(IniFile&)>& change) const {
+        return IniFile::update(path_, change);
+    }
+
+    /// The installer holds this for as long as it works on the job, and it ends with the installer, even
+    /// with a workstation that is switched off. It waits while another installer holds it.
+    Result<File> holdInstaller() const;
+    /// Whether an installer works on the job. A "Running" job that has none was stopped before it was done.
+    bool hasInstaller() const;
 
 private:
     std::string path_;

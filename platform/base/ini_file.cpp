@@ -126,6 +126,12 @@ Status IniFile::updateHeld(std::string_view path, File& old, const std::function
     if (!now || now->id != old.id()) return Status::about(path, Error::kSharingViolation);
     TAMREL_ASSIGN(IniFile file, load(path));
     TAMREL_TRY(change(file));
+    if (file.isDiscarded_) {
+        // The token is still held. An updater that opens the file in between makes this one take another
+        // turn, and run its change again.
+        old.close();
+        return deleteFile(path);
+    }
     TAMREL_ASSIGN(FileReplacement replacement, FileReplacement::begin(path));
     TAMREL_TRY(replacement.file().write(asBytes(file.text())));
     return replacement.commitOver(old);

@@ -42,8 +42,8 @@ protected:
     void createSites() const {
         TCSITELIST list;
         ASSERT_EQ(list.CREATE(Site::dataDirectory()), kSiteOk);
-        for (const auto& [id, name] : Sites{{"ABC", "Here"}, chicago, london, zurich})
-            ASSERT_EQ(list.SAVESITERECORD(record(id, name)), kSiteOk);
+        for (const wanjob::JobSite& each : Sites{{"ABC", "Here"}, chicago, london, zurich})
+            ASSERT_EQ(list.SAVESITERECORD(record(each.id, each.name)), kSiteOk);
     }
 
     TableWindow table() const { return TableWindow(GetDlgItem(console.activeDocument(), kSiteTable)); }
@@ -207,8 +207,11 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     EXPECT_EQ(starts(), 1u);
 
     // While it runs, the next new site waits in it after the sites that its installer has still to reach.
-    addNewSite(london.id, london.name);
-    send(TNL_CMD_WANSITESDONE);
+    {
+        const File installer = must(file.holdInstaller());
+        addNewSite(london.id, london.name);
+        send(TNL_CMD_WANSITESDONE);
+    }
     EXPECT_EQ(ui.takeMessage().text,
               "A WAN installation of The Kit is running. The new sites join it, and are installed after its "
               "other sites.");
@@ -234,6 +237,7 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
 }
 
 TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
+    const File installer = must(file.holdInstaller());
     for (const char* time : {"11:00PM", "Running"}) {
         writeJob(time, {chicago});
         injectFault(Fault::kDiskFull, 1);
@@ -252,6 +256,44 @@ TEST_F(JobTest, ANewSiteThatCouldNotJoinIsNotSaidToHaveJoined) {
         EXPECT_TRUE(contains(ui.takeMessage().text, "The new sites join it")) << time;
         EXPECT_EQ(job().sites, (Sites{chicago, london})) << time;
     }
+}
+
+TEST_F(JobTest, AJobLeftRunningByAStoppedInstallerTakesNewSitesAndStartsAgain) {
+    // Its installer was switched off after the first site: nothing holds the job any more.
+    Sites sites{chicago, zurich};
+    sites[0].isInstalled = true;
+    writeJob("Running", sites);
+    addNewSite(london.id, london.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_EQ(
+        ui.takeMessage().text,
+        "A WAN installation of Old Product was stopped before it was done. The new sites join it, and it "
+        "starts again with the sites that are not installed yet.");
+    EXPECT_EQ(job().sites, (Sites{chicago, zurich, london}));
+    EXPECT_TRUE(job().sites[0].isInstalled);
+    EXPECT_EQ(job().time, "Running");
+    EXPECT_EQ(starts(), 1u);
+
+    // Once the installer holds it, it is running, and new sites wait in it.
+    const File installer = must(file.holdInstaller());
+    addNewSite("VIE", "Vienna");
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
+    EXPECT_EQ(job().sites.size(), 4u);
+    EXPECT_EQ(starts(), 1u);  // No second start.
+}
+
+TEST_F(JobTest, ANewSiteNeverWritesAJobWithoutItsInstallSection) {
+    // What an installer that deleted a finished job would have left, had a site been written in two steps.
+    must(writeFile(kJobPath, "[Site0001]\r\nSiteName=VIE\r\n"));
+    for (const wanjob::JobSite& each : {zurich, london}) addNewSite(each.id, each.name);
+    EXPECT_EQ(job().sites, (Sites{zurich, london}));
+    EXPECT_EQ(job().product, wanjob::defaultProduct());
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(ui.takeMessages().empty());
+    EXPECT_EQ(job().time, "");
+    EXPECT_EQ(starts(), 1u);
 }
 
 TEST_F(JobTest, NewSitesJoinAJobScheduledSinceTheirProductWasNotChosen) {

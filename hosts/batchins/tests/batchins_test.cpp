@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "base/clock.h"
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/ini_file.h"
 #include "base/module.h"
 #include "base/path.h"
@@ -114,6 +117,82 @@ TEST_F(BatchInstallTest, SitesAddedWhileTheJobRunsAreInstalledAfterItsOwn) {
     const std::string log = must(readTextFile("S:\\data\\REMOTE.LOG"));
     EXPECT_TRUE(contains(log, "London (LON): installed.")) << log;
     EXPECT_TRUE(contains(log, "Chicago (CHI): installed.")) << log;
+}
+
+TEST_F(BatchInstallTest, ASiteAddedWhileTheInstallerDecidesWhetherItIsDoneIsInstalled) {
+    must(file.write({"Running", wanjob::defaultProduct(), "S:\\data\\REMOTE.LOG", {{"LON", "London"}}}));
+    Process installer = must(Process::start({.program = must(findInstalledProgram("batchins"))}));
+    while (!fileExists("S:\\data\\REMOTE.LOG") && installer.isRunning()) sleepRealMicroseconds(1000);
+    // A console takes its turn at the job before the installer has done its site, and adds one only once the
+    // installer has come to look whether more are left.
+    must(file.update([&](IniFile& job) {
+        while (!contains(readTextFile("S:\\data\\REMOTE.LOG").valueOr(""), "London (LON): installed.") &&
+               installer.isRunning())
+            sleepRealMicroseconds(1000);
+        sleepRealMicroseconds(100'000);
+        return wanjob::putSite(job, 2, {"CHI", "Chicago"});
+    }));
+    EXPECT_EQ(installer.wait(), 0);
+    EXPECT_FALSE(file.exists());
+    EXPECT_TRUE(contains(must(readTextFile("S:\\data\\REMOTE.LOG")), "Chicago (CHI): installed."));
+}
+
+TEST_F(BatchInstallTest, AnInstallerStoppedMidJobLeavesItRunningForTheNextToGoOn) {
+    must(file.write({"Running",
+                     wanjob::defaultProduct(),
+                     "S:\\data\\REMOTE.LOG",
+                     {{"LON", "London"}, {"CHI", "Chicago"}}}));
+    Process installer = must(Process::start({.program = must(findInstalledProgram("batchins"))}));
+    while (installer.isRunning() && !file.hasInstaller()) sleepRealMicroseconds(1000);
+    EXPECT_TRUE(file.hasInstaller());
+    for (;; sleepRealMicroseconds(1000)) {
+        const wanjob::Job job = file.read().valueOr({});
+        if (!installer.isRunning() || (!job.sites.empty() && job.sites[0].isInstalled)) break;
+    }
+    installer.kill();
+    installer.wait();
+
+    const wanjob::Job left = must(file.read());
+    EXPECT_FALSE(file.hasInstaller());
+    EXPECT_EQ(left.time, "Running");
+    ASSERT_EQ(left.sites, (Sites{{"LON", "London"}, {"CHI", "Chicago"}}));
+    EXPECT_TRUE(left.sites[0].isInstalled);
+    must(writeFile("S:\\data\\REMOTE.LOG", ""));
+    const ProgramRun next = runProgram("batchins", {});
+    EXPECT_EQ(next.exitStatus, 0) << next.errors;
+    EXPECT_FALSE(file.exists());
+    const std::string log = must(readTextFile("S:\\data\\REMOTE.LOG"));
+    EXPECT_FALSE(contains(log, "London (LON)")) << log;
+    EXPECT_TRUE(contains(log, "Chicago (CHI): installed.")) << log;
+}
+
+TEST_F(BatchInstallTest, AnInstallerKilledAtAnyWriteLosesNoSite) {
+    const std::string log = "S:\\data\\REMOTE.LOG";
+    const Sites sites{{"LON", "London"}, {"CHI", "Chicago"}};
+    for (int nth = 1;; ++nth) {
+        must(writeFile(log, ""));
+        must(file.write({"Running", wanjob::defaultProduct(), log, sites}));
+        const ProgramRun killed = runProgram("batchins", {}, {formatText("TAMREL_FAULT=kill:%d", nth)});
+        if (killed.exitStatus != kKilled) break;
+        // Each site is installed, or still in a job that the next console sees has lost its installer.
+        const std::string written = must(readTextFile(log));
+        const IniFile left = must(IniFile::load("S:\\data\\WANSETUP.INF"));
+        const wanjob::Job job = wanjob::jobIn(left);
+        EXPECT_FALSE(file.hasInstaller()) << "write " << nth;
+        if (file.exists()) {
+            EXPECT_TRUE(left.hasSection("Install")) << "write " << nth;
+            EXPECT_EQ(job.time, "Running") << "write " << nth;
+        }
+        for (const wanjob::JobSite& site : sites) {
+            const bool isInJob = std::ranges::find(job.sites, site) != job.sites.end();
+            EXPECT_TRUE(isInJob || contains(written, site.name + " (" + site.id + "): installed."))
+                << site.id << " at write " << nth;
+        }
+        if (!file.exists()) continue;
+        const ProgramRun next = runProgram("batchins", {});
+        EXPECT_EQ(next.exitStatus, 0) << "write " << nth << ": " << next.errors;
+        EXPECT_FALSE(file.exists()) << "write " << nth;
+    }
 }
 
 }  // namespace

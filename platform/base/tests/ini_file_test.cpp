@@ -61,6 +61,35 @@ TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
     }
 }
 
+TEST_F(IniFileTest, AFileDiscardedInItsTurnLosesNoUpdateOfAnother) {
+    // One takes what the others add, and deletes the file; nothing added is neither taken nor left.
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 25;
+    std::vector<ChildProcess> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&] {
+            for (int key = 0; key < kKeysEach; ++key)
+                must(writeSetting(kPath, "S", formatText("%d.%d", writer, key), ""));
+            return 0;
+        });
+    }
+    std::size_t taken = 0;
+    const auto take = [&] {
+        std::size_t seen = 0;
+        must(IniFile::update(kPath, [&](IniFile& file) {
+            seen = file.entries("S").size();
+            file.discard();
+            return Status();
+        }));
+        taken += seen;
+    };
+    for (int round = 0; round < kKeysEach * 2; ++round) take();
+    for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
+    take();
+    EXPECT_EQ(taken, std::size_t{kWriters * kKeysEach});
+    EXPECT_FALSE(fileExists(kPath));
+}
+
 TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
     const ScopeExit local([] { emulateFileServer({}); });
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {

@@ -26,8 +26,11 @@ public:
     static Result<IniFile> parse(std::string_view text);
     /// A missing file is an empty one.
     static Result<IniFile> load(std::string_view path);
-    /// Loads, changes and saves, so that changes made by several processes at once are all kept.
+    /// Loads, changes and saves, so that changes made by several processes at once are all kept. The change
+    /// may be run again, on the file as it has become, if another updater got in first.
     static Status update(std::string_view path, const std::function<Status(IniFile&)>& change);
+    /// Within a change given to update(): the file is deleted instead of saved, in the same turn.
+    void discard() { isDiscarded_ = true; }
 
     /// Lines end as those of the parsed text did; in a new file with CR LF.
     std::string text() const;
@@ -65,6 +68,7 @@ private:
     std::vector<Line> preamble_;
     std::vector<Section> sections_;
     std::string lineEnd_ = "\r\n";
+    bool isDiscarded_ = false;
 };
 
 /// One setting. A file that cannot be read gives the fallback, and a note on standard error.
