@@ -135,9 +135,15 @@ TEST_F(DrivesTest, NamesAreFoundInAnyCaseAsTheDirectoryChanges) {
     EXPECT_TRUE(
         fileExistsAsSpelled("s:\\DATA\\T\xC4"
                             "7.INV"));
-    EXPECT_FALSE(
-        fileExistsAsSpelled("S:\\DATA\\t\xE4"
-                            "7.inv"));
+    // A server that is itself blind to case finds a name by any spelling.
+    ASSERT_OK(writeFile("S:\\data\\CASE.TRY", ""));
+    const bool hostTellsCase = access((must(toHostPath("S:\\DATA")) / "case.try").c_str(), F_OK) != 0;
+    ASSERT_OK(deleteFile("S:\\data\\CASE.TRY"));
+    if (hostTellsCase) {
+        EXPECT_FALSE(
+            fileExistsAsSpelled("S:\\DATA\\t\xE4"
+                                "7.inv"));
+    }
     EXPECT_FALSE(fileExistsAsSpelled("S:\\DATA"));
     ASSERT_OK(
         deleteFile("S:\\DATA\\t\xE4"
