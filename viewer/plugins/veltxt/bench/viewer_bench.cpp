@@ -23,14 +23,53 @@ constexpr std::size_t kMegabyte = 1024 * kKilobyte;
 constexpr Rect kWindowRect{0, 0, 800, 600};
 
 /// Written piece by piece, so that our own memory does not grow with it.
+std::string writeText(std::size_t size, const std::string& piece, std::string_view name) {
+    const std::string path = "C:\\" + std::string(name) + formatText("%u.TXT", size / kKilobyte);
+    File file = must(File::open(path, {.access = Access::kWrite, .creation = Creation::kCreateNew}));
+    while (file.position() < size) must(file.write(asBytes(piece)));
+    return path;
+}
+
+/// Short lines of ASCII, each ended by CR LF.
 std::string writeText(std::size_t size) {
     std::string piece;
     for (int line = 0; piece.size() < 10 * kKilobyte; ++line)
         piece += formatText("%5d  The quick brown fox jumps over the lazy dog, near the needy.\r\n", line);
-    const std::string path = formatText("C:\\%u.TXT", size / kKilobyte);
-    File file = must(File::open(path, {.access = Access::kWrite, .creation = Creation::kCreateNew}));
-    while (file.position() < size) must(file.write(asBytes(piece)));
-    return path;
+    return writeText(size, piece, "");
+}
+
+/// A text as users have them: lines ended by CR LF, LF or CR alone, Latin-1 letters, tabs, and now and
+/// then a line of 2 KB that wraps.
+std::string writeMixedText(std::size_t size) {
+    constexpr std::string_view kWords[] = {"the",
+                                           "caf\xE9",
+                                           "na\xEF"
+                                           "ve",
+                                           "\xFC"
+                                           "ber",
+                                           "se\xF1"
+                                           "or",
+                                           "r\xE9"
+                                           "sum\xE9",
+                                           "quick",
+                                           "fox",
+                                           "\xC5"
+                                           "sa",
+                                           "dog",
+                                           "item\tvalue",
+                                           "brown"};
+    constexpr std::string_view kEnds[] = {"\r\n", "\n", "\r"};
+    constexpr std::size_t kLengths[] = {12, 40, 80, 200, 2048, 60, 30};
+    std::string piece;
+    for (std::size_t line = 0; piece.size() < 64 * kKilobyte; ++line) {
+        const std::size_t length = piece.size() + kLengths[line % std::size(kLengths)];
+        for (std::size_t word = line; piece.size() < length; word += 7) {
+            piece += kWords[word % std::size(kWords)];
+            piece += line % 5 == 0 ? '\t' : ' ';
+        }
+        piece += kEnds[line % std::size(kEnds)];
+    }
+    return writeText(size, piece, "MIXED");
 }
 
 double peakMegabytes() {
@@ -84,14 +123,16 @@ double peakMegabytesOfChildren() {
 }
 
 /// What Select All and Copy give, printed by the program, against the text printed by cat.
-void benchmarkCopy(const std::string& path) {
+void benchmarkCopy(const std::string& path, std::string_view name, std::string_view text) {
     const std::string hostPath = must(toHostPath(path)).native;
     const Command viewing{must(findInstalledProgram("tamrel")), {"view", "--copy", hostPath}};
     const Command catting{must(findProgram("cat")), {hostPath}};
     const bench::Medians copy = bench::compare(
         3, [&] { return timePrinting(viewing); }, [&] { return timePrinting(catting); });
-    bench::report("viewer.copy", copy, bench::atMost(5), "tamrel view --copy of 100 MB over cat");
-    bench::report("viewer.copy-memory", {peakMegabytesOfChildren() / 1000, 100.0 / 1000}, bench::atMost(3),
+    const std::string label = "viewer." + std::string(name);
+    bench::report(label, copy, bench::atMost(5),
+                  "tamrel view --copy of 100 MB of " + std::string(text) + " over cat");
+    bench::report(label + "-memory", {peakMegabytesOfChildren() / 1000, 100.0 / 1000}, bench::atMost(3),
                   "the peak memory of that copy over the text's size, in MB where this says ms");
     must(deleteFile("C:\\PRINTED.TXT"));
 }
@@ -114,7 +155,10 @@ void runBenchmarks(const TestSite&) {
                   formatText("first painted page of 100 MB over 10 KB; %.1f MB more memory",
                              peakMegabytes() - memoryBefore));
 
-    benchmarkCopy(huge);
+    benchmarkCopy(huge, "copy", "short ASCII lines");
+    const std::string mixed = writeMixedText(100 * kMegabyte);
+    benchmarkCopy(mixed, "copy-mixed", "mixed text (line ends, Latin-1, tabs, long lines)");
+    must(deleteFile(mixed));
 
     const std::string one = writeText(kMegabyte);
     const std::string ten = writeText(10 * kMegabyte);
