@@ -41,6 +41,28 @@ TEST(TextTest, ReadsTheBytesOfAFontInItsCharacterSet) {
         appendCharSetText(utf8, bytes, kCyrillicCharSet);
         EXPECT_EQ(utf8, std::string(place, 'x') + "\xD0\x9A" + std::string(40 - place, 'x')) << place;
     }
+    // Every byte of a page in one text, ASCII among the others: one, two and three bytes of UTF-8 each.
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += {static_cast<char>(byte), 'a'};
+    for (const std::uint8_t charSet : {kAnsiCharSet, kOemCharSet, kGreekCharSet, kThaiCharSet}) {
+        std::string expected;
+        for (const char byte : everyByte) {
+            const char32_t character = charactersOfCharSet(charSet)[static_cast<unsigned char>(byte)];
+            if (character < 0x80) {
+                expected += static_cast<char>(character);
+            } else if (character < 0x800) {
+                expected +=
+                    {static_cast<char>(0xC0 | character >> 6), static_cast<char>(0x80 | (character & 0x3F))};
+            } else {
+                expected += {static_cast<char>(0xE0 | character >> 12),
+                             static_cast<char>(0x80 | (character >> 6 & 0x3F)),
+                             static_cast<char>(0x80 | (character & 0x3F))};
+            }
+        }
+        std::string utf8 = "a";
+        appendCharSetText(utf8, everyByte, charSet);
+        EXPECT_EQ(utf8, "a" + expected) << int{charSet};
+    }
     EXPECT_FALSE(isOtherCodePage(kDefaultCharSet));
     EXPECT_TRUE(isOtherCodePage(kOemCharSet));
 }

@@ -47,14 +47,19 @@ Scan scanText(std::string_view text) {
     bool high = false;
     bool ends = false;
 #if defined(__SSE2__)
+    // What the blocks hold is gathered in two registers and looked at once, at the end.
     const __m128i returns = _mm_set1_epi8('\r');
     const __m128i feeds = _mm_set1_epi8('\n');
+    __m128i highs = _mm_setzero_si128();
+    __m128i lineEnds = _mm_setzero_si128();
     for (; at + 16 <= text.size(); at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        high |= _mm_movemask_epi8(block) != 0;
-        ends |= _mm_movemask_epi8(
-                    _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, feeds))) != 0;
+        highs = _mm_or_si128(highs, block);
+        lineEnds = _mm_or_si128(lineEnds,
+                                _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, feeds)));
     }
+    high = _mm_movemask_epi8(highs) != 0;
+    ends = _mm_movemask_epi8(lineEnds) != 0;
 #endif
     constexpr std::uint64_t kEveryByte = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;

@@ -17,43 +17,11 @@ constexpr std::size_t kBlockSize = 1 << 20;
 /// A line's longest possible end lies this far behind its start: its span, and the LF after a CR.
 constexpr std::size_t kLineReach = LineBreaker::kMaxLineSpan + 2;
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
 constexpr std::uint8_t kFirstPrintable = ' ';
 constexpr std::uint8_t kLastPrintable = '~';
 
 bool isPrintable(std::uint8_t byte) {
     return byte >= kFirstPrintable && byte <= kLastPrintable;
-}
-
-/// How many of the bytes from the start are printable ASCII, sixteen or eight at a time. In a word, a byte
-/// below the first or above the last sets its high bit in the mask, and no byte before the first such one
-/// does.
-std::size_t printableLength(const std::uint8_t* bytes, std::size_t size) {
-    std::size_t length = 0;
-#if defined(__SSE2__)
-    // Signed, bytes above 0x7F are below the first.
-    const __m128i belowFirst = _mm_set1_epi8(kFirstPrintable - 1);
-    const __m128i aboveLast = _mm_set1_epi8(kLastPrintable + 1);
-    for (; length + 16 <= size; length += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length));
-        const __m128i printable =
-            _mm_and_si128(_mm_cmpgt_epi8(block, belowFirst), _mm_cmplt_epi8(block, aboveLast));
-        if (const auto others = static_cast<std::uint16_t>(~_mm_movemask_epi8(printable)))
-            return length + std::countr_zero(others);
-    }
-#endif
-    const auto others = [&](std::size_t at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof word);
-        const std::uint64_t below = (word - kEveryByte * kFirstPrintable) & ~word & kHighBits;
-        const std::uint64_t above = ((word + kEveryByte * (0x7F - kLastPrintable)) | word) & kHighBits;
-        return below | above;
-    };
-    for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t))
-        if (const std::uint64_t found = others(length)) return length + std::countr_zero(found) / 8;
-    while (length < size && isPrintable(bytes[length])) ++length;
-    return length;
 }
 
 }  // namespace
@@ -92,9 +60,73 @@ PlainTextLines::PlainTextLines(ByteSource& source, Bytes& block, TextPosition te
         }
         const bool isItself = kinds_[byte] == (byte == ' ' ? Kind::kBlank : Kind::kShown) &&
                               static_cast<std::uint8_t>(rule.shown) == byte;
+        isItself_[byte] = isItself || (byte == '\t' && kinds_[byte] == Kind::kBlank && rule.shown == '\t');
         if (isPrintable(static_cast<std::uint8_t>(byte)) && !isItself) printableAreThemselves_ = false;
     }
     if (narrowestCharacter == widestCharacter_) sameWidth_ = widestCharacter_;
+    if (widestCharacter_ == 0)
+        unmeasuredLength_ = std::numeric_limits<std::size_t>::max();
+    else if (widthLimit_ > 0)
+        unmeasuredLength_ = static_cast<std::size_t>((widthLimit_ - 1) / widestCharacter_);
+}
+
+std::size_t PlainTextLines::selfLength(const std::uint8_t* bytes, std::size_t size) const {
+    std::size_t length = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time: printable ASCII is known at once, and the few other bytes of a block, a tab or a
+    // letter of the code page's upper half most often, are looked up one by one.
+    if (printableAreThemselves_) {
+        const __m128i belowFirst = _mm_set1_epi8(kFirstPrintable - 1);
+        const __m128i aboveLast = _mm_set1_epi8(kLastPrintable + 1);
+        for (; length + 16 <= size; length += 16) {
+            // Signed, bytes above 0x7F are below the first.
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + length));
+            const __m128i printable =
+                _mm_and_si128(_mm_cmpgt_epi8(block, belowFirst), _mm_cmplt_epi8(block, aboveLast));
+            for (auto others = static_cast<std::uint16_t>(~_mm_movemask_epi8(printable)); others != 0;
+                 others &= others - 1) {
+                const std::size_t at = length + std::countr_zero(others);
+                if (!isItself_[bytes[at]]) return at;
+            }
+        }
+    }
+#endif
+    if (printableAreThemselves_) {
+        // Eight at a time: a byte below the first printable one or above the last sets its high bit in the
+        // mask. A borrow or carry may set it for a byte after such a one too, which the table then clears.
+        constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (; length + sizeof(std::uint64_t) <= size; length += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + length, sizeof word);
+            const std::uint64_t below = (word - kEveryByte * kFirstPrintable) & ~word & kHighBits;
+            const std::uint64_t above = ((word + kEveryByte * (0x7F - kLastPrintable)) | word) & kHighBits;
+            for (std::uint64_t others = below | above; others != 0; others &= others - 1) {
+                const std::size_t at = length + std::countr_zero(others) / 8;
+                if (!isItself_[bytes[at]]) return at;
+            }
+        }
+    }
+    while (length < size && isItself_[bytes[length]]) ++length;
+    return length;
+}
+
+std::int64_t PlainTextLines::sumOfWidths(const std::uint8_t* characters, std::size_t count) const {
+    // Four sums, which need not wait for each other.
+    const int* const widths = widths_.data();
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    std::int64_t third = 0;
+    std::int64_t fourth = 0;
+    std::size_t index = 0;
+    for (; index + 4 <= count; index += 4) {
+        first += widths[characters[index]];
+        second += widths[characters[index + 1]];
+        third += widths[characters[index + 2]];
+        fourth += widths[characters[index + 3]];
+    }
+    for (; index < count; ++index) first += widths[characters[index]];
+    return first + second + third + fourth;
 }
 
 bool PlainTextLines::holdLineAt(TextPosition start) {
@@ -129,45 +161,44 @@ bool PlainTextLines::take(TextPosition start, std::string& text, TextPosition& e
     Line line;
     // Until the line may be as wide as the limit, only a line end ends it, and its width need not be known.
     bool measured = false;
-    const auto mayBeFull = [&](std::size_t more) {
-        return static_cast<std::int64_t>(text.size() + more) * widestCharacter_ >= widthLimit_;
-    };
-    const auto takePrintable = [&](std::size_t count) {
+    // Bytes that are shown as themselves; of them, only a space and a tab are blanks.
+    const auto takeThemselves = [&](std::size_t count) {
         const std::string_view taken(reinterpret_cast<const char*>(bytes + at), count);
         text += taken;
         line.hasText = true;
-        line.hasWord = line.hasWord || taken.find_first_not_of(' ') != std::string_view::npos;
-        line.afterBlank = taken.back() == ' ';
+        const auto isBlank = [](char byte) { return byte == ' ' || byte == '\t'; };
+        line.hasWord = line.hasWord || !std::ranges::all_of(taken, isBlank);
+        line.afterBlank = isBlank(taken.back());
         at += count;
     };
     const auto measure = [&] {
         measured = true;
-        line.width = 0;
-        for (const char character : text) line.width += widths_[static_cast<std::uint8_t>(character)];
+        line.width = sumOfWidths(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     while (at < span) {
-        if (!measured && printableAreThemselves_) {
-            const std::size_t printable = printableLength(bytes + at, span - at);
-            if (printable > 0 && !mayBeFull(printable)) {
-                takePrintable(printable);
+        if (!measured) {
+            // No further than the line may still grow unmeasured, or a long line that wraps would be read
+            // to its end once for each of its lines.
+            const std::size_t unmeasured = unmeasuredRoom(text.size());
+            const std::size_t themselves = selfLength(bytes + at, std::min(span - at, unmeasured));
+            if (themselves > 0) {
+                takeThemselves(themselves);
                 continue;
             }
-            if (printable > 0) measure();
+            if (unmeasured == 0) measure();
         }
-        if (!measured && mayBeFull(1)) measure();
-        if (measured && printableAreThemselves_ && line.width < widthLimit_) {
+        if (measured && line.width < widthLimit_) {
             // As many as cannot make the line as wide as the limit, however wide they are.
             const std::int64_t room = widthLimit_ - 1 - line.width;
             const std::size_t fits = widestCharacter_ == 0 ? span - at : room / widestCharacter_;
-            const std::size_t count = printableLength(bytes + at, std::min(span - at, fits));
+            const std::size_t count = selfLength(bytes + at, std::min(span - at, fits));
             if (count > 0) {
                 if (sameWidth_ != 0) {
                     line.width += static_cast<std::int64_t>(count) * sameWidth_;
                 } else {
-                    for (std::size_t index = 0; index < count; ++index)
-                        line.width += widths_[bytes[at + index]];
+                    line.width += sumOfWidths(bytes + at, count);
                 }
-                takePrintable(count);
+                takeThemselves(count);
                 continue;
             }
         }

@@ -43,6 +43,15 @@ private:
     bool isFullBefore(const Line& line, std::uint8_t byte) const;
     void put(Line& line, std::string& text, std::uint8_t byte) const;
     int widthOf(std::uint8_t byte) const { return widths_[static_cast<std::uint8_t>(shown_[byte])]; }
+    /// How many of the bytes from the start are shown as themselves, and so go to a line as they stand.
+    std::size_t selfLength(const std::uint8_t* bytes, std::size_t size) const;
+    /// How many more characters a line of `length` characters may take and still be narrower than the limit,
+    /// however wide they are.
+    std::size_t unmeasuredRoom(std::size_t length) const {
+        return unmeasuredLength_ > length ? unmeasuredLength_ - length : 0;
+    }
+    /// Of characters that are shown as themselves.
+    std::int64_t sumOfWidths(const std::uint8_t* characters, std::size_t count) const;
 
     ByteSource& source_;
     TextPosition textLength_;
@@ -50,8 +59,10 @@ private:
     const CharacterWidths& widths_;
     int widthLimit_;
     int widestCharacter_ = 0;
-    int sameWidth_ = 0;  ///< of every character, in a font of fixed pitch; else 0
+    int sameWidth_ = 0;                 ///< of every character, in a font of fixed pitch; else 0
+    std::size_t unmeasuredLength_ = 0;  ///< the most characters of a line that is narrower than the limit
     bool printableAreThemselves_ = true;
+    std::array<bool, 256> isItself_{};  ///< shown or a blank, as the byte it is
     std::array<Kind, 256> kinds_{};
     std::array<char, 256> shown_{};
 

@@ -168,16 +168,42 @@ TEST(Generator, AStreamBreaksEachLineAsTheLineBreakerDoes) {
             text += std::string(std::uniform_int_distribution(1, 6)(random), "ab"[count % 2]) + ' ';
         texts.push_back(text);
     }
-    const LayoutMetrics metrics = narrowMetrics();
-    for (const std::string& text : texts) {
-        for (const DocumentType type : {DOCTYPE_TEXT, DOCTYPE_OTHER, DOCTYPE_WORDDOS}) {
-            for (const bool oemText : {false, true}) {
-                LoadedDocument loaded(type == DOCTYPE_WORDDOS ? wordDosFile(text) : file(text), type);
-                if (!loaded.status.ok()) continue;
-                loaded.oemText = oemText;
-                const std::vector<Broken> broken = breakEveryLine(loaded, metrics);
-                EXPECT_TRUE(streamEveryLine(loaded, metrics, 700) == broken)
-                    << type << oemText << text.size();
+    // Text as users have it: words with letters of the upper half and tabs between them, short lines and
+    // long ones that wrap many times, ended by CR LF, LF or CR.
+    constexpr std::string_view kWords[] = {"the",
+                                           "caf\xE9",
+                                           "na\xEFve",
+                                           "\xFC"
+                                           "ber",
+                                           "fox",
+                                           "item\tvalue"};
+    constexpr std::string_view kEnds[] = {"\r\n", "\n", "\r"};
+    for (const std::size_t lineLength : {12, 80, 2048}) {
+        std::string text;
+        for (std::size_t line = 0; text.size() < 6000; ++line) {
+            const std::size_t end = text.size() + lineLength;
+            for (std::size_t word = line; text.size() < end; word += 5) {
+                text += kWords[word % std::size(kWords)];
+                text += word % 3 == 0 ? '\t' : ' ';
+            }
+            text += kEnds[line % std::size(kEnds)];
+        }
+        texts.push_back(text);
+    }
+    // And in a font of fixed pitch, whose lines are measured by their length.
+    LayoutMetrics fixedPitch{.baseLineHeight = 15, .lineWidth = 800, .screenHeight = 150};
+    fixedPitch.widths.fill(8);
+    for (const LayoutMetrics& metrics : {narrowMetrics(), fixedPitch}) {
+        for (const std::string& text : texts) {
+            for (const DocumentType type : {DOCTYPE_TEXT, DOCTYPE_OTHER, DOCTYPE_WORDDOS}) {
+                for (const bool oemText : {false, true}) {
+                    LoadedDocument loaded(type == DOCTYPE_WORDDOS ? wordDosFile(text) : file(text), type);
+                    if (!loaded.status.ok()) continue;
+                    loaded.oemText = oemText;
+                    const std::vector<Broken> broken = breakEveryLine(loaded, metrics);
+                    EXPECT_TRUE(streamEveryLine(loaded, metrics, 700) == broken)
+                        << type << oemText << text.size() << metrics.lineWidth;
+                }
             }
         }
     }
