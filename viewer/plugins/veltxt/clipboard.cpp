@@ -36,10 +36,13 @@ struct Copier::Job {
     TextRange range;  ///< the selection's
     CopyTarget* target = nullptr;
     std::uint8_t baseCharSet = ANSI_CHARSET;
-    TextPosition first = 0;  ///< of the first line
-    TextPosition next = 0;   ///< of the line where the copy goes on
+    TextPosition first = 0;   ///< of the first line
+    TextPosition next = 0;    ///< of the line where the copy goes on
+    TextPosition behind = 0;  ///< where the lines that have been copied end, when they are walked
     std::size_t sliceLength = kSliceLength;
-    std::string utf8;  ///< of a printed copy, what has not been written yet
+    std::int64_t until = 0;  ///< when a slice of walked lines ends at the latest; 0 for never
+    bool walks = false;      ///< through the lines, one by one
+    std::string utf8;        ///< of a printed copy, what has not been written yet
     std::size_t characters = 0;
     bool hasLastLine = false;
     bool failed = false;
@@ -91,19 +94,27 @@ struct Copier::Job {
     }
 
     /// Through the lines that the parser generates, for a column, which needs its lines measured, and for a
-    /// parser that streams no text.
+    /// parser that streams no text: a slice's length of them, or as many as `until` leaves time for, and at
+    /// least one. The next slice goes on from where the copied lines end.
     void walk(LineSource& lines) {
-        TextPosition behind = next;
-        for (const TextLine* line = lines.at(next, LineRequest::kCopy);
+        const std::uint64_t sliceEnd = std::uint64_t{behind} + sliceLength;
+        bool copied = false;
+        for (const TextLine* line = lines.at(behind, LineRequest::kCopy);
              line && !lines.isClosing(*line) && line->first < range.end && !failed;
              line = lines.after(*line, LineRequest::kRegenerate)) {
+            if (copied && (line->first >= sliceEnd || (until != 0 && realMicroseconds() >= until))) {
+                next = behind;
+                return;
+            }
             IndexRange part = selection.isColumn() ? selection.partOf(*lines.layoutOf(*line))
                                                    : selection.partOf(line->first, shownLengthOf(*line));
             // A very long paragraph may be broken differently by each request, so that two lines overlap.
             if (line->first < behind) part.begin = std::max<std::size_t>(part.begin, behind - line->first);
             add(*line, part);
             behind = line->last + 1;
+            copied = true;
         }
+        next = behind;
         hasLastLine = true;
     }
 
@@ -135,7 +146,8 @@ void Copier::copySelection(CopyTarget* target) {
                                          .range = selection.range(),
                                          .target = target,
                                          .baseCharSet = baseCharSetOf(view_.lines)});
-        job_->first = job_->next = first ? first->first : selection.range().begin;
+        job_->first = job_->next = job_->behind = first ? first->first : selection.range().begin;
+        job_->walks = selection.isColumn();
         const TextPosition end = std::min(selection.range().end, view_.lines.length());
         if (!target && end > job_->first) job_->utf8.reserve(end - job_->first + (end - job_->first) / 16);
     } catch (const std::bad_alloc&) {
@@ -146,6 +158,7 @@ void Copier::copySelection(CopyTarget* target) {
 
     const bool atOnce = target || !IsWindowVisible(view_.window);
     job_->sliceLength = atOnce ? kLongSliceLength : kSliceLength;
+    if (!atOnce) job_->until = realMicroseconds() + kTickMicroseconds;
     while (copySlice() && atOnce) {
     }
     if (!job_) return;
@@ -159,6 +172,7 @@ void Copier::onTimer() {
         return;
     }
     const std::int64_t until = realMicroseconds() + kTickMicroseconds;
+    job_->until = until;
     while (copySlice() && realMicroseconds() < until) {
     }
     if (job_) showProgress();
@@ -174,7 +188,7 @@ bool Copier::copySlice() {
     // A message box of the parser's lets other messages in, and one of them may end this copy.
     const std::shared_ptr<Job> job = job_;
     try {
-        if (job->selection.isColumn()) {
+        if (job->walks) {
             job->walk(view_.lines);
         } else {
             TextStream stream{
@@ -182,6 +196,8 @@ bool Copier::copySlice() {
             const bool streamed = view_.lines.stream(stream);
             if (job_ != job) return false;
             if (!stream.streamed) {
+                job->walks = true;
+                job->behind = job->next;
                 job->walk(view_.lines);
             } else if (!streamed || job->outOfMemory) {
                 cancel();

@@ -9,8 +9,8 @@ namespace tamrel::veltxt {
 
 /// Puts the selected text on the clipboard, with CR LF after each of its lines. The parser hands the lines
 /// over one by one, and a long text goes on being copied in slices, between the user's messages, while the
-/// status window says how far the copy has come. A window that nobody sees is copied at once, and so is a
-/// copy that a host prints.
+/// status window says how far the copy has come; so does a column, whose lines are measured one by one. A
+/// window that nobody sees is copied at once, and so is a copy that a host prints.
 class Copier {
 public:
     static constexpr int kTimer = 2;

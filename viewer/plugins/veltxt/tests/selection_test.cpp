@@ -154,6 +154,30 @@ TEST_F(SelectionTest, ALongCopyGoesOnInTheBackgroundAndSaysHowFarItHasCome) {
     EXPECT_NE(GetCursor(), IDC_APPSTARTING);
 }
 
+/// A column's lines are measured one by one, which takes longer still.
+TEST_F(SelectionTest, ALongColumnIsCopiedInTheBackgroundToo) {
+    viewText(numberedLines(100000));
+    send(WM_VSCROLL, SB_THUMBPOSITION, 100);
+    const std::string last = topLine();
+    send(WM_VSCROLL, SB_THUMBPOSITION, 0);
+    send(WM_COMMAND, kViewerColumnSelect);
+    user().mouseDown(at(0, 1));
+    send(WM_VSCROLL, SB_THUMBPOSITION, 100);
+    user().mouseMove(at(0, 4));
+    user().mouseUp(at(0, 4));
+
+    SetClipboardText("before");
+    SendMessage(window, VWM_COPY);
+    EXPECT_EQ(GetClipboardText(), "before");
+    EXPECT_TRUE(GetWindowText(status).starts_with("Copying to the clipboard... ")) << GetWindowText(status);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return GetWindowText(status).ends_with(" copied to the clipboard."); }));
+    std::string column;
+    for (int number = 0; number <= std::stoi(last.substr(last.find(' ') + 1)); ++number) column += "ine\r\n";
+    EXPECT_TRUE(GetClipboardUnicodeText() == column)
+        << GetClipboardUnicodeText().size() << " of " << column.size();
+}
+
 TEST_F(SelectionTest, ACopyThatIsGoingOnEndsWithItsDocument) {
     viewText(numberedLines(250000));
     SetClipboardText("before");
