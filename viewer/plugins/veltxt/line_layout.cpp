@@ -52,11 +52,17 @@ Scan scanText(std::string_view text) {
     const __m128i feeds = _mm_set1_epi8('\n');
     __m128i highs = _mm_setzero_si128();
     __m128i lineEnds = _mm_setzero_si128();
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const auto gather = [&](std::size_t start) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + start));
         highs = _mm_or_si128(highs, block);
         lineEnds = _mm_or_si128(lineEnds,
                                 _mm_or_si128(_mm_cmpeq_epi8(block, returns), _mm_cmpeq_epi8(block, feeds)));
+    };
+    for (; at + 16 <= text.size(); at += 16) gather(at);
+    // The last block ends where the text does, and may overlap the one before it.
+    if (at != 0 && at < text.size()) {
+        gather(text.size() - 16);
+        at = text.size();
     }
     high = _mm_movemask_epi8(highs) != 0;
     ends = _mm_movemask_epi8(lineEnds) != 0;

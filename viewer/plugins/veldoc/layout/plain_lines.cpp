@@ -173,7 +173,9 @@ bool PlainTextLines::take(TextPosition start, std::string& text, TextPosition& e
     };
     const auto measure = [&] {
         measured = true;
-        line.width = sumOfWidths(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        line.width = sameWidth_ != 0
+                         ? static_cast<std::int64_t>(text.size()) * sameWidth_
+                         : sumOfWidths(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
     while (at < span) {
         if (!measured) {
@@ -220,14 +222,14 @@ bool PlainTextLines::take(TextPosition start, std::string& text, TextPosition& e
     return true;
 }
 
-bool PlainTextLines::isFullBefore(const Line& line, std::uint8_t byte) const {
+inline bool PlainTextLines::isFullBefore(const Line& line, std::uint8_t byte) const {
     const Kind kind = kinds_[byte];
     if (cutsAnywhere_ && kind == Kind::kShown && line.hasText && line.width + widthOf(byte) >= widthLimit_)
         return true;
     return line.width >= widthLimit_ && line.hasWord && line.afterBlank && kind != Kind::kBlank;
 }
 
-void PlainTextLines::put(Line& line, std::string& text, std::uint8_t byte) const {
+inline void PlainTextLines::put(Line& line, std::string& text, std::uint8_t byte) const {
     text += shown_[byte];
     line.width += widthOf(byte);
     line.hasText = true;
