@@ -1,6 +1,10 @@
 // Opening a text costs the same whatever its length, and searching or copying it costs in proportion.
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <fstream>
@@ -116,9 +120,21 @@ double timePrinting(const Command& command) {
         [&] { bench::require(must(Process::start(printing)).wait() == 0, "A copy failed."); });
 }
 
-double peakMegabytesOfChildren() {
+/// The peak memory of one more run, on its own: that of a process's children is the largest of any of them.
+double peakMegabytesOfPrinting(const Command& command) {
+    File output =
+        must(File::open("C:\\PRINTED.TXT", {.access = Access::kWrite, .creation = Creation::kCreateAlways}));
+    Command printing = command;
+    printing.output = output.descriptor();
+    const Process process = must(Process::start(printing));
+    pollfd ended{.fd = process.descriptor(), .events = POLLIN};
+    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    bench::require(wait4(process.id(), &status, 0, &usage) == process.id() && WIFEXITED(status) &&
+                       WEXITSTATUS(status) == 0,
+                   "A copy failed.");
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
@@ -132,7 +148,8 @@ void benchmarkCopy(const std::string& path, std::string_view name, std::string_v
     const std::string label = "viewer." + std::string(name);
     bench::report(label, copy, bench::atMost(5),
                   "tamrel view --copy of 100 MB of " + std::string(text) + " over cat");
-    bench::report(label + "-memory", {peakMegabytesOfChildren() / 1000, 100.0 / 1000}, bench::atMost(3),
+    bench::report(label + "-memory", {peakMegabytesOfPrinting(viewing) / 1000, 100.0 / 1000},
+                  bench::atMost(3),
                   "the peak memory of that copy over the text's size, in MB where this says ms");
     must(deleteFile("C:\\PRINTED.TXT"));
 }
