@@ -321,18 +321,18 @@ TEST_F(JobTest, AnInstallerOnItsWayIsNotTakenForStoppedAndAStoppedOneIsStartedAg
     EXPECT_EQ(job().time, "Running");
     EXPECT_TRUE(file.hasInstaller());
     addNewSite(london.id, london.name);
-    send(TNL_CMD_WANSITESDONE);
-    EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
-    EXPECT_EQ(job().sites, (Sites{chicago, london}));
     {
         // It ends with the job left running, while another console is starting it again.
         const File otherConsole = must(file.holdStart());
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
+        EXPECT_EQ(job().sites, (Sites{chicago, london}));
         EXPECT_EQ(starts(), 1u);
         pumpTicks(300'000);
         EXPECT_EQ(starts(), 1u);
+        must(writeFile(kInstaller, "junk"));
     }
     // Then a console's tick starts it again; one that cannot is told once.
-    must(writeFile(kInstaller, "junk"));
     pumpTicks(300'000);
     EXPECT_EQ(ui.takeMessages().size(), 1u);
     // This one does the job, as a real one does.
