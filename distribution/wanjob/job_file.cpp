@@ -21,9 +21,12 @@ constexpr std::string_view kSiteId = "SiteName";
 constexpr std::string_view kSiteName = "SiteDesc";
 constexpr std::string_view kInstalled = "Installed";
 constexpr std::string_view kYes = "Yes";
+constexpr std::string_view kLogStart = "LogStart";
 /// Beside the job file; consoles that know nothing of it leave it alone.
 constexpr std::string_view kInstallerExtension = "RUN";
 constexpr ByteRange kInstallerByte{0, 1};
+constexpr ByteRange kStarterByte{1, 1};
+constexpr ByteRange kEitherByte{0, 2};
 /// Another installer may take as long as a site takes over the network, so its end is looked for seldom.
 constexpr std::int64_t kInstallerPollMicroseconds = 1'000'000;
 
@@ -48,6 +51,9 @@ Job jobIn(const IniFile& file) {
         JobSite site{file.get(section, kSiteId), file.get(section, kSiteName),
                      equalIgnoringCase(file.get(section, kInstalled), kYes)};
         if (site.id.empty()) return job;
+        if (const std::optional<std::int64_t> start = parseInteger(file.get(section, kLogStart));
+            start && *start >= 0)
+            site.logStart = static_cast<std::uint64_t>(*start);
         job.sites.push_back(std::move(site));
     }
 }
@@ -64,8 +70,13 @@ Status putJob(IniFile& file, const Job& job) {
 Status putSite(IniFile& file, std::size_t number, const JobSite& site) {
     TAMREL_TRY(file.set(siteSection(number), kSiteId, site.id));
     TAMREL_TRY(file.set(siteSection(number), kSiteName, site.name));
-    if (site.isInstalled) return file.set(siteSection(number), kInstalled, kYes);
-    file.remove(siteSection(number), kInstalled);
+    const std::string section = siteSection(number);
+    if (site.logStart)
+        TAMREL_TRY(file.set(section, kLogStart, std::to_string(*site.logStart)));
+    else
+        file.remove(section, kLogStart);
+    if (site.isInstalled) return file.set(section, kInstalled, kYes);
+    file.remove(section, kInstalled);
     return {};
 }
 
@@ -127,11 +138,23 @@ Result<File> JobFile::holdInstaller() const {
     }
 }
 
-bool JobFile::hasInstaller() const {
-    const Result<File> mark = File::open(withExtension(path_, kInstallerExtension));
-    if (mark.error() == Error::kFileNotFound) return false;
-    // Where that cannot be found out, the installer is taken to be at work, as it was before it had a mark.
-    return !mark || mark->isLockedByOther(kInstallerByte, LockKind::kShared).valueOr(true);
+Result<File> JobFile::holdStart() const {
+    TAMREL_ASSIGN(File mark, File::open(withExtension(path_, kInstallerExtension),
+                                        {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate}));
+    TAMREL_TRY(mark.tryLock(kStarterByte, LockKind::kShared));
+    return mark;
+}
+
+std::optional<bool> JobFile::findInstaller() const {
+    // A starter's shared lock is in the way only of an exclusive one, which a read-only open cannot try.
+    const std::string path = withExtension(path_, kInstallerExtension);
+    Result<File> mark = File::open(path, {.access = Access::kReadWrite});
+    if (mark.error() == Error::kAccessDenied) mark = File::open(path);
+    // A missing mark may belong to an installer that knows nothing of it: the installer that a console
+    // starts has one before the job is marked "Running".
+    if (!mark) return std::nullopt;
+    const Result<bool> isLocked = mark->isLockedByOther(kEitherByte);
+    return isLocked ? std::optional(*isLocked) : std::nullopt;
 }
 
 }  // namespace tamrel::wanjob

@@ -1,5 +1,8 @@
 #include "planner.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/module.h"
@@ -21,11 +24,19 @@ void restoreConsole(int) {
     if (const HWND console = TCon_GetMainWindow(); IsIconic(console)) ShowWindow(console, SW_RESTORE);
 }
 
-Status startInstaller() {
+/// The start is held from before the job says that it runs until the installer has ended, which takes the
+/// job over only once it is under way.
+Status startInstaller(const wanjob::JobFile& job, std::optional<File> heldStart = {}) {
+    if (!heldStart) {
+        Result<File> start = job.holdStart();
+        if (!start) return start.status();
+        heldStart = std::move(*start);
+    }
     const Result<HostPath> program = findInstalledProgram("BATCHINS.EXE");
     Result<Process> installer = program ? Process::start({*program}) : Result<Process>(program.status());
     if (installer) {
-        WatchProgram(std::move(*installer), restoreConsole);
+        WatchProgram(std::move(*installer), [start = std::make_shared<File>(std::move(*heldStart))](
+                                                int status) { restoreConsole(status); });
         return {};
     }
     const Status& status = installer.status();
@@ -46,6 +57,7 @@ void Planner::attach(std::string_view dataDirectory) {
     joinedJob_ = {};
     hasJoinedSites_ = false;
     isRestarting_ = false;
+    heldStart_.reset();
 }
 
 Status Planner::beginJob(const std::vector<JobSite>& moreSites) {
@@ -73,12 +85,14 @@ Status Planner::addNewSite(const JobSite& site) {
     // installer that may be deciding at the same moment that the job is done.
     wanjob::Job joined;
     bool isInterrupted = false;
+    std::optional<File> heldStart;
     std::size_t count = 0;
     bool isFresh = false;
     const Status written = file_.update([&](IniFile& file) -> Status {
         isFresh = false;
         joined = joinedJob_;
         isInterrupted = isRestarting_;
+        heldStart.reset();
         const wanjob::Job now = wanjob::jobIn(file);
         // Without an [Install] section there is no job, whatever is left of one.
         const bool isJob = file.hasSection("Install");
@@ -89,15 +103,28 @@ Status Planner::addNewSite(const JobSite& site) {
             // A job that is running has its sites still to be reached in the file, and its installer goes
             // on to sites that are added after them; so new sites wait for it in the same way. New sites
             // whose product was not chosen have no time: a file that has one now holds a job scheduled
-            // since. A running job whose installer has gone was stopped, and is started again.
+            // since. A running job whose installer has gone was stopped, and is started again; its start
+            // is held from now on, so that no other console starts it too.
             joined = now;
             isInterrupted = now.time == wanjob::kRunning && !file_.hasInstaller();
+            if (isInterrupted) {
+                TAMREL_ASSIGN(File start, file_.holdStart());
+                heldStart = std::move(start);
+            }
+        } else if (joined.time.empty() && file_.findInstaller().value_or(false)) {
+            // A job that was started at once has no time, and runs as a scheduled one does once started.
+            // Without a mark, the job is taken to be one that has not started, as consoles took it before.
+            joined = now;
+            joined.time = wanjob::kRunning;
         }
-        if (isJob && (isCollectingNewSites_ || !joined.time.empty())) {
-            count = now.sites.size() + 1;
-            return wanjob::putSite(file, count, site);
+        if (isJob) {
+            // Sites that the job has still to install stay in it, those that failed as well: they are to be
+            // tried again. A site that is among them already is not added twice.
+            count = now.sites.size();
+            const bool isThere = std::ranges::any_of(
+                now.sites, [&](const JobSite& each) { return each.id == site.id && !each.isInstalled; });
+            return isThere ? Status() : wanjob::putSite(file, ++count, site);
         }
-        // The administrator has asked to install to these sites, whatever was chosen for an earlier job.
         std::vector<JobSite> sites = choices.pendingSites;
         sites.push_back(site);
         count = sites.size();
@@ -108,6 +135,8 @@ Status Planner::addNewSite(const JobSite& site) {
     // A site that could not be written still goes with the job that it found, and is in none.
     joinedJob_ = std::move(joined);
     isRestarting_ = isInterrupted;
+    if (heldStart) heldStart_ = std::move(heldStart);
+    if (!isRestarting_) heldStart_.reset();
     TAMREL_TRY(written);
     if (!joinsScheduledJob()) choices.product = wanjob::defaultProduct();
     if (isFresh) {
@@ -123,37 +152,59 @@ Status Planner::addNewSite(const JobSite& site) {
 Status Planner::finishNewSites() {
     if (joinsScheduledJob()) {
         const bool restarts = isRestarting_ && hasJoinedSites_;
+        std::optional<File> heldStart = std::exchange(heldStart_, std::nullopt);
         isCollectingNewSites_ = false;
         joinedJob_ = {};
         hasJoinedSites_ = false;
         isRestarting_ = false;
         // The installer goes on after the sites that the stopped one installed.
-        return restarts ? startInstaller() : Status();
+        return restarts ? startInstaller(file_, std::move(heldStart)) : Status();
     }
     TAMREL_TRY(writeProduct());
     isCollectingNewSites_ = false;
-    return startInstaller();
+    return startInstaller(file_);
 }
 
 Status Planner::run() const {
-    return choices.mode == StartMode::kScheduled ? Status() : startInstaller();
+    return choices.mode == StartMode::kScheduled ? Status() : startInstaller(file_);
 }
 
 Status Planner::runIfDue() {
     const std::string time = file_.read().valueOr({}).time;
-    const Status status = isDue(time, Net_GetServerDateAndTime().time()) ? startScheduled(time) : Status();
+    const Status status = time == wanjob::kRunning                         ? restartIfStopped()
+                          : isDue(time, Net_GetServerDateAndTime().time()) ? startScheduled(time)
+                                                                           : Status();
     return std::exchange(hasFailedToStart_, !status.ok()) ? Status() : status;
 }
 
 Status Planner::startScheduled(const std::string& time) {
+    TAMREL_ASSIGN(File heldStart, file_.holdStart());
     const Status claimed = file_.exchangeTime(time, wanjob::kRunning);
     if (!claimed.ok()) return claimed.error() == Error::kCancelled ? Status() : claimed;
-    const Status started = startInstaller();
+    const Status started = startInstaller(file_, std::move(heldStart));
     if (started.ok())
         choices.mode = StartMode::kNow;
     else
         file_.exchangeTime(wanjob::kRunning, time).ignore();  // The first failure is the one to tell.
     return started;
+}
+
+Status Planner::restartIfStopped() {
+    if (file_.hasInstaller()) return {};
+    // Decided in one turn with the other consoles, each of which holds the start once it has decided.
+    std::optional<File> heldStart;
+    const Status decided = file_.update([&](IniFile& file) -> Status {
+        heldStart.reset();
+        const wanjob::Job now = wanjob::jobIn(file);
+        // A job without sites would only be refused again, at every tick.
+        if (now.time == wanjob::kRunning && !now.sites.empty() && !file_.hasInstaller()) {
+            TAMREL_ASSIGN(File start, file_.holdStart());
+            heldStart = std::move(start);
+        }
+        return Error::kCancelled;  // Nothing in the file changes.
+    });
+    if (!heldStart) return decided.error() == Error::kCancelled ? Status() : decided;
+    return startInstaller(file_, std::move(heldStart));
 }
 
 Planner& planner() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
 
     /// The site manager's new sites go into one job, until that is finished with the chosen product and
     /// started. A job that is scheduled or running already is never replaced: they join it instead, after
-    /// its own sites, and one that was left running by an installer that has gone is started again.
+    /// its own sites, and one that was left running by an installer that has gone is started again. The
+    /// sites of a job that has not started, or that an installer left to be tried again, go with them.
     Status addNewSite(const JobSite& site);
     /// Whether the new sites have joined a scheduled or running job, which keeps its product and time.
     bool joinsScheduledJob() const { return !joinedJob_.time.empty(); }
@@ -54,12 +56,13 @@ public:
 
     /// Starts the installer, unless the job is scheduled.
     Status run() const;
-    /// Starts a scheduled job whose time has come. If that fails the job stays scheduled, and only the first
-    /// of a row of failures is answered.
+    /// Starts a scheduled job whose time has come, or again a running one whose installer has gone. If that
+    /// fails the job stays as it was, and only the first of a row of failures is answered.
     Status runIfDue();
 
 private:
     Status startScheduled(const std::string& time);
+    Status restartIfStopped();
     Status writeJob(std::string time, const std::vector<JobSite>& moreSites);
 
     wanjob::JobFile file_;
@@ -70,6 +73,7 @@ private:
     wanjob::Job joinedJob_;  ///< The scheduled job that the new sites go with, if any.
     bool hasJoinedSites_ = false;
     bool isRestarting_ = false;
+    std::optional<File> heldStart_;  ///< Of the stopped job that the new sites have joined.
     bool hasFailedToStart_ = false;
 };
 

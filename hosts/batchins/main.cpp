@@ -24,7 +24,10 @@ Status retire(IniFile& file, wanjob::Job job, std::vector<wanjob::JobSite> faile
     }
     job.time.clear();
     job.sites = std::move(failed);
-    for (wanjob::JobSite& site : job.sites) site.isInstalled = false;
+    for (wanjob::JobSite& site : job.sites) {
+        site.isInstalled = false;
+        site.logStart.reset();
+    }
     return wanjob::putJob(file, job);
 }
 
@@ -37,17 +40,31 @@ std::vector<wanjob::JobSite> sitesAddedTo(const wanjob::Job& job, const wanjob::
     return {now.sites.begin() + static_cast<std::ptrdiff_t>(job.sites.size()), now.sites.end()};
 }
 
-/// The next installer, after this one has been stopped, goes on after it.
-Status markInstalled(const wanjob::JobFile& file, const wanjob::Job& job, std::size_t place) {
+/// Records what the next installer needs to go on after this one, if this one is stopped.
+Status updateSite(const wanjob::JobFile& file, const wanjob::Job& job, std::size_t place,
+                  const wanjob::JobSite& site) {
     return file.update([&](IniFile& now) {
         wanjob::Job read = wanjob::jobIn(now);
         if (read.sites.size() < job.sites.size()) return Status();
         read.sites.resize(job.sites.size());
         if (read != job) return Status();  // Not this job any more.
-        wanjob::JobSite site = job.sites[place];
-        site.isInstalled = true;
         return wanjob::putSite(now, place + 1, site);
     });
+}
+
+std::string lineOf(const wanjob::JobSite& site, const Status& status) {
+    return formatText("%s (%s): %s", site.name, site.id,
+                      status.ok() ? "installed." : "not installed. " + status.message());
+}
+
+/// Whether an installer that was stopped had installed the site but not yet marked it: its line for the site
+/// is in the log after where the site began.
+bool wasInstalledBefore(const wanjob::Job& job, const wanjob::JobSite& site) {
+    if (!site.logStart) return false;
+    const std::string log = readTextFile(job.logFile).valueOr("");
+    return *site.logStart <= log.size() &&
+           std::string_view(log).substr(*site.logStart).find(lineOf(site, {}) + "\r\n") !=
+               std::string_view::npos;
 }
 
 /// Gives a line for each site.
@@ -84,16 +101,25 @@ Result<std::string> runJob() {
             if (added.empty()) break;
             job.sites.insert(job.sites.end(), added.begin(), added.end());
         }
-        const wanjob::JobSite& site = job.sites[place];
+        wanjob::JobSite site = job.sites[place];
         if (site.isInstalled) continue;  // By an installer that was stopped.
+        if (wasInstalledBefore(job, site)) {
+            // Its line is in the log already, and it is not installed again.
+            site.isInstalled = true;
+            updateSite(file, job, place, site).ignore();
+            continue;
+        }
+        site.logStart = fileInfo(job.logFile).valueOr({}).size;
+        updateSite(file, job, place, site).ignore();  // Without it, the site is installed again after a stop.
         const Status status = wizard.install(place);
         if (!status.ok()) failed.push_back(site);
-        const std::string line =
-            formatText("%s (%s): %s", site.name, site.id,
-                       status.ok() ? "installed." : "not installed. " + status.message());
+        const std::string line = lineOf(site, status);
         appendToFile(job.logFile, line + "\r\n\r\n").ignore();
         report += line + '\n';
-        if (status.ok()) markInstalled(file, job, place).ignore();  // Only a stop makes it matter.
+        if (status.ok()) {
+            site.isInstalled = true;
+            updateSite(file, job, place, site).ignore();  // Only a stop makes it matter.
+        }
     }
     report += "\nThe log is " + job.logFile;
     if (!failed.empty()) return Status(Error::kGeneralFailure, report);

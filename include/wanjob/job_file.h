@@ -1,6 +1,8 @@
 // What the console and the batch installer share (docs/formats/wan-installation.md). Texts are ANSI.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,9 @@ struct JobSite {
     std::string name;
     /// By an installer that was stopped before the whole job was done; the next one goes on after it.
     bool isInstalled = false;
+    /// The length of the job's log when an installer began this site, so that one that goes on after it
+    /// finds there whether the site was done before the other could mark it.
+    std::optional<std::uint64_t> logStart;
 
     /// Being installed does not make it another site.
     bool operator==(const JobSite& other) const { return id == other.id && name == other.name; }
@@ -86,8 +91,15 @@ public:
     /// The installer holds this for as long as it works on the job, and it ends with the installer, even
     /// with a workstation that is switched off. It waits while another installer holds it.
     Result<File> holdInstaller() const;
-    /// Whether an installer works on the job. A "Running" job that has none was stopped before it was done.
-    bool hasInstaller() const;
+    /// A console holds this from before it starts an installer until that has ended, so that the installer
+    /// is never taken for gone while it is on its way. Several consoles may hold it at once.
+    Result<File> holdStart() const;
+    /// Whether an installer works on the job, or is on its way to it; nothing where that cannot be found
+    /// out, as at a site whose installer is older than the mark.
+    std::optional<bool> findInstaller() const;
+    /// A "Running" job that has no installer was stopped before it was done. One is taken to be at work
+    /// where that cannot be found out.
+    bool hasInstaller() const { return findInstaller().value_or(true); }
 
 private:
     std::string path_;

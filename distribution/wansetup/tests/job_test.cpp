@@ -34,6 +34,16 @@ protected:
         EXPECT_EQ(send(TNL_CMD_WANADDSITE, 0, toParam(&site)), 0);
     }
 
+    /// Lets the console tick, until the installer has been started that often at most.
+    void pumpTicks(std::int64_t microseconds, std::size_t startCount = 0) const {
+        const std::int64_t start = realMicroseconds();
+        PumpMessagesUntil([&] {
+            send(TNL_CMD_TIMER);
+            const std::size_t started = readTextFile("C:\\BIN\\batchins.starts").valueOr("").size();
+            return (startCount > 0 && started >= startCount) || realMicroseconds() - start > microseconds;
+        });
+    }
+
     void tickAt(int hour, int minute) const {
         clock.set({1996, 7, 4, hour, minute, 0});
         send(TNL_CMD_TIMER);
@@ -68,9 +78,8 @@ TEST_F(JobTest, IntroducesItself) {
 }
 
 TEST_F(JobTest, NewSitesGatherInOneJobUntilAProductIsChosen) {
-    writeJob("", {zurich});
     send(TNL_CMD_WANADDSITE);
-    EXPECT_EQ(job().sites, Sites{zurich});
+    EXPECT_FALSE(file.exists());
 
     addNewSite("CHI", "Chicago");
     addNewSite("LON", "London");
@@ -84,11 +93,29 @@ TEST_F(JobTest, NewSitesGatherInOneJobUntilAProductIsChosen) {
     EXPECT_EQ(starts(), 0u);
 
     addNewSite(zurich.id, zurich.name);
+    addNewSite(london.id, london.name);  // Once only.
     expectClick(kProductTitle, IDOK);
     send(TNL_CMD_WANSITESDONE);
     EXPECT_EQ(job().product, (wanjob::Product{"KIT", "The Kit"}));
     EXPECT_EQ(job().sites, (Sites{chicago, london, zurich}));
     EXPECT_EQ(starts(), 1u);
+}
+
+TEST_F(JobTest, NewSitesGoAfterTheSitesLeftToBeTriedAgain) {
+    // What an installer leaves of a job whose sites failed, or a job that was never started.
+    for (const wanjob::JobSite& left : {chicago, london}) {
+        writeJob("", {left, zurich});
+        addNewSite("VIE", "Vienna");
+        addNewSite(zurich.id, zurich.name);
+        expectClick(kProductTitle, IDOK);
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(ui.takeMessages().empty());
+        EXPECT_EQ(job().sites, (Sites{left, zurich, {"VIE", "Vienna"}})) << left.id;
+        EXPECT_EQ(job().product.code, "KIT");
+        EXPECT_EQ(job().time, "");
+        awaitInstallerEnd();
+    }
+    EXPECT_EQ(starts(), 2u);
 }
 
 TEST_F(JobTest, TheConsoleComesBackWhenTheInstallerEnds) {
@@ -221,7 +248,8 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     EXPECT_EQ(starts(), 1u);
 
     // Once that one is done, the next new site is a job of its own, to be installed now.
-    writeJob("", {});
+    awaitInstallerEnd();
+    must(file.remove());
     addNewSite(london.id, london.name);
     expectClick(kProductTitle, IDOK);
     send(TNL_CMD_WANSITESDONE);
@@ -229,6 +257,7 @@ TEST_F(JobTest, NewSitesJoinAScheduledJobOrStartAtOnce) {
     EXPECT_EQ(job().time, "");
     EXPECT_EQ(starts(), 2u);
 
+    awaitInstallerEnd();
     must(writeFile(kInstaller, "junk"));
     addNewSite(london.id, london.name);
     expectClick(kProductTitle, IDOK);
@@ -263,6 +292,7 @@ TEST_F(JobTest, AJobLeftRunningByAStoppedInstallerTakesNewSitesAndStartsAgain) {
     Sites sites{chicago, zurich};
     sites[0].isInstalled = true;
     writeJob("Running", sites);
+    must(file.holdInstaller());
     addNewSite(london.id, london.name);
     send(TNL_CMD_WANSITESDONE);
     EXPECT_EQ(
@@ -281,6 +311,48 @@ TEST_F(JobTest, AJobLeftRunningByAStoppedInstallerTakesNewSitesAndStartsAgain) {
     EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
     EXPECT_EQ(job().sites.size(), 4u);
     EXPECT_EQ(starts(), 1u);  // No second start.
+}
+
+TEST_F(JobTest, AnInstallerOnItsWayIsNotTakenForStoppedAndAStoppedOneIsStartedAgainOnce) {
+    // It takes a while before it holds the job, as a real one does on a busy workstation.
+    provideInstaller("sleep 0.3\n");
+    writeJob("11:00PM", {chicago});
+    tickAt(23, 1);
+    EXPECT_EQ(job().time, "Running");
+    EXPECT_TRUE(file.hasInstaller());
+    addNewSite(london.id, london.name);
+    {
+        // It ends with the job left running, while another console is starting it again.
+        const File otherConsole = must(file.holdStart());
+        send(TNL_CMD_WANSITESDONE);
+        EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
+        EXPECT_EQ(job().sites, (Sites{chicago, london}));
+        EXPECT_EQ(starts(), 1u);
+        pumpTicks(300'000);
+        EXPECT_EQ(starts(), 1u);
+        must(writeFile(kInstaller, "junk"));
+    }
+    // Then a console's tick starts it again; one that cannot is told once.
+    pumpTicks(300'000);
+    EXPECT_EQ(ui.takeMessages().size(), 1u);
+    // This one does the job, as a real one does.
+    provideInstaller(formatText("rm '%s'\n", must(toHostPath(kJobPath)).native));
+    pumpTicks(10'000'000, 2);
+    EXPECT_EQ(starts(), 2u);
+    EXPECT_FALSE(file.exists());
+}
+
+TEST_F(JobTest, ARunningJobWithoutAnInstallerMarkIsLeftToItsInstaller) {
+    // An installer older than the mark may be at work on it; and a job without sites is not started again.
+    writeJob("Running", {chicago});
+    tickAt(23, 1);
+    addNewSite(london.id, london.name);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(contains(ui.takeMessage().text, "is running"));
+    must(file.holdInstaller());
+    writeJob("Running", {});
+    tickAt(23, 2);
+    EXPECT_EQ(starts(), 0u);
 }
 
 TEST_F(JobTest, ANewSiteNeverWritesAJobWithoutItsInstallSection) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include "../controls.h"
+#include "base/clock.h"
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/module.h"
@@ -12,6 +13,7 @@
 #include "testing/test.h"
 #include "testing/test_clock.h"
 #include "wanjob/job_file.h"
+#include "window/messages.h"
 #include "window_testing/driver.h"
 
 namespace tamrel::wansetup {
@@ -32,8 +34,9 @@ protected:
         provideInstaller();
     }
 
-    static void provideInstaller() {
-        must(writeFile(kInstaller, "#!/bin/sh\nprintf x >> \"$0.starts\"\n"));
+    /// It may take its time before it counts.
+    static void provideInstaller(std::string_view before = "") {
+        must(writeFile(kInstaller, formatText("#!/bin/sh\n%sprintf x >> \"$0.starts\"\n", before)));
         must(setExecutable(kInstaller));
     }
 
@@ -41,6 +44,14 @@ protected:
         while (wait(nullptr) > 0) {
         }
         return readTextFile("C:\\BIN\\batchins.starts").valueOr("").size();
+    }
+
+    /// The console lets the job be taken for stopped only once it has seen the installer that it started end.
+    static void awaitInstallerEnd() {
+        const wanjob::JobFile job(kJobPath);
+        const std::int64_t start = realMicroseconds();
+        PumpMessagesUntil([&] { return !job.hasInstaller() || realMicroseconds() - start > 10'000'000; });
+        EXPECT_FALSE(job.hasInstaller());
     }
 
     static void put(const std::string& directory, std::string_view name, std::string_view text = "new") {

@@ -169,6 +169,7 @@ TEST_F(BatchInstallTest, AnInstallerStoppedMidJobLeavesItRunningForTheNextToGoOn
 TEST_F(BatchInstallTest, AnInstallerKilledAtAnyWriteLosesNoSite) {
     const std::string log = "S:\\data\\REMOTE.LOG";
     const Sites sites{{"LON", "London"}, {"CHI", "Chicago"}};
+    must(file.holdInstaller());  // As the console that marked it "Running" has made it.
     for (int nth = 1;; ++nth) {
         must(writeFile(log, ""));
         must(file.write({"Running", wanjob::defaultProduct(), log, sites}));
@@ -192,6 +193,12 @@ TEST_F(BatchInstallTest, AnInstallerKilledAtAnyWriteLosesNoSite) {
         const ProgramRun next = runProgram("batchins", {});
         EXPECT_EQ(next.exitStatus, 0) << "write " << nth << ": " << next.errors;
         EXPECT_FALSE(file.exists()) << "write " << nth;
+        // A site that the killed one had installed, even if it could not mark it, is not installed again.
+        const std::string all = must(readTextFile(log));
+        for (const wanjob::JobSite& site : sites) {
+            const std::string line = site.name + " (" + site.id + "): installed.";
+            EXPECT_EQ(all.find(line), all.rfind(line)) << site.id << " at write " << nth << ":\n" << all;
+        }
     }
 }
 
