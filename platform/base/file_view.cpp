@@ -20,6 +20,8 @@ constexpr long kXfsMagic = 0x58465342;
 constexpr long kBtrfsMagic = 0x9123683E;
 constexpr long kF2fsMagic = 0xF2F52010;
 
+constexpr std::uint64_t kLeastLength = std::uint64_t{1} << 20;
+
 bool isLocal(int descriptor) {
     struct statfs system {};
     if (fstatfs(descriptor, &system) != 0) return false;
@@ -55,17 +57,19 @@ bool FileView::reaches(std::uint64_t end) {
     if (fstat(file_.descriptor(), &status) != 0) return false;
     seenEnd_ = std::max<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), start_);
     if (seenEnd_ > mappedEnd_) {
-        // Past what was mapped; the pages that a new mapping covers from the start are shared anyway.
+        // A new mapping has to fault its pages in anew, so it reaches well past the end, which the checks
+        // above keep anybody from reading: a file that grows a step at a time is then mapped a few times.
+        const std::uint64_t length = std::max(seenEnd_ - start_, 2 * (mappedEnd_ - start_) + kLeastLength);
         unmap();
-        void* const mapped = mmap(nullptr, seenEnd_ - start_, PROT_READ, MAP_SHARED, file_.descriptor(),
-                                  static_cast<off_t>(start_));
+        void* const mapped =
+            mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), static_cast<off_t>(start_));
         if (mapped == MAP_FAILED) {
             use_ = Use::kNo;
             seenEnd_ = start_;
             return false;
         }
         mapped_ = static_cast<const std::uint8_t*>(mapped);
-        mappedEnd_ = seenEnd_;
+        mappedEnd_ = start_ + length;
     }
     return end <= seenEnd_;
 }

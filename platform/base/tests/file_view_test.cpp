@@ -26,10 +26,11 @@ protected:
     }
     ~FileViewTest() override { emulateFileServer({}); }
 
-    /// A view of a file on a file server declines every read, which leaves nothing here to check.
+    /// A view of a file on a file server, or under its rules, declines every read, which leaves nothing here
+    /// to check.
     bool servesHere() const {
         struct statfs system {};
-        return statfs(must(toHostPath("C:\\")).c_str(), &system) == 0 &&
+        return !emulatedFileServer().any() && statfs(must(toHostPath("C:\\")).c_str(), &system) == 0 &&
                (system.f_type == EXT4_SUPER_MAGIC || system.f_type == TMPFS_MAGIC);
     }
 
@@ -46,16 +47,23 @@ TEST_F(FileViewTest, ReadsWhatAnyOpenWroteLastAndNothingOutsideTheFile) {
     ASSERT_TRUE(view.read(kPage + 10, read));
     EXPECT_EQ(read, filled(100, 1));
 
-    // What another open writes is there at once, even past what was mapped before.
+    // What another open writes is there at once, where the file grows a little and where it grows far past
+    // what was mapped before.
     must(writer_.writeAt(kPage + 10, filled(100, 2)));
     must(writer_.writeAt(5 * kPage, filled(kPage, 3)));
     ASSERT_TRUE(view.read(kPage + 10, read));
     EXPECT_EQ(read, filled(100, 2));
     ASSERT_TRUE(view.read(6 * kPage - 100, read));
     EXPECT_EQ(read, filled(100, 3));
+    constexpr std::uint64_t kFar = 1000 * kPage;
+    must(writer_.writeAt(kFar, filled(kPage, 4)));
+    ASSERT_TRUE(view.read(kFar + kPage - 100, read));
+    EXPECT_EQ(read, filled(100, 4));
+    ASSERT_TRUE(view.read(6 * kPage - 100, read));
+    EXPECT_EQ(read, filled(100, 3));
 
-    EXPECT_FALSE(view.read(kPage - 1, untouched));       // before the view
-    EXPECT_FALSE(view.read(6 * kPage - 99, untouched));  // past the end
+    EXPECT_FALSE(view.read(kPage - 1, untouched));          // before the view
+    EXPECT_FALSE(view.read(kFar + kPage - 99, untouched));  // past the end
     EXPECT_EQ(untouched, filled(100, 9));
 
     // A file that was cut short is not read past its new end, once the view has been told to look.
