@@ -133,6 +133,7 @@ DbStatus Pager::endWrite() {
 
 DbStatus Pager::abandon(DbStatus reason) {
     cache_.clear();
+    nodes_.forget();
     ++version_;
     loaded_ = headerChanged_ = grown_ = false;
     checkedCounter_.reset();
@@ -195,6 +196,7 @@ DbStatus Pager::readStored(NodeNumber number, NodeImage& image) {
             return kDbOk;
         }
     }
+    if (nodes_.read(offsetOf(number), image)) return kDbOk;
     return file_.readExactlyAt(offsetOf(number), image).ok() ? kDbOk : kDbReadError;
 }
 
@@ -299,6 +301,7 @@ DbStatus Pager::refresh() {
     suspect_ = markerSet_ && checkedCounter_ != storedCounter_;
     if (loaded_ && !suspect_ && storedCounter_ == header_.updateCounter) return kDbOk;
     cache_.clear();
+    nodes_.forget();
     ++version_;
     header_ = stored;
     header_.tidy();
@@ -373,6 +376,7 @@ DbStatus Pager::viewPriorState() {
     PriorView view{.counter = storedCounter_};
     for (const auto& [number, image] : prior->nodes) view.nodes.emplace(number, image);
     cache_.clear();
+    nodes_.forget();
     ++version_;
     header_ = header;
     priorView_ = std::move(view);

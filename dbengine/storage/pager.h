@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/file.h"
+#include "base/file_view.h"
 #include "base/process.h"
 #include "storage/file_locks.h"
 #include "storage/node_cache.h"
@@ -120,6 +121,9 @@ private:
 
     File file_;
     FileLocks locks_{file_};
+    /// The nodes, read without a system call where the file is on a local disk. Whoever shortens the file
+    /// keeps the readers out, and a reader looks at its size again whenever it finds the header changed.
+    FileView nodes_{file_, offsetOf(0)};
     bool exclusive_;
     ProcessId owner_;  ///< A forked child that inherits this must leave the file alone.
 

@@ -230,18 +230,17 @@ bool File::holdsAnyOf(ByteRange range) const {
 }
 
 void File::forget(ByteRange range) {
-    std::vector<HeldLock> kept;
-    for (const HeldLock& lock : locks_) {
-        if (!overlap(lock.range, range)) {
-            kept.push_back(lock);
-            continue;
-        }
+    // In place, since every unlock comes here: only a lock that the range cuts leaves pieces.
+    std::vector<HeldLock> pieces;
+    std::erase_if(locks_, [&](const HeldLock& lock) {
+        if (!overlap(lock.range, range)) return false;
         if (lock.range.offset < range.offset)
-            kept.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.kind});
+            pieces.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.kind});
         if (endOf(range) < endOf(lock.range))
-            kept.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.kind});
-    }
-    locks_ = std::move(kept);
+            pieces.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.kind});
+        return true;
+    });
+    locks_.insert(locks_.end(), pieces.begin(), pieces.end());
 }
 
 Status File::tryLock(ByteRange range, LockKind kind) {
