@@ -5,6 +5,7 @@
 #include "base/file_system.h"
 #include "base/reset.h"
 #include "distkit/steps.h"
+#include "files/drafts.h"
 #include "files/paths.h"
 #include "log/queue_change.h"
 #include "log/reporting.h"
@@ -107,6 +108,9 @@ DlStatus DL_PROCESSACTIONS(HWND owner, TDQ_QUEUE queue, TransferFile* logFile, T
                            DL_NOTIFYPROC notifyProc, void* hostData) {
     auto context = makeContext(owner, queue, logFile, job, station, recipient, header, notifyProc, hostData);
     if (!context) return kDlBadArgument;
+    // What a run that died left half made beside its targets goes first, whatever this run is for.
+    DraftNames::removeLeftovers();
+    const DraftNames drafts;
     DL_SERVERPROXYCHECK(&*context);
     if (serveRequests(*context)) return kDlRequestServed;
 

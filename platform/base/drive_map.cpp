@@ -46,13 +46,27 @@ std::optional<Location> inAnyCase(const Location& missing, const std::string& na
 
 /// Works from the end, because nearly always it is only the last name that is new or in another case.
 Location spelled(const HostPath& root, std::span<const std::string> names) {
+    const std::span<const std::string> above = names.empty() ? names : names.first(names.size() - 1);
+    const HostPath spelledAbove = above.empty() ? root : root / join(above, "/");
+    // A job that fills a directory named in another case than it has finds the directory once.
+    if (!names.empty()) {
+        if (const std::optional<HostPath> known = knownSpelling(spelledAbove)) {
+            const Location inKnown = lookAt(*known / names.back());
+            if (inKnown.entry) return inKnown;
+            if (std::optional<Location> found = inAnyCase(inKnown, names.back())) return *std::move(found);
+        }
+    }
+
     Location exact = lookAt(names.empty() ? root : root / join(names, "/"));
     if (exact.entry) return exact;
     if (!names.empty()) {
         const std::string& name = names.back();
         if (std::optional<Location> found = inAnyCase(exact, name)) return *std::move(found);
 
-        exact = lookAt(spelled(root, names.first(names.size() - 1)).path / name);
+        const Location directory = spelled(root, above);
+        if (directory.entry && S_ISDIR(directory.entry->st_mode) && directory.path != spelledAbove)
+            rememberSpelling(spelledAbove, directory.path);
+        exact = lookAt(directory.path / name);
         if (exact.entry) return exact;
         if (std::optional<Location> found = inAnyCase(exact, name)) return *std::move(found);
     }

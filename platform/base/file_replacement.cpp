@@ -43,6 +43,11 @@ Result<Target> findTarget(std::string_view path) {
     return targetAt(path, std::move(found));
 }
 
+DraftNaming::Namer& namerOfThisThread() {
+    thread_local DraftNaming::Namer namer;
+    return namer;
+}
+
 }  // namespace
 
 FoundFile FoundFile::find(std::string_view path) {
@@ -62,8 +67,7 @@ FoundFile FoundFile::find(std::string_view path) {
 
 Result<FileReplacement> FileReplacement::begin(std::string_view path) {
     TAMREL_ASSIGN(Target target, findTarget(path));
-    Result<File> file = File::createUniqueIn(target.directory, directoryOf(target.path), "~", "TMP", false,
-                                             /*announced=*/false);
+    Result<File> file = createDraft(target.directory, directoryOf(target.path));
     if (!file) return Status::about(path, file.error());
     if (target.old) base::copyOwnerAndMode(*target.old, *file);
     HostPath hostDraft = target.directory / fileNameOf(file->path());
@@ -83,12 +87,33 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path, std::strin
 Result<FileReplacement> FileReplacement::begin(const FoundFile& target) {
     if (!target.target_) return begin(target.path_);
     const Target& found = *target.target_;
-    Result<File> file = File::createUniqueIn(found.directory, directoryOf(found.path), "~", "TMP", false,
-                                             /*announced=*/false);
+    Result<File> file = createDraft(found.directory, directoryOf(found.path));
     if (!file) return Status::about(target.path_, file.error());
     if (found.old) base::copyOwnerAndMode(*found.old, *file);
     HostPath hostDraft = found.directory / fileNameOf(file->path());
     return FileReplacement(found.path, *std::move(file), std::move(hostDraft.native), found.host.native);
+}
+
+Result<File> FileReplacement::createDraft(const HostPath& hostDirectory, std::string_view directory) {
+    constexpr int kAttempts = 16;
+    const DraftNaming::Namer& namer = namerOfThisThread();
+    for (int attempt = 1; namer && attempt <= kAttempts; ++attempt) {
+        const std::optional<std::string> name = namer(directory);
+        const std::optional<std::string> hostName = name ? base::toHostName(*name) : std::nullopt;
+        if (!hostName || hostName->find('/') != std::string::npos) break;
+        Result<File> file = File::openAt(hostDirectory / *hostName, joinPath(directory, *name),
+                                         {Access::kReadWrite, Deny::kNone, Creation::kCreateNew},
+                                         /*announced=*/false);
+        // Another workstation may have a draft of that name beside a shared target.
+        if (file.error() != Error::kAlreadyExists) return file;
+    }
+    return File::createUniqueIn(hostDirectory, directory, "~", "TMP", false, /*announced=*/false);
+}
+
+DraftNaming::DraftNaming(Namer namer) : outer_(std::exchange(namerOfThisThread(), std::move(namer))) {}
+
+DraftNaming::~DraftNaming() {
+    namerOfThisThread() = std::move(outer_);
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept

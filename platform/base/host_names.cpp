@@ -127,6 +127,26 @@ struct Indexes {
     std::map<std::string, DirectoryIndex> byDirectory;
     int keepers = 0;            ///< Of ListingsKept.
     std::uint64_t keeping = 0;  ///< Counts the times that listings have begun to be kept.
+    /// A path as spelled, the directory that it was found to be, and the time of keeping listings.
+    std::map<std::string, std::pair<std::string, std::uint64_t>> spellings;
+
+    /// A change of the name in the directory may make each spelling that passes through it wrong.
+    void forgetSpellingsThrough(const HostPath& directory, const std::string& name) {
+        const std::string folded = foldedName(name);
+        std::erase_if(spellings, [&](const auto& entry) {
+            return passesThrough(entry.first, directory, folded) ||
+                   passesThrough(entry.second.first, directory, folded);
+        });
+    }
+
+    static bool passesThrough(const std::string& path, const HostPath& directory, const std::string& folded) {
+        const std::string& prefix = directory.native;
+        if (path.size() <= prefix.size() + 1 || !path.starts_with(prefix) || path[prefix.size()] != '/')
+            return false;
+        const std::size_t start = prefix.size() + 1;
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        return foldedName(std::string_view(path).substr(start, end - start)) == folded;
+    }
 
     /// While listings are kept, an index that has been found current once is taken to stay so, with the
     /// changes that this process tells of. Its stamp is then left as it was, so that afterwards the first
@@ -197,6 +217,23 @@ std::optional<std::string> findSpelling(const HostPath& directory, std::string_v
     return index.find(hostName).value_or(std::string(hostName));
 }
 
+std::optional<HostPath> knownSpelling(const HostPath& spelled) {
+    Indexes& all = indexes();
+    const std::lock_guard lock(all.mutex);
+    if (all.keepers == 0) return std::nullopt;
+    const auto found = all.spellings.find(spelled.native);
+    if (found == all.spellings.end() || found->second.second != all.keeping) return std::nullopt;
+    return HostPath{found->second.first};
+}
+
+void rememberSpelling(const HostPath& spelled, const HostPath& found) {
+    Indexes& all = indexes();
+    const std::lock_guard lock(all.mutex);
+    if (all.keepers == 0) return;
+    if (all.spellings.size() > Indexes::kMostDirectories) all.spellings.clear();
+    all.spellings[spelled.native] = {found.native, all.keeping};
+}
+
 DirectoryChange::DirectoryChange(const HostPath& path) : directory_(parentOf(path)), name_(lastNameOf(path)) {
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
@@ -215,6 +252,10 @@ void DirectoryChange::renamedTo(const HostPath& path) const {
 void DirectoryChange::record(const std::string& removed, const std::string& added) const {
     Indexes& all = indexes();
     const std::lock_guard lock(all.mutex);
+    if (!all.spellings.empty()) {
+        if (!removed.empty()) all.forgetSpellingsThrough(directory_, removed);
+        if (!added.empty()) all.forgetSpellingsThrough(directory_, added);
+    }
     const auto found = all.byDirectory.find(directory_.native);
     if (found == all.byDirectory.end()) return;
     if (indexWasTrusted_ && all.trusts(found->second))

@@ -19,6 +19,11 @@ std::optional<std::string> toHostName(std::string_view dosName);
 /// given. Nothing if there is no such directory.
 std::optional<std::string> findSpelling(const HostPath& directory, std::string_view hostName);
 
+/// While listings are kept: the directory that a path spelled in another case has been found to be, until
+/// this process changes the directory that holds it. Spares finding it again for every file inside.
+std::optional<HostPath> knownSpelling(const HostPath& spelled);
+void rememberSpelling(const HostPath& spelled, const HostPath& found);
+
 /// Changes to a directory that this process makes itself. Telling of them keeps the directory's index
 /// usable, so that filling a directory does not list it for every new file.
 class DirectoryChange {

@@ -66,7 +66,22 @@ trace_writes() {
 killed_at() {
     local n=$1
     shift
-    (traced -o /dev/null -e inject=pwrite64:signal=KILL:when="$n" "$@" >/dev/null 2>&1; true) 2>/dev/null
+    killed_in pwrite64 "$n" "$@"
+}
+
+# Kills a command at the nth time that it makes the system call.
+killed_in() {
+    local call=$1 n=$2
+    shift 2
+    (traced -o /dev/null -e inject="$call":signal=KILL:when="$n" "$@" >/dev/null 2>&1; true) 2>/dev/null
+}
+
+# Leaves in $calls how often a command that nothing stops makes the system call.
+count_calls() {
+    local call=$1
+    shift
+    traced -o "$work/trace" -e trace="$call" "$@" >/dev/null 2>&1
+    calls=$(grep -cE "(^|[ ])$call\(" "$work/trace")
 }
 
 fresh() {
@@ -191,22 +206,22 @@ for n in $(seq 1 "$run_writes"); do
         while read -r copied; do
             [ ! -e "$copied" ] || fault "the undo left $copied"
         done < <(sed -n 's/.*Copy *Z:\(.*\) (undone)$/\1/p' <<<"$out" | tr '\\' /)
-        # Besides, what the killed run made but had yet to log may stay: one file or directory, and the
-        # directories above it. That step is what the workstation's death costs.
-        left=$(find "$TAMREL_WORKSTATION/KIT" \( -type f -o -type d -empty \) 2>/dev/null)
-        [ "$(grep -c . <<<"$left")" -le 1 ] || fault "the undo left $(tr '\n' ' ' <<<"$left")"
+        # Nor anything that the killed run made: each file and directory is logged before it is made.
+        left=$(find "$TAMREL_WORKSTATION/KIT" 2>/dev/null)
+        [ -z "$left" ] || fault "the undo left $(tr '\n' ' ' <<<"$left")"
     fi
     verdict "distribute killed at write $n of $run_writes" "${inside[n]}"
 done
 
 # Files of one directory are written first, and then logged together before any of them is put in place. A
-# run killed at any write has logged every file that it put in place: the old file that one of them replaces
-# stays until its backup is logged. The next run copies them all, and the undo leaves the directory as it was,
-# but for what the dead run wrote and had yet to log: a copy beside its target, or a backup that no record
-# names. Both keep names that no job's file has.
+# run killed at any step has logged every file that it put in place, and every backup that it made: the old
+# file that one of them replaces stays until its backup is logged and made. The next run removes what the dead
+# one left half made, copies them all, and the undo leaves the directory as it was.
 mkdir -p "$work/batch" "$work/empty/pc1/APPS"
 for name in a b c d; do printf '%s new\r\n' "$name" >"$work/batch/$name.txt"; done
 printf 'c old\r\n' >"$work/empty/pc1/APPS/c.txt"
+# Somebody's own file that looks like a draft is never taken for one.
+printf 'mine\r\n' >"$work/empty/pc1/APPS/~DF1A2B.TMP"
 cat >"$work/batch.ini" <<INI
 [Job]
 Title=Batch
@@ -224,19 +239,33 @@ batch_job=$(tamrel job list --brief | sed -n 's/^Job \([0-9]*\): Batch.*/\1/p')
 mkdir "$work/batched"
 cp -a "$work/site" "$work/pc1" "$work/batched/"
 apps=$TAMREL_WORKSTATION/APPS
-trace_writes tamrel distribute
-batch_writes=$writes
-for n in $(seq 1 "$batch_writes"); do
-    fresh "$work/batched"
-    killed_at "$n" tamrel distribute
-    queue_is_sound
-    if must tamrel job list "$batch_job"; then
-        for name in a b c d; do
-            [ "$(cat "$apps/$name.txt" 2>/dev/null)" = "$name new"$'\r' ] || continue
-            grep -q "Copy  *Z:.*APPS.$name\.txt" <<<"$out" || fault "$name.txt is in place, but not logged: $out"
-        done
+
+# What the killed run leaves: each file that is in place is logged, and the old c.txt is either in its place
+# or in a backup that the log names. A backup that the log does not name is one that no undo would find.
+killed_batch_is_sound() {
+    must tamrel job list "$batch_job" || return
+    for name in a b c d; do
+        [ "$(cat "$apps/$name.txt" 2>/dev/null)" = "$name new"$'\r' ] || continue
+        grep -q "Copy  *Z:.*APPS.$name\.txt" <<<"$out" || fault "$name.txt is in place, but not logged: $out"
+    done
+    local backup
+    for backup in "$apps"/c.[0-9][0-9][0-9]; do
+        [ -e "$backup" ] || continue
+        grep -q "APPS.c\.txt (backup \.${backup##*.})" <<<"$out" || fault "${backup##*/} is not logged: $out"
+    done
+    if [ "$(cat "$apps/c.txt" 2>/dev/null)" != $'c old\r' ]; then
+        local logged
+        logged=$(sed -n 's/.*APPS.c\.txt (backup \.\([0-9]*\))$/\1/p' <<<"$out" | tail -1)
+        [ -n "$logged" ] && [ "$(cat "$apps/c.$logged" 2>/dev/null)" = $'c old\r' ] ||
+            fault "the old c.txt is neither in place nor in a logged backup: $out"
     fi
+}
+
+# The next run leaves nothing half made, and the undo nothing of the job's.
+next_batch_run_is_sound() {
     if must tamrel distribute; then
+        left=$(cd "$apps" && ls | grep -x -e '~.*\.TMP' | grep -v -x '~DF1A2B.TMP')
+        [ -z "$left" ] || fault "the next run left $(tr '\n' ' ' <<<"$left")"
         must tamrel distribute && [ "$out" = "No job is due." ] || fault "the job is offered again: $out"
     fi
     for name in a b c d; do
@@ -245,10 +274,37 @@ for n in $(seq 1 "$batch_writes"); do
     if must tamrel job undo "$batch_job" && must tamrel distribute; then
         grep -q 'Undo Complete' <<<"$out" || fault "the undo did not complete: $out"
         [ "$(cat "$apps/c.txt")" = $'c old\r' ] || fault "c.txt was not put back"
-        left=$(cd "$apps" && ls | grep -v -x -e c.txt -e '~[0-9A-F]*\.TMP' -e 'c\.00[1-9]')
+        [ "$(cat "$apps/~DF1A2B.TMP" 2>/dev/null)" = $'mine\r' ] || fault "somebody's ~DF1A2B.TMP is gone"
+        left=$(cd "$apps" && ls | grep -v -x -e c.txt -e '~DF1A2B.TMP')
         [ -z "$left" ] || fault "the undo left $(tr '\n' ' ' <<<"$left")"
     fi
+    left=$(cd "$TAMREL_WORKSTATION/c/WINDOWS" 2>/dev/null && ls | grep -i -x 'DRFT.*\.LST')
+    [ -z "$left" ] || fault "the lists of drafts stay: $(tr '\n' ' ' <<<"$left")"
+}
+
+trace_writes tamrel distribute
+batch_writes=$writes
+for n in $(seq 1 "$batch_writes"); do
+    fresh "$work/batched"
+    killed_at "$n" tamrel distribute
+    queue_is_sound
+    killed_batch_is_sound
+    next_batch_run_is_sound
     verdict "distribute of a batch killed at write $n of $batch_writes" "${inside[n]}"
+done
+
+# The steps on the files themselves: writing a list, copying, linking, renaming and removing.
+for call in write copy_file_range link linkat rename renameat renameat2 unlink unlinkat; do
+    fresh "$work/batched"
+    count_calls "$call" tamrel distribute
+    for n in $(seq 1 "$calls"); do
+        fresh "$work/batched"
+        killed_in "$call" "$n" tamrel distribute
+        queue_is_sound
+        killed_batch_is_sound
+        next_batch_run_is_sound
+        verdict "distribute of a batch killed at $call $n of $calls" no
+    done
 done
 
 echo "$passed passed, $failed failed"

@@ -1,5 +1,6 @@
 // The delete action. Only a backup that cannot be made or logged fails the job.
 #include "base/file_system.h"
+#include "distkit/log.h"
 #include "distkit/steps.h"
 #include "files/backup.h"
 #include "files/paths.h"
@@ -10,15 +11,21 @@ namespace {
 
 using namespace distkit;
 
-/// Whether the file is still to be deleted afterwards.
+/// Whether the file is still to be deleted afterwards. The record goes in before the backup is made, so that
+/// a death leaves no backup that the log does not name: a record whose backup never came leaves the file to
+/// an undo as it is, which is as it was.
 bool backUp(DL_CONTEXT& context, const std::string& file, BackupMethod method) {
-    const std::optional<std::string> backup = makeBackup(context, file, method);
-    if (!backup) return false;
-    if (logChange(context, LogType::kDelete, file, *backup)) return method != BackupMethod::kMove;
-    if (method == BackupMethod::kMove)
-        renameFile(*backup, file).ignore();
-    else
-        dropUnloggedBackup(*backup);
+    const std::optional<std::string> backup = chooseBackupName(context, file, {});
+    if (!backup) {
+        fail(context, kCannotBackUp, file);
+        return false;
+    }
+    std::optional<TDQ_LOGRECORD> record;
+    if (!logChange(context, LogType::kDelete, file, *backup, 0, &record)) return false;
+    if (saveBackup(context, file, *backup, method).ok()) return method != BackupMethod::kMove;
+    // Somebody may take the name meanwhile, and no undo must take that file for the backup.
+    if (record) DL_LOGRECORDDELETE(&context, &*record);
+    fail(context, kCannotBackUp, *backup);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The edit actions: finding the file and replacing it. What changes in it is decided in edit_operations.cpp.
 #include "actions/edit_operations.h"
 #include "base/file_system.h"
+#include "distkit/log.h"
 #include "distkit/steps.h"
 #include "files/backup.h"
 #include "files/fingerprint.h"
@@ -28,16 +29,22 @@ void rewrite(DL_CONTEXT& context, const std::string& file) {
     if (!draft) return fail(context, kNoTemporaryFile, directoryOf(file));
 
     std::string backup;
-    if ((action.options & EditAction::kBackup) &&
-        DL_ARCHIVECREATE(&context, 0, file.c_str(), &backup, nullptr) != kDlOk)
-        return;
+    if ((action.options & EditAction::kBackup) && !context.has(kDlPacking)) {
+        const std::optional<std::string> name = chooseBackupName(context, file, {});
+        if (!name) return fail(context, kCannotBackUp, file);
+        backup = *name;
+    }
 
     const std::optional<std::string> edited = applyEdit(action, *contents);
     context.set(kDlEditApplied, edited.has_value());
     const bool isWritten = edited && draft->file().write(asBytes(*edited)).ok();
-    if (!logChange(context, LogType::kEdit, file, backup, fingerprintOf(draft->file()))) {
-        if (!backup.empty()) dropUnloggedBackup(backup);
-        return;
+    std::optional<TDQ_LOGRECORD> record;
+    if (!logChange(context, LogType::kEdit, file, backup, fingerprintOf(draft->file()), &record)) return;
+    // Made once its record is in, so that a death leaves no backup that the log does not name. Somebody may
+    // take the name meanwhile, and no undo must take that file for the backup.
+    if (!backup.empty() && !saveBackup(context, file, backup, BackupMethod::kCopy).ok()) {
+        if (record) DL_LOGRECORDDELETE(&context, &*record);
+        return fail(context, kCannotBackUp, backup);
     }
 
     if (!edited) return warnOfNoChange(context, action.operation);

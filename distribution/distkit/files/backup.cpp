@@ -14,9 +14,11 @@ namespace {
 
 constexpr int kLastBackupNumber = 999;
 
-std::optional<std::string> freeBackupName(const std::string& file) {
+std::optional<std::string> freeBackupName(const std::string& file, const std::set<std::string>& taken = {}) {
     for (int number = 1; number <= kLastBackupNumber; ++number)
-        if (std::string name = withExtension(file, formatText("%03d", number)); !fileInfo(name)) return name;
+        if (std::string name = withExtension(file, formatText("%03d", number));
+            !taken.contains(toUpper(name)) && !fileInfo(name))
+            return name;
     return std::nullopt;
 }
 
@@ -80,6 +82,20 @@ std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& fi
     }
     context.set(kDlChangedSomething);
     return backup;
+}
+
+std::optional<std::string> chooseBackupName(DL_CONTEXT& context, const std::string& file,
+                                            const std::set<std::string>& taken) {
+    std::optional<std::string> backup = freeBackupName(file, taken);
+    if (!backup && reclaimBackupNames(context, file)) backup = freeBackupName(file, taken);
+    return backup;
+}
+
+Status saveBackup(DL_CONTEXT& context, const std::string& file, const std::string& backup,
+                  BackupMethod method) {
+    TAMREL_TRY(save(file, backup, method));
+    context.set(kDlChangedSomething);
+    return {};
 }
 
 void dropUnloggedBackup(const std::string& backup) {

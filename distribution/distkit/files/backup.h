@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "distkit/context.h"
@@ -21,6 +22,14 @@ std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& fi
 /// The same, but a failure is the caller's to report, with `failure`: the name that could not be made.
 std::optional<std::string> makeBackup(DL_CONTEXT& context, const std::string& file, BackupMethod method,
                                       std::string& failure);
+
+/// For a backup that is logged before it is made: the first free name from NAME.001 on that is not in
+/// `taken` (upper case), or none, with the job not yet failed. Nothing is saved.
+std::optional<std::string> chooseBackupName(DL_CONTEXT& context, const std::string& file,
+                                            const std::set<std::string>& taken);
+/// Saves the file under the chosen name, which must still be free: kAlreadyExists if somebody has taken it.
+Status saveBackup(DL_CONTEXT& context, const std::string& file, const std::string& backup,
+                  BackupMethod method);
 
 /// Takes back a backup made by copying or by a second name, whose record could not be logged: no undo
 /// would find it, and each new try would leave another.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "base/file_system.h"
 #include "distkit/log.h"
 #include "distkit/packing.h"
 #include "files/backup.h"
+#include "files/drafts.h"
 #include "files/fingerprint.h"
 #include "files/paths.h"
 #include "log/queue_change.h"
@@ -55,9 +57,13 @@ bool transfer(DL_CONTEXT& context, Source& source, const std::function<bool(Byte
 bool makeDirectories(DL_CONTEXT& context, const std::string& directory) {
     if (directoryExists(directory)) return true;
     if (fileNameOf(directory).empty() || !makeDirectories(context, directoryOf(directory))) return false;
-    if (!createDirectory(directory).ok()) return false;
-    logChange(context, LogType::kMakeDirectory, directory);
-    return true;
+    // Logged first, so that a death leaves no directory that an undo would not remove. A record whose
+    // directory never came finds nothing to remove.
+    std::optional<TDQ_LOGRECORD> record;
+    logChange(context, LogType::kMakeDirectory, directory, {}, 0, &record);
+    if (createDirectory(directory).ok()) return true;
+    if (record) DL_LOGRECORDDELETE(&context, &*record);
+    return false;
 }
 
 /// Hosts are told of each block as by a copy through a buffer, while the host system copies many blocks in
@@ -129,20 +135,38 @@ public:
         return done;
     }
 
-    // The steps of a batch that is logged ahead: each copy saves the file that it replaces, all their records
-    // go in as one change, and then each is put in place. So every record is in the log before the file that
-    // it names, and an undo after a crash meanwhile finds each file either as the job left it or as it was.
+    // The steps of a batch that is logged ahead: each copy chooses a name for the backup of the file that it
+    // replaces, all their records go in as one change, and then each saves the old file and is put in place.
+    // So every record is in the log before the file that it names, and no backup is made that the log does
+    // not know of: an undo after a crash meanwhile finds each file either as the job left it or as it was.
 
-    /// Makes the backup that the record will name. False if that fails, and `failure` is the name.
-    bool saveOld(std::string& failure) {
+    /// Chooses the backup's name, which no other copy in `taken` has. False if there is none, and `failure`
+    /// is the file.
+    bool chooseBackup(std::set<std::string>& taken, std::string& failure) {
         if (!old_ || !keepsBackups(context_)) return true;
-        const bool byCopying = hasCopyOption(context_, CopyAction::kLocal);
-        backup_ = makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName,
-                             failure);
-        return backup_.has_value();
+        backup_ = chooseBackupName(context_, logged_, taken);
+        if (!backup_) {
+            failure = logged_;
+            return false;
+        }
+        taken.insert(toUpper(*backup_));
+        return true;
     }
 
+    /// Makes the backup that the record names. False if that fails, and `failure` is the name.
+    bool saveOld(std::string& failure) {
+        if (!backup_) return true;
+        const bool byCopying = hasCopyOption(context_, CopyAction::kLocal);
+        backupMade_ = saveBackup(context_, logged_, *backup_,
+                                 byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName)
+                          .ok();
+        if (!backupMade_) failure = *backup_;
+        return backupMade_;
+    }
+
+    /// The record, if it went in, is taken back: its backup's name may be somebody else's file by now.
     void reportBackupFailure(const std::string& failure) {
+        withdraw();
         isLogged_ = true;
         fail(context_, kCannotBackUp, failure);
     }
@@ -152,7 +176,7 @@ public:
         isLogged_ = true;
         const LogType type = old_ && !backup_ ? LogType::kReplace : LogType::kCopy;
         if (logChange(context_, type, logged_, backup_.value_or(""), fingerprint_, &record_)) return true;
-        dropUnloggedBackup(*std::exchange(backup_, std::nullopt));
+        backup_.reset();
         return false;
     }
 
@@ -169,14 +193,19 @@ public:
         if (!backup_) logChange(context_, LogType::kCopy, logged_, {}, kLogUndone);
     }
 
-    /// For a copy that is dropped: takes back its record, and then its backup.
+    /// For a copy that is dropped: takes back its backup, and then its record. A record whose backup is gone
+    /// leaves the file to an undo as it is, which is as it was.
     void withdraw() {
+        if (backupMade_) dropUnloggedBackup(*backup_);
+        backupMade_ = false;
         if (record_ && DL_LOGRECORDDELETE(&context_, &*record_) != kDlOk) return;
         record_.reset();
-        if (backup_) dropUnloggedBackup(*std::exchange(backup_, std::nullopt));
+        backup_.reset();
     }
 
     const std::string& destination() const { return destination_; }
+    bool hasBackup() const { return backup_.has_value(); }
+    const std::string& loggedPath() const { return logged_; }
 
 private:
     /// Copies whose every step can wait for the batch: a file that will neither be passed over nor fail
@@ -261,16 +290,23 @@ private:
         return old_ && hasCopyOption(context_, keeps) ? *old_ : source;
     }
 
-    /// Logged before the file is replaced, so that an undo finds the backup even if the run dies.
+    /// Logged before it is made, and so before the file is replaced: an undo finds the backup even if the run
+    /// dies, and no backup is left that the log does not name.
     bool backUp() {
         if (!keepsBackups(context_)) return true;
-        const bool byCopying = hasCopyOption(context_, CopyAction::kLocal);
-        const auto backup =
-            makeBackup(context_, logged_, byCopying ? BackupMethod::kCopy : BackupMethod::kSecondName);
         isLogged_ = true;
-        if (!backup) return false;
-        if (logChange(context_, LogType::kCopy, logged_, *backup, fingerprint_)) return true;
-        dropUnloggedBackup(*backup);
+        std::set<std::string> none;
+        std::string failure;
+        if (!chooseBackup(none, failure)) {
+            fail(context_, kCannotBackUp, failure);
+            return false;
+        }
+        if (!logChange(context_, LogType::kCopy, logged_, *backup_, fingerprint_, &record_)) {
+            backup_.reset();
+            return false;
+        }
+        if (saveOld(failure)) return true;
+        reportBackupFailure(failure);
         return false;
     }
 
@@ -292,6 +328,7 @@ private:
     std::optional<std::string> backup_;
     std::optional<TDQ_LOGRECORD> record_;
     std::uint32_t fingerprint_ = 0;
+    bool backupMade_ = false;
     bool isLogged_ = false;
     bool placed_ = false;
 };
@@ -343,7 +380,8 @@ bool CopyBatch::publish() {
     if (waiting_.empty()) return true;
     std::vector<std::unique_ptr<DiskCopy>> copies = std::exchange(waiting_, {});
     bytes_ = 0;
-    std::vector<File*> drafts;
+    // The list of the drafts' names goes to the disk with them.
+    std::vector<File*> drafts = DraftNames::current() ? DraftNames::current()->lists() : std::vector<File*>{};
     for (const auto& copy : copies) drafts.push_back(&copy->draft());
     // After a failure each commit syncs its own file, and so finds which failed.
     if (syncTogether(drafts).ok())
@@ -368,24 +406,40 @@ void CopyBatch::placeInTurn(const std::vector<std::unique_ptr<DiskCopy>>& copies
 
 void CopyBatch::placeLoggedAhead(const std::vector<std::unique_ptr<DiskCopy>>& copies) {
     std::string failure;
-    std::size_t saved = 0, logged = 0, placed = 0;
-    while (saved < copies.size() && copies[saved]->saveOld(failure)) ++saved;
+    std::set<std::string> backups;
+    std::size_t chosen = 0, logged = 0, saved = 0, placed = 0;
+    while (chosen < copies.size() && copies[chosen]->chooseBackup(backups, failure)) ++chosen;
     {
-        const QueueChange change(context_);
-        while (logged < saved && copies[logged]->logAhead()) ++logged;
+        QueueChange change(context_);
+        while (logged < chosen && copies[logged]->logAhead()) ++logged;
+        // Then none goes in place, since no record would name it, and no backup is made.
+        if (!change.end()) {
+            const auto withBackup =
+                std::ranges::find_if(copies, [](const auto& copy) { return copy->hasBackup(); });
+            if (withBackup != copies.end())
+                fail(context_, kCannotLog, (*withBackup)->loggedPath());
+            else
+                fail(context_, kCannotCreate, copies.front()->destination());
+            for (const auto& copy : copies) copy->withdraw();
+            return;
+        }
     }
-    while (placed < logged && copies[placed]->placeLogged()) ++placed;
+    while (saved < logged && copies[saved]->saveOld(failure)) ++saved;
+    while (placed < saved && copies[placed]->placeLogged()) ++placed;
     if (placed == copies.size()) return;
 
     // The first that failed reports it, and those after it are dropped, as if they had never been written.
     const QueueChange change(context_);
     std::size_t dropped = logged + 1;  // past the one whose record could not be logged, which has cleaned up
-    if (placed < logged) {
+    if (placed < saved) {
         copies[placed]->reportPlacingFailure();
         dropped = placed + 1;
-    } else if (logged == saved) {
+    } else if (saved < logged) {
         copies[saved]->reportBackupFailure(failure);
         dropped = saved + 1;
+    } else if (logged == chosen) {
+        copies[chosen]->reportBackupFailure(failure);
+        dropped = chosen + 1;
     }
     for (; dropped < copies.size(); ++dropped) copies[dropped]->withdraw();
 }

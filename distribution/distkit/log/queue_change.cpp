@@ -24,4 +24,8 @@ QueueChange::~QueueChange() {
     --depth;
 }
 
+bool QueueChange::end() {
+    return !lock_ || !*lock_ || lock_->release() == kTdbOk;
+}
+
 }  // namespace tamrel::distkit

@@ -20,6 +20,10 @@ public:
 
     ~QueueChange();
 
+    /// Ends the change now. False if it has not reached the queue, whatever its steps answered: they reach
+    /// the file only as the change ends. An inner change ends with the outermost, and answers true.
+    [[nodiscard]] bool end();
+
 private:
     // A handle of its own, since the library's is not to be had. All handles of the file in this process
     // share its write bracket, and its changes reach the file when the outermost bracket ends.

@@ -246,6 +246,21 @@ TEST_P(AccidentTest, DuringAJob) {
                           contentsOf("C:\\W\\CONFIG.SYS"),
                       "newbFILES=40\r\n");
         }
+        // The next run and an undo leave nothing behind: no draft beside a target, and no backup or directory
+        // that the log does not name. But a step without a backup goes on when its record cannot be written,
+        // which may leave the directory that it made.
+        withQueue([&] { return job->run(); });
+        withQueue([&] { return job->undo(); });
+        Tree left = treeOf("C:\\W");
+        if (fault != Fault::kKill && left.size() == originals.size() + 1 && left.contains("SUB") &&
+            left.at("SUB") == "<dir>")
+            left.erase("SUB");
+        std::string log;
+        withQueue([&] {
+            log = join(job->log(), "\n");
+            return 0;
+        });
+        EXPECT_EQ(left, originals) << log;
     }
     EXPECT_EQ(outcome, kUnharmed | kReportedSuccess);
     EXPECT_GT(nth, 20);

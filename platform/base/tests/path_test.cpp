@@ -174,6 +174,25 @@ TEST_F(DrivesTest, KeptListingsFollowOwnChangesAndLookAgainAfterwards) {
     EXPECT_EQ(must(listDirectory("C:\\TEMP", "*.DAT")).size(), 40u);
 }
 
+/// A job that names a directory in another case than it has finds it once, and follows its own changes to it.
+TEST_F(DrivesTest, KeptListingsFollowOwnChangesToADirectoryInAnotherCase) {
+    const HostPath temp = must(toHostPath("C:\\TEMP"));
+    const ListingsKept kept;
+    ASSERT_OK(createDirectory("C:\\TEMP\\Apps"));
+    for (int number = 0; number < 3; ++number)
+        ASSERT_OK(writeFile(formatText("c:\\temp\\APPS\\N%d.DAT", number), "new"));
+    EXPECT_EQ(must(listDirectory("C:\\TEMP\\Apps")).size(), 3u);
+
+    ASSERT_OK(renameFile("C:\\TEMP\\Apps", "C:\\TEMP\\Old"));
+    EXPECT_FALSE(fileExists("c:\\temp\\APPS\\N1.DAT"));
+    EXPECT_EQ(writeFile("c:\\temp\\APPS\\N3.DAT", "lost").error(), Error::kPathNotFound);
+    EXPECT_TRUE(fileExists("c:\\temp\\OLD\\n1.dat"));
+
+    ASSERT_OK(createDirectory("C:\\TEMP\\apps"));
+    ASSERT_OK(writeFile("c:\\temp\\APPS\\N9.DAT", "again"));
+    EXPECT_TRUE(std::filesystem::exists((temp / "apps" / "N9.DAT").native));
+}
+
 TEST_F(DrivesTest, SubdirectoriesAreListedWithoutFilesOrLinks) {
     for (const char* path : {"C:\\TREE\\b\\X", "C:\\TREE\\A\\Y", "C:\\TREE\\C.DIR\\Z", "C:\\TREE\\FILE"}) {
         ASSERT_OK(createDirectories(directoryOf(path)));

@@ -2,6 +2,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,6 +183,8 @@ private:
           hostFile_(std::move(hostFile)),
           hostTarget_(std::move(hostTarget)) {}
     Status sync();
+    /// In the directory, by the caller's naming if there is one.
+    static Result<File> createDraft(const HostPath& hostDirectory, std::string_view directory);
     /// Where the target was found when this began, or else where it is now.
     Result<HostPath> hostTarget() const;
     Status publish(const HostPath& target, bool replace);
@@ -192,6 +196,23 @@ private:
     std::string hostFile_;    ///< Empty once there is nothing to remove.
     std::string hostTarget_;  ///< Empty if it is to be looked up at the commit.
     bool isSynced_ = false;
+};
+
+/// While one lives, the drafts of this thread's replacements take the names that it gives, for a caller that
+/// lists its drafts before it makes them, and so can tell those that a death leaves from anybody's files.
+class TAMREL_API DraftNaming {
+public:
+    /// A name for a draft in the directory (a full path), in 8.3 form; none for a name of the draft's own.
+    /// Asked again if the name is taken.
+    using Namer = std::function<std::optional<std::string>(std::string_view directory)>;
+
+    explicit DraftNaming(Namer namer);
+    ~DraftNaming();
+    DraftNaming(const DraftNaming&) = delete;
+    DraftNaming& operator=(const DraftNaming&) = delete;
+
+private:
+    Namer outer_;
 };
 
 constexpr std::size_t kDefaultReadLimit = std::size_t{256} << 20;
