@@ -57,6 +57,18 @@ std::string mountTable() {
     return table;
 }
 
+/// Whether the kernel's SMB client asks servers for oplocks and leases, as it does unless its module is told
+/// otherwise. Under one that caches writes it keeps new byte-range locks to itself, and sends them when the
+/// server takes the cache back. Linux 6.1 against Samba was seen to go on granting locks here after that, to
+/// a server that refused them when they were sent, since another machine held the same bytes; their unlocks
+/// then failed with EIO. The setting counts for connections made after it changes.
+bool smbClientTakesOplocks() {
+    const Descriptor file(open("/sys/module/cifs/parameters/enable_oplocks", O_RDONLY | O_CLOEXEC));
+    char value = 'Y';
+    // Where the client's module does not say, it is taken to do as its default.
+    return !file.isOpen() || read(file.number(), &value, 1) != 1 || (value != 'N' && value != '0');
+}
+
 /// What keeps the suite from running safely on such a mount, if anything.
 std::optional<std::string> refusalFor(const Mount& mount) {
     if (mount.type == "cifs" || mount.type == "smb3") {
@@ -68,6 +80,14 @@ std::optional<std::string> refusalFor(const Mount& mount) {
             return "It is mounted with nobrl, so its locks stay on this machine. Mount it without nobrl.";
         if (mount.valueOf("cache") == "loose")
             return "It is mounted with cache=loose, which shows stale data. Mount it with cache=strict.";
+        if (mount.valueOf("cache") == "singleclient")
+            return "It is mounted with cache=singleclient, so its locks stay on this machine. Mount it with "
+                   "cache=strict.";
+        if (smbClientTakesOplocks())
+            return "This machine's SMB client takes oplocks and leases, under which it keeps byte-range "
+                   "locks to itself and can grant one that another machine holds. Load the cifs module with "
+                   "enable_oplocks=0 (\"options cifs enable_oplocks=0\" in /etc/modprobe.d), then mount it "
+                   "again.";
     }
     if (mount.type == "nfs" || mount.type == "nfs4") {
         const std::string local = mount.valueOf("local_lock");
