@@ -9,6 +9,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "renaming.h"
+#include "turns.h"
 
 namespace tamrel {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr char kDosEndOfFile = '\x1A';
 constexpr std::int64_t kUpdateWaitMilliseconds = 10'000;
 constexpr std::string_view kTokenExtension = "$IN";
+constexpr std::string_view kQueueExtension = "$IQ";
 
 bool isQuoted(std::string_view value) {
     return value.size() >= 2 && value.front() == '"' && value.back() == '"';
@@ -146,6 +148,10 @@ Status IniFile::update(std::string_view path, const std::function<Status(IniFile
         return error == Error::kAlreadyExists || error == Error::kSharingViolation ||
                error == Error::kFileNotFound;
     };
+    // They come to the token in the order in which they came to the file, so that none loses every turn to
+    // the others; the queue has no say in who may hold the token.
+    TAMREL_ASSIGN(const HostPath queuePath, toHostPath(withExtension(path, kQueueExtension)));
+    TAMREL_ASSIGN(const base::Turn turn, base::Turn::await(queuePath, path, kUpdateWaitMilliseconds));
     const std::string tokenPath = withExtension(path, kTokenExtension);
     for (Backoff backoff(kUpdateWaitMilliseconds);;) {
         const Status status = [&]() -> Status {

@@ -1,5 +1,6 @@
 #include "base/ini_file.h"
 
+#include "base/clock.h"
 #include "base/faults.h"
 #include "base/file.h"
 #include "base/file_system.h"
@@ -36,10 +37,10 @@ TEST_F(IniFileTest, AMalformedFileIsReportedAndLeftAlone) {
     EXPECT_EQ(IniFile().set("A", "k", "v\r\n[Forged]").error(), Error::kInvalidArgument);
 }
 
-TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
-    // Each waits for its turn as long as a user would; where every update takes many round trips to a
-    // server, fewer race, so that none outwaits that.
-    const int writerCount = std::max(3, 6 / testTimeScale());
+TEST_F(IniFileTest, NoUpdateIsLostBetweenProcessesAndEachHasItsTurn) {
+    // Each waits for as long as the others move on, so as many race over a slow server as over a local disk;
+    // there each makes fewer updates, which take many round trips.
+    constexpr int kWriters = 6;
     const int keysEach = std::max(5, 20 / testTimeScale());
     const ScopeExit local([] { emulateFileServer({}); });
     // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
@@ -47,17 +48,45 @@ TEST_F(IniFileTest, NoUpdateIsLostBetweenProcesses) {
         emulateFileServer(server);
         const std::string path = formatText("S:\\console\\%s.INI", server.any() ? "SERVER" : "LOCAL");
         std::vector<ChildProcess> writers;
-        for (int writer = 0; writer < writerCount; ++writer) {
+        for (int writer = 0; writer < kWriters; ++writer) {
             writers.emplace_back([&] {
-                for (int key = 0; key < keysEach; ++key)
-                    must(writeSetting(path, "S", formatText("%d.%d", writer, key), ""));
+                must(writeSetting(path, "Ready", std::to_string(writer), "1"));
+                ChildProcess::pause();
+                for (int key = 0; key < keysEach; ++key) {
+                    must(IniFile::update(path, [&](IniFile& file) {
+                        const std::int32_t turn = file.getInt("Turns", "Next", 0);
+                        TAMREL_TRY(file.set("Turns", "Next", std::to_string(turn + 1)));
+                        return file.set("S", formatText("%d.%d", writer, key), std::to_string(turn));
+                    }));
+                }
                 return 0;
             });
         }
+        // All at once, so that none has its first turns before the others come.
+        for (ChildProcess& writer : writers) ASSERT_TRUE(writer.waitUntilPaused());
+        for (ChildProcess& writer : writers) writer.resume();
         for (ChildProcess& writer : writers) EXPECT_EQ(writer.wait(), 0);
-        EXPECT_EQ(must(IniFile::load(path)).entries("S").size(),
-                  static_cast<std::size_t>(writerCount * keysEach))
-            << path;
+        const IniFile file = must(IniFile::load(path));
+        ASSERT_EQ(file.entries("S").size(), static_cast<std::size_t>(kWriters * keysEach)) << path;
+        // First come, first served, once all have come: one that comes back at once finds at most all the
+        // others ahead of it, and a few more if it is slow to come back.
+        const auto turnOf = [&](int writer, int key) {
+            return file.getInt("S", formatText("%d.%d", writer, key));
+        };
+        int allCame = 0;
+        for (int writer = 0; writer < kWriters; ++writer) allCame = std::max(allCame, turnOf(writer, 0));
+        EXPECT_LT(allCame, kWriters * keysEach / 2) << path << ": one came last by far";
+        for (int writer = 0; writer < kWriters; ++writer) {
+            std::string turns;
+            int longestWait = 0;
+            for (int key = 0; key < keysEach; ++key) {
+                turns += formatText(" %d", turnOf(writer, key));
+                if (key > 0 && turnOf(writer, key - 1) >= allCame)
+                    longestWait = std::max(longestWait, turnOf(writer, key) - turnOf(writer, key - 1));
+            }
+            EXPECT_LE(longestWait, 2 * kWriters) << path << ": all had come by turn " << allCame
+                                                 << ", writer " << writer << " had turns" << turns;
+        }
     }
 }
 
@@ -90,6 +119,31 @@ TEST_F(IniFileTest, AFileDiscardedInItsTurnLosesNoUpdateOfAnother) {
     EXPECT_FALSE(fileExists(kPath));
 }
 
+TEST_F(IniFileTest, OneThatStopsInItsTurnHoldsTheNextUntilTheWaitEndsAndOneThatDiesNobody) {
+    ASSERT_OK(writeSetting(kPath, "S", "k", "old"));
+    ChildProcess holder([] {
+        must(IniFile::update(kPath, [](IniFile& file) {
+            ChildProcess::pause();
+            return file.set("S", "k", "never");
+        }));
+        return 0;
+    });
+    ASSERT_TRUE(holder.waitUntilPaused());
+    const std::int64_t start = realMicroseconds();
+    EXPECT_EQ(writeSetting(kPath, "S", "k", "late").error(), Error::kSharingViolation);
+    EXPECT_GE(realMicroseconds() - start, 10'000'000) << "it waits as long as a user would";
+
+    ChildProcess waiter([] { return writeSetting(kPath, "S", "waiter", "in").ok() ? 0 : 1; });
+    sleepRealMicroseconds(200'000);  // Long enough to join the queue, mostly.
+    EXPECT_EQ(holder.kill(), kKilled);
+    EXPECT_EQ(waiter.wait(), 0);
+    ASSERT_OK(writeSetting(kPath, "S", "k", "new"));
+    EXPECT_EQ(readSetting(kPath, "S", "k"), "new");
+    EXPECT_EQ(readSetting(kPath, "S", "waiter"), "in");
+    for (const char* const leftovers : {"*.$IN", "*.$IQ"})
+        EXPECT_TRUE(must(listDirectory("S:\\console", leftovers)).empty()) << leftovers;
+}
+
 TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
     const ScopeExit local([] { emulateFileServer({}); });
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
@@ -108,7 +162,9 @@ TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingIn
             ASSERT_OK(writeSetting(kPath, "S", "other", std::to_string(nth))) << "write " << nth;
         }
         EXPECT_EQ(readSetting(kPath, "S", "k"), "new");
-        EXPECT_TRUE(must(listDirectory("S:\\console", "*.$IN")).empty()) << "the token of the dead is gone";
+        for (const char* const leftovers : {"*.$IN", "*.$IQ"})
+            EXPECT_TRUE(must(listDirectory("S:\\console", leftovers)).empty())
+                << "what the dead left is gone";
     }
 }
 

@@ -27,7 +27,9 @@ public:
     /// A missing file is an empty one.
     static Result<IniFile> load(std::string_view path);
     /// Loads, changes and saves, so that changes made by several processes at once are all kept. The change
-    /// may be run again, on the file as it has become, if another updater got in first.
+    /// may be run again, on the file as it has become, if another updater got in first. Updaters take turns
+    /// in the order in which they come; kSharingViolation only when one of them has kept its turn for as
+    /// long as a user would wait.
     static Status update(std::string_view path, const std::function<Status(IniFile&)>& change);
     /// Within a change given to update(): the file is deleted instead of saved, in the same turn.
     void discard() { isDiscarded_ = true; }
