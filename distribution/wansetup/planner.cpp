@@ -160,8 +160,31 @@ Status Planner::finishNewSites() {
         // The installer goes on after the sites that the stopped one installed.
         return restarts ? startInstaller(file_, std::move(heldStart)) : Status();
     }
-    TAMREL_TRY(writeProduct());
+    // While the product was chosen, another console may have started, scheduled or finished the job that
+    // the new sites went into: they then go with it, as they would have had it been so when they came.
+    wanjob::Job started;
+    bool isGone = false;
+    const Status written = file_.update([&](IniFile& file) -> Status {
+        started = wanjob::jobIn(file);
+        isGone = !file.hasSection("Install");
+        if (isGone) {
+            file.discard();  // Not even an empty file is left of it.
+            return {};
+        }
+        if (started.time.empty() && file_.findInstaller().value_or(false)) started.time = wanjob::kRunning;
+        if (!started.time.empty()) return Error::kCancelled;
+        started.product = choices.product;
+        started.logFile = logFile_;
+        return wanjob::putJob(file, started);
+    });
+    if (!written.ok() && written.error() != Error::kCancelled) return written;
     isCollectingNewSites_ = false;
+    if (isGone) return {};  // Its installer has been at the new sites too.
+    if (!started.time.empty()) {
+        joinedJob_ = std::move(started);
+        hasJoinedSites_ = true;
+        return {};
+    }
     return startInstaller(file_);
 }
 
