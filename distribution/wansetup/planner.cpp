@@ -179,8 +179,10 @@ Status Planner::finishNewSites() {
     });
     if (!written.ok() && written.error() != Error::kCancelled) return written;
     isCollectingNewSites_ = false;
-    if (isGone) return {};  // Its installer has been at the new sites too.
-    if (!started.time.empty()) {
+    if (isGone || !started.time.empty()) {
+        // No installer of this console's is to bring it back.
+        restoreConsole(0);
+        if (isGone) return {};  // Its installer has been at the new sites too.
         joinedJob_ = std::move(started);
         hasJoinedSites_ = true;
         return {};

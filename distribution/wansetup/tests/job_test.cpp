@@ -406,6 +406,7 @@ TEST_F(JobTest, NewSitesThatAnotherConsoleTookOnWhileTheProductWasChosenGoWithIt
         send(TNL_CMD_WANSITESDONE);
         const std::vector<ShownMessage> shown = ui.takeMessages();
         EXPECT_EQ(starts(), 0u) << each.time << each.isDone;
+        EXPECT_FALSE(IsIconic(TCon_GetMainWindow())) << each.time << each.isDone;
         if (each.notice) {
             ASSERT_EQ(shown.size(), 1u) << each.time;
             EXPECT_TRUE(shown[0].text.starts_with(each.notice)) << shown[0].text;
