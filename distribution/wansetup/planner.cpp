@@ -111,9 +111,10 @@ Status Planner::addNewSite(const JobSite& site) {
                 TAMREL_ASSIGN(File start, file_.holdStart());
                 heldStart = std::move(start);
             }
-        } else if (joined.time.empty() && file_.findInstaller().value_or(false)) {
+        } else if (joined.time.empty() && file_.isInstallerAtWork()) {
             // A job that was started at once has no time, and runs as a scheduled one does once started.
-            // Without a mark, the job is taken to be one that has not started, as consoles took it before.
+            // Without a mark, the job is taken to be one that has not started, as consoles took it before;
+            // and so is one whose installer has ended but is still showing its report, whose sites failed.
             joined = now;
             joined.time = wanjob::kRunning;
         }
@@ -171,7 +172,7 @@ Status Planner::finishNewSites() {
             file.discard();  // Not even an empty file is left of it.
             return {};
         }
-        if (started.time.empty() && file_.findInstaller().value_or(false)) started.time = wanjob::kRunning;
+        if (started.time.empty() && file_.isInstallerAtWork()) started.time = wanjob::kRunning;
         if (!started.time.empty()) return Error::kCancelled;
         started.product = choices.product;
         started.logFile = logFile_;

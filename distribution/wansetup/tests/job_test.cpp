@@ -399,7 +399,7 @@ TEST_F(JobTest, NewSitesThatAnotherConsoleTookOnWhileTheProductWasChosenGoWithIt
         addNewSite(london.id, london.name);
         ui.expectDialog(kProductTitle, [&](WindowDriver dialog) {
             writeJob(each.time, {london, chicago});
-            if (each.isStarted) otherStart = must(file.holdStart());
+            if (each.isStarted) otherStart = must(file.holdInstaller());
             if (each.isDone) must(file.remove());
             dialog.click(IDOK);
         });
@@ -420,6 +420,19 @@ TEST_F(JobTest, NewSitesThatAnotherConsoleTookOnWhileTheProductWasChosenGoWithIt
         otherStart.reset();
         must(file.remove());
     }
+}
+
+TEST_F(JobTest, NewSitesDoNotWaitForAnInstallerThatHasEndedAndStillShowsItsReport) {
+    // It left its failed site to be tried again; the console that started it waits for its report to close.
+    writeJob("", {london});
+    const File report = must(file.holdStart());
+    addNewSite(zurich.id, zurich.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(ui.takeMessages().empty());
+    EXPECT_EQ(job().sites, (Sites{london, zurich}));
+    EXPECT_EQ(job().product.code, "KIT");
+    EXPECT_EQ(starts(), 1u);
 }
 
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
