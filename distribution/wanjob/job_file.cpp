@@ -145,6 +145,11 @@ Result<File> JobFile::holdStart() const {
     return mark;
 }
 
+bool JobFile::isInstallerAtWork() const {
+    const Result<File> mark = File::open(withExtension(path_, kInstallerExtension));
+    return mark && mark->isLockedByOther(kInstallerByte).valueOr(false);
+}
+
 std::optional<bool> JobFile::findInstaller() const {
     // A starter's shared lock is in the way only of an exclusive one, which a read-only open cannot try.
     const std::string path = withExtension(path_, kInstallerExtension);

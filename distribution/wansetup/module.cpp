@@ -47,24 +47,25 @@ void addNewSite(HWND console, const SITE_STRUCT* site) {
 }
 
 void installNewSites(HWND console) {
-    if (planner().joinsScheduledJob()) {
-        // A site that could not be added has been reported, and is in no job.
-        if (planner().hasJoinedSites()) {
-            const wanjob::Job& job = planner().joinedJob();
-            const std::string notice =
-                planner().restartsJoinedJob()
-                    ? formatText(kStrings[kJoinedStoppedJob], job.product.description)
-                : job.time == wanjob::kRunning
-                    ? formatText(kStrings[kJoinedRunningJob], job.product.description)
-                    : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
-            MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);
-        }
-        reportFailure(console, planner().finishNewSites());
-        return;
+    if (!planner().joinsScheduledJob()) {
+        ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
+        PumpMessages();
+        if (!chooseProduct(console, planner().choices) ||
+            !reportFailure(console, planner().finishNewSites()) || !planner().joinsScheduledJob())
+            return;
+        // Another console started or scheduled their job while the product was chosen.
     }
-    ShowWindow(TCon_GetMainWindow(), SW_SHOWMINIMIZED);
-    PumpMessages();
-    if (chooseProduct(console, planner().choices)) reportFailure(console, planner().finishNewSites());
+    // A site that could not be added has been reported, and is in no job.
+    if (planner().hasJoinedSites()) {
+        const wanjob::Job& job = planner().joinedJob();
+        const std::string notice =
+            planner().restartsJoinedJob() ? formatText(kStrings[kJoinedStoppedJob], job.product.description)
+            : job.time == wanjob::kRunning
+                ? formatText(kStrings[kJoinedRunningJob], job.product.description)
+                : formatText(kStrings[kJoinedScheduledJob], job.product.description, job.time);
+        MessageBox(console, notice, kStrings[kTitle], MB_ICONINFORMATION);
+    }
+    reportFailure(console, planner().finishNewSites());
 }
 
 }  // namespace

@@ -111,9 +111,10 @@ Status Planner::addNewSite(const JobSite& site) {
                 TAMREL_ASSIGN(File start, file_.holdStart());
                 heldStart = std::move(start);
             }
-        } else if (joined.time.empty() && file_.findInstaller().value_or(false)) {
+        } else if (joined.time.empty() && file_.isInstallerAtWork()) {
             // A job that was started at once has no time, and runs as a scheduled one does once started.
-            // Without a mark, the job is taken to be one that has not started, as consoles took it before.
+            // Without a mark, the job is taken to be one that has not started, as consoles took it before;
+            // and so is one whose installer has ended but is still showing its report, whose sites failed.
             joined = now;
             joined.time = wanjob::kRunning;
         }
@@ -160,8 +161,33 @@ Status Planner::finishNewSites() {
         // The installer goes on after the sites that the stopped one installed.
         return restarts ? startInstaller(file_, std::move(heldStart)) : Status();
     }
-    TAMREL_TRY(writeProduct());
+    // While the product was chosen, another console may have started, scheduled or finished the job that
+    // the new sites went into: they then go with it, as they would have had it been so when they came.
+    wanjob::Job started;
+    bool isGone = false;
+    const Status written = file_.update([&](IniFile& file) -> Status {
+        started = wanjob::jobIn(file);
+        isGone = !file.hasSection("Install");
+        if (isGone) {
+            file.discard();  // Not even an empty file is left of it.
+            return {};
+        }
+        if (started.time.empty() && file_.isInstallerAtWork()) started.time = wanjob::kRunning;
+        if (!started.time.empty()) return Error::kCancelled;
+        started.product = choices.product;
+        started.logFile = logFile_;
+        return wanjob::putJob(file, started);
+    });
+    if (!written.ok() && written.error() != Error::kCancelled) return written;
     isCollectingNewSites_ = false;
+    if (isGone || !started.time.empty()) {
+        // No installer of this console's is to bring it back.
+        restoreConsole(0);
+        if (isGone) return {};  // Its installer has been at the new sites too.
+        joinedJob_ = std::move(started);
+        hasJoinedSites_ = true;
+        return {};
+    }
     return startInstaller(file_);
 }
 

@@ -100,6 +100,10 @@ public:
     /// A "Running" job that has no installer was stopped before it was done. One is taken to be at work
     /// where that cannot be found out.
     bool hasInstaller() const { return findInstaller().value_or(true); }
+    /// Whether an installer holds the job now, not only on its way to it or showing what it did after it.
+    /// A job without a time is held so only while it runs: one that has none after it was left to be tried
+    /// again. False where that cannot be found out.
+    bool isInstallerAtWork() const;
 
 private:
     std::string path_;

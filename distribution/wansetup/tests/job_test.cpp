@@ -385,6 +385,56 @@ TEST_F(JobTest, NewSitesJoinAJobScheduledSinceTheirProductWasNotChosen) {
     EXPECT_EQ(starts(), 0u);
 }
 
+TEST_F(JobTest, NewSitesThatAnotherConsoleTookOnWhileTheProductWasChosenGoWithItsJob) {
+    // Another console added its own new sites to the same job, and started, scheduled or finished it first.
+    const struct {
+        const char* time;
+        bool isStarted, isDone;
+        const char* notice;
+    } cases[] = {{"", true, false, "A WAN installation of Old Product is running."},
+                 {"11:00PM", false, false, "A WAN installation of Old Product is scheduled for 11:00PM."},
+                 {"", false, true, nullptr}};
+    for (const auto& each : cases) {
+        std::optional<File> otherStart;
+        addNewSite(london.id, london.name);
+        ui.expectDialog(kProductTitle, [&](WindowDriver dialog) {
+            writeJob(each.time, {london, chicago});
+            if (each.isStarted) otherStart = must(file.holdInstaller());
+            if (each.isDone) must(file.remove());
+            dialog.click(IDOK);
+        });
+        send(TNL_CMD_WANSITESDONE);
+        const std::vector<ShownMessage> shown = ui.takeMessages();
+        EXPECT_EQ(starts(), 0u) << each.time << each.isDone;
+        EXPECT_FALSE(IsIconic(TCon_GetMainWindow())) << each.time << each.isDone;
+        if (each.notice) {
+            ASSERT_EQ(shown.size(), 1u) << each.time;
+            EXPECT_TRUE(shown[0].text.starts_with(each.notice)) << shown[0].text;
+            EXPECT_EQ(job().product.code, "OLD");
+            EXPECT_EQ(job().time, each.time);
+            EXPECT_EQ(job().sites, (Sites{london, chicago}));
+        } else {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_FALSE(file.exists()) << readTextFile(kJobPath).valueOr("");
+        }
+        otherStart.reset();
+        must(file.remove());
+    }
+}
+
+TEST_F(JobTest, NewSitesDoNotWaitForAnInstallerThatHasEndedAndStillShowsItsReport) {
+    // It left its failed site to be tried again; the console that started it waits for its report to close.
+    writeJob("", {london});
+    const File report = must(file.holdStart());
+    addNewSite(zurich.id, zurich.name);
+    expectClick(kProductTitle, IDOK);
+    send(TNL_CMD_WANSITESDONE);
+    EXPECT_TRUE(ui.takeMessages().empty());
+    EXPECT_EQ(job().sites, (Sites{london, zurich}));
+    EXPECT_EQ(job().product.code, "KIT");
+    EXPECT_EQ(starts(), 1u);
+}
+
 TEST_F(JobTest, OnlyOkWithoutATimeStartsTheJobUnderReview) {
     const auto review = [&](std::string time, int button) {
         ui.expectDialog(kJobTitle, [=](WindowDriver dialog) {
