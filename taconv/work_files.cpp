@@ -11,8 +11,9 @@ constexpr int kNumbers = 4096;
 }  // namespace
 
 WorkFiles::~WorkFiles() {
+    // With each goes the pre-image file that the engine keeps beside a database in shared use.
     for (const std::string& path : {newPath_, copyPath_})
-        if (!path.empty()) deleteFile(path).ignore();
+        if (!path.empty() && deleteFile(path).ok()) deleteFile(path + ".pre").ignore();
 }
 
 Status WorkFiles::reserveIn(std::string_view directory) {

@@ -9,7 +9,7 @@
 namespace tamrel::taconv {
 
 /// The two temporary files beside a database: a copy of it, "TD0", which the engine may rewrite as it opens
-/// it, and the new database, "TD0.NEW". Both go with this object.
+/// it, and the new database, "TD0.NEW". Both go with this object, and so do their pre-image files.
 class WorkFiles {
 public:
     WorkFiles() = default;

@@ -42,15 +42,14 @@ DbResult<std::shared_ptr<Pager>> Pager::open(std::string_view path, bool writabl
 }
 
 Pager::~Pager() {
+    if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive()) return;
+    // Beside a shared file it stays for the next writer, who would otherwise make it anew: on a file server
+    // that is a round trip to make it and several to delete it, paid by each short-lived writer. A file
+    // held alone is most likely a draft that is soon renamed or deleted, and leaves nothing behind.
+    if (!exclusive_) return;
     // One that this process never opened is looked for only under its own spelling, which costs no look
     // through the directory; a leftover spelled otherwise goes with the next change that opens it.
-    if (owner_ != currentProcessId() || !file_.isWritable() || preImages_.isActive() ||
-        (!preImages_.isOpen() && !fileExistsAsSpelled(preImages_.path())))
-        return;
-    // Only a writer may touch it, and this one does not wait to become one.
-    if (!exclusive_ && !locks_.lockWrite({.slot = 0, .waitSeconds = 0, .queued = false})) return;
-    preImages_.tidyAway();
-    if (!exclusive_) locks_.unlockWrite(std::nullopt);
+    if (preImages_.isOpen() || fileExistsAsSpelled(preImages_.path())) preImages_.tidyAway();
 }
 
 bool Pager::setCacheSize(std::size_t nodes) {

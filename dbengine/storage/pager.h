@@ -44,7 +44,7 @@ public:
           owner_(currentProcessId()),
           preImages_(PreImages::pathFor(file_.path())) {}
     Pager(const Pager&) = delete;
-    /// Leaves no pre-image file behind that nobody needs.
+    /// Leaves the pre-image file for the next writer, unless the file was open exclusively.
     ~Pager();
 
     /// The number of nodes that each pager keeps. False while any file is open.

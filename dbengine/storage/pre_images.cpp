@@ -214,7 +214,11 @@ DbStatus PreImages::end() {
 
 DbStatus PreImages::open() {
     if (file_.isOpen()) return kDbOk;
-    Result<File> file = File::open(path_, {Access::kReadWrite, Deny::kNone, Creation::kOpenOrCreate});
+    // Mostly it is there from an earlier change. Opened as one that exists, it costs no looks at the
+    // directory, and leaves this process's knowledge of the directory's names as it was.
+    Result<File> file = File::open(path_, {Access::kReadWrite, Deny::kNone, Creation::kOpenExisting});
+    if (!file && file.error() == Error::kFileNotFound)
+        file = File::open(path_, {Access::kReadWrite, Deny::kNone, Creation::kOpenOrCreate});
     if (!file) return file.error() == Error::kDiskFull ? kDbDiskFull : kDbDiskError;
     file_ = *std::move(file);
     return kDbOk;

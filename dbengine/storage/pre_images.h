@@ -42,7 +42,7 @@ public:
 
     explicit PreImages(std::string path) : path_(std::move(path)) {}
     /// Deletes the pre-image file unless it describes a change or somebody has it open. For a caller who
-    /// keeps writers out; a writer who comes later makes it anew.
+    /// has the file alone; a writer who comes later makes it anew.
     void tidyAway();
 
     const std::string& path() const { return path_; }

@@ -66,7 +66,11 @@ protected:
         ASSERT_EQ(open(), 0);
         EXPECT_EQ(itemsOf(db), items_);
         db.close();
-        EXPECT_FALSE(fileExists(kPath + ".pre")) << "a pre-image file that nobody needs is deleted";
+        // It stays for the next change, with the nodes of earlier and larger ones behind its head, which
+        // describes none.
+        const Bytes preImages = must(readFile(kPath + ".pre"));
+        ASSERT_GE(preImages.size(), 8u);
+        EXPECT_EQ(Bytes(preImages.begin(), preImages.begin() + 8), Bytes(8)) << "its head is cleared";
     }
 
     static constexpr int kMade = 0;

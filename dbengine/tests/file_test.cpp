@@ -154,6 +154,20 @@ TEST_F(FileTest, AnExclusiveFileAtLevelZeroIsWrittenAtClose) {
     EXPECT_EQ(itemsOf(db), items);
 }
 
+// Beside a shared file the pre-image file stays for the next writer, who then need not make it anew; an
+// exclusive open, mostly of a draft, leaves nothing behind.
+TEST_F(FileTest, OnlyAnExclusiveOpenTakesThePreImageFileAwayAtItsClose) {
+    for (const auto& [flags, kept] : {std::pair<std::uint16_t, bool>{0, true}, {kDbExclusive, false}}) {
+        deleteFile(kPath).ignore();
+        deleteFile(kPath + ".pre").ignore();
+        create(flags);
+        fill(3);
+        ASSERT_TRUE(fileExists(kPath + ".pre"));
+        db.close();
+        EXPECT_EQ(fileExists(kPath + ".pre"), kept) << "flags " << flags;
+    }
+}
+
 TEST_F(FileTest, OnlyAnEmptyIndexCanChangeItsType) {
     create();
     fill(1);

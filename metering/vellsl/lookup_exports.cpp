@@ -38,7 +38,7 @@ bool canCacheTell(std::string_view name) {
            });
 }
 
-Found findLicenseOfProgram(Licenses& licenses, const char* programPath) {
+Found findLicenseOfProgram(PSP* file, Licenses& licenses, const char* programPath) {
     const bool useUnc = settings().config.uncNames;
     const std::string name = meteredName(programPath, useUnc);
     if (canCacheTell(name)) {
@@ -50,14 +50,17 @@ Found findLicenseOfProgram(Licenses& licenses, const char* programPath) {
             (found == Found::kYes && licenses.row().fileName == entry.fileName.view()))
             return found;
     }
-    return findLicenseByName(licenses, name);
+    // One bracket for all the names that it tries: on a file server each bracket is several round trips.
+    const ReadLock lock(file);
+    return lock ? findLicenseByName(licenses, name) : Found::kFailed;
 }
 
 }  // namespace
 
 LsStatus LSFINDLICENSEBYFILENAME(const char* programPath, LICENSE_REC* license) {
-    return lookUp(openLicenses(), license, kLsNotMetered, [&](Licenses& licenses) {
-        return programPath ? findLicenseOfProgram(licenses, programPath) : Found::kFailed;
+    PSP* const file = openLicenses();
+    return lookUp(file, license, kLsNotMetered, [&](Licenses& licenses) {
+        return programPath ? findLicenseOfProgram(file, licenses, programPath) : Found::kFailed;
     });
 }
 

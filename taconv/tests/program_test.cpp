@@ -152,7 +152,8 @@ TEST_F(ProgramTest, EachStageReportsAFailedWriteInItsOwnWords) {
         << texts;
     EXPECT_TRUE(texts.ends_with("Your converted database or log is named " + data("TD0.NEW") + ".\n"))
         << texts;
-    EXPECT_THAT(leftovers(), ElementsAre("TD0.NEW"));
+    // The database is kept for the user, with the pre-image file that the engine keeps beside it.
+    EXPECT_THAT(leftovers(), ElementsAre("TD0.NEW", "TD0.NEW.pre"));
 }
 
 /// Through the real program, which dies or fails at its nth write as TAMREL_FAULT says: a process of its
