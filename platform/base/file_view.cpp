@@ -1,6 +1,8 @@
 #include "base/file_view.h"
 
 #include <linux/magic.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "base/faults.h"
 
@@ -36,6 +39,50 @@ bool isLocal(int descriptor) {
     }
 }
 
+// Where a copy out of a mapping goes on when a page of it has gone, because something that keeps to no
+// lock cut the file short under it: the copy then fails as a read past the end would, and the process
+// goes on.
+// Volatile, since the copy does not read it and the handler must see it set.
+thread_local sigjmp_buf* volatile copyLanding = nullptr;
+struct sigaction formerBusAction {};
+
+void onBusError(int signal, siginfo_t* info, void* context) {
+    if (copyLanding) siglongjmp(*copyLanding, 1);
+    // A fault of somebody else's: as it was before, which on the return faults again.
+    if (formerBusAction.sa_flags & SA_SIGINFO) {
+        formerBusAction.sa_sigaction(signal, info, context);
+    } else if (formerBusAction.sa_handler != SIG_IGN && formerBusAction.sa_handler != SIG_DFL) {
+        formerBusAction.sa_handler(signal);
+    } else {
+        sigaction(SIGBUS, &formerBusAction, nullptr);
+    }
+}
+
+void catchBusErrors() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        // Not blocked in the handler, so that leaving it by the jump leaves nothing blocked.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &formerBusAction);
+    });
+}
+
+/// Copies from a mapping; false if the bytes are no longer in the file.
+bool copyMapped(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+    sigjmp_buf landing;
+    if (sigsetjmp(landing, 0) != 0) {
+        copyLanding = nullptr;
+        return false;
+    }
+    copyLanding = &landing;
+    std::memcpy(to, from, size);
+    copyLanding = nullptr;
+    return true;
+}
+
 }  // namespace
 
 FileView::~FileView() {
@@ -46,8 +93,9 @@ bool FileView::read(std::uint64_t offset, ByteSpan buffer) {
     const std::uint64_t end = offset + buffer.size();
     // The emulation of a file server may refuse reads that a mapping would let through.
     if (offset < start_ || emulatedFileServer().any() || (end > seenEnd_ && !reaches(end))) return false;
-    std::memcpy(buffer.data(), mapped_ + (offset - start_), buffer.size());
-    return true;
+    if (copyMapped(buffer.data(), mapped_ + (offset - start_), buffer.size())) return true;
+    forget();
+    return false;
 }
 
 bool FileView::reaches(std::uint64_t end) {
@@ -61,6 +109,7 @@ bool FileView::reaches(std::uint64_t end) {
         // above keep anybody from reading: a file that grows a step at a time is then mapped a few times.
         const std::uint64_t length = std::max(seenEnd_ - start_, 2 * (mappedEnd_ - start_) + kLeastLength);
         unmap();
+        catchBusErrors();
         void* const mapped =
             mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), static_cast<off_t>(start_));
         if (mapped == MAP_FAILED) {

@@ -75,6 +75,24 @@ TEST_F(FileViewTest, ReadsWhatAnyOpenWroteLastAndNothingOutsideTheFile) {
     EXPECT_EQ(read, filled(100, 1));
 }
 
+TEST_F(FileViewTest, FailsAReadOfPagesThatWereCutOffUnseen) {
+    if (!servesHere()) GTEST_SKIP() << "The sites of this run lie on a file server.";
+    FileView view(reader_, kPage);
+    Bytes read(100);
+    ASSERT_TRUE(view.read(3 * kPage - 100, read));
+
+    // Cut short by somebody who keeps to no lock, while the view still takes the old end for the file's.
+    must(writer_.resize(kPage + 10));
+    EXPECT_FALSE(view.read(3 * kPage - 100, read));
+    EXPECT_FALSE(view.read(2 * kPage, read));
+    ASSERT_TRUE(view.read(kPage, ByteSpan(read.data(), 10)));
+
+    // The pages come back with the file's growth, and so do the reads.
+    must(writer_.writeAt(3 * kPage, filled(kPage, 5)));
+    ASSERT_TRUE(view.read(4 * kPage - 100, read));
+    EXPECT_EQ(read, filled(100, 5));
+}
+
 TEST_F(FileViewTest, DeclinesWhereFileServerRulesAreEmulated) {
     FileView view(reader_, kPage);
     emulateFileServer({.mandatoryLocks = true});

@@ -14,8 +14,9 @@ namespace tamrel {
 /// reads the file as usual. `start` must lie on a page, and no byte from it on may ever be locked.
 ///
 /// A read covers only the bytes that the file held when the view last looked at its size. Before reading
-/// a file that may have become shorter since, forget() what was seen; a file that is cut short while
-/// somebody reads it through a view ends that process, so the caller must keep others from cutting it.
+/// a file that may have become shorter since, forget() what was seen. A file that something cut short
+/// while it was read through a view, keeping to no lock, fails the read that met its new end, and the view
+/// looks at its size again.
 class TAMREL_API FileView {
 public:
     FileView(const File& file, std::uint64_t start)
@@ -24,7 +25,8 @@ public:
     FileView& operator=(const FileView&) = delete;
     ~FileView();
 
-    /// Copies the bytes at `offset`; false, and nothing copied, if this view cannot serve them all.
+    /// Copies the bytes at `offset`; false if this view cannot serve them all, when the buffer may hold
+    /// some of them.
     bool read(std::uint64_t offset, ByteSpan buffer);
     /// Has the next read look at the file's size again.
     void forget() { seenEnd_ = start_; }
