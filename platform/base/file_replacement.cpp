@@ -97,8 +97,9 @@ Result<FileReplacement> FileReplacement::begin(const FoundFile& target) {
 Result<File> FileReplacement::createDraft(const HostPath& hostDirectory, std::string_view directory) {
     constexpr int kAttempts = 16;
     const DraftNaming::Namer& namer = namerOfThisThread();
+    std::string taken;
     for (int attempt = 1; namer && attempt <= kAttempts; ++attempt) {
-        const std::optional<std::string> name = namer(directory);
+        const std::optional<std::string> name = namer(directory, taken);
         const std::optional<std::string> hostName = name ? base::toHostName(*name) : std::nullopt;
         if (!hostName || hostName->find('/') != std::string::npos) break;
         Result<File> file = File::openAt(hostDirectory / *hostName, joinPath(directory, *name),
@@ -106,6 +107,7 @@ Result<File> FileReplacement::createDraft(const HostPath& hostDirectory, std::st
                                          /*announced=*/false);
         // Another workstation may have a draft of that name beside a shared target.
         if (file.error() != Error::kAlreadyExists) return file;
+        taken = *name;
     }
     return File::createUniqueIn(hostDirectory, directory, "~", "TMP", false, /*announced=*/false);
 }

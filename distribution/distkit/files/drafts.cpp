@@ -1,5 +1,7 @@
 #include "files/drafts.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/path.h"
 #include "base/process.h"
@@ -39,6 +41,19 @@ struct Line {
     std::string directory;
 };
 
+struct Taken {
+    std::uint32_t number = 0;
+    std::string directory;
+};
+
+std::optional<Taken> parseTaken(std::string_view text) {
+    const std::size_t end = text.find(' ');
+    if (!text.starts_with('-') || end == text.npos || end + 1 >= text.size()) return std::nullopt;
+    const std::optional<std::int64_t> number = parseInteger(text.substr(1, end - 1), 16);
+    if (!number || *number < 0 || *number >= kNamesPerList) return std::nullopt;
+    return Taken{static_cast<std::uint32_t>(*number), std::string(text.substr(end + 1))};
+}
+
 std::optional<Line> parseLine(std::string_view text) {
     const std::size_t firstEnd = text.find(' ');
     const std::size_t lastEnd = firstEnd == text.npos ? text.npos : text.find(' ', firstEnd + 1);
@@ -52,7 +67,7 @@ std::optional<Line> parseLine(std::string_view text) {
 }
 
 /// Whether every draft that the line names is gone. A directory that is gone holds none.
-bool removeListed(const Line& line, std::uint32_t tag) {
+bool removeListed(const Line& line, std::uint32_t tag, const std::vector<Taken>& taken) {
     const Result<std::vector<FileInfo>> entries = listDirectory(line.directory, "~*.TMP");
     if (!entries) return entries.error() == Error::kPathNotFound || entries.error() == Error::kFileNotFound;
     bool removed = true;
@@ -60,6 +75,10 @@ bool removeListed(const Line& line, std::uint32_t tag) {
         const std::optional<std::uint32_t> number = numberOf(entry.name, tag);
         if (!number || *number < line.first || *number > line.last || !entry.isRegular || entry.isLink)
             continue;
+        const auto isTaken = [&](const Taken& other) {
+            return other.number == *number && other.directory == line.directory;
+        };
+        if (std::any_of(taken.begin(), taken.end(), isTaken)) continue;
         removed &= deleteFile(joinPath(line.directory, entry.name), ReadOnlyFile::kAllow).ok();
     }
     return removed;
@@ -72,11 +91,16 @@ bool removeDraftsOf(const File& list, std::uint32_t tag) {
     std::string text(*size, '\0');
     if (!list.readExactlyAt(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}).ok())
         return false;
-    bool removed = true;
     // A line that a death cut short names no draft yet: its draft would have been made after it.
+    std::vector<std::string_view> lines;
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != text.npos; start = end + 2)
-        if (const std::optional<Line> line = parseLine(std::string_view(text).substr(start, end - start)))
-            removed &= removeListed(*line, tag);
+        lines.push_back(std::string_view(text).substr(start, end - start));
+    std::vector<Taken> taken;
+    for (std::string_view line : lines)
+        if (std::optional<Taken> name = parseTaken(line)) taken.push_back(*std::move(name));
+    bool removed = true;
+    for (std::string_view text : lines)
+        if (const std::optional<Line> line = parseLine(text)) removed &= removeListed(*line, tag, taken);
     return removed;
 }
 
@@ -86,7 +110,8 @@ thread_local DraftNames* innermost = nullptr;
 
 DraftNames::DraftNames()
     : outer_(std::exchange(innermost, this)),
-      naming_([this](std::string_view directory) { return nameFor(directory); }) {}
+      naming_(
+          [this](std::string_view directory, std::string_view taken) { return nameFor(directory, taken); }) {}
 
 DraftNames* DraftNames::current() {
     return innermost;
@@ -101,8 +126,17 @@ DraftNames::~DraftNames() {
     }
 }
 
-std::optional<std::string> DraftNames::nameFor(std::string_view directory) {
-    if (unlisted_ || !reserve(directory)) return std::nullopt;
+std::optional<std::string> DraftNames::nameFor(std::string_view directory, std::string_view taken) {
+    if (unlisted_) return std::nullopt;
+    // The name that proved taken is of this list's last line: its number is the one handed out last.
+    const bool isListed = !taken.empty() && !lists_.empty() && next_ > 0 &&
+                          equalIgnoringCase(taken, draftName(lists_.back().tag, next_ - 1));
+    if (isListed &&
+        !lists_.back().file.write(asBytes(formatText("-%03X %s\r\n", next_ - 1, directory_))).ok()) {
+        unlisted_ = true;
+        return std::nullopt;
+    }
+    if (!reserve(directory)) return std::nullopt;
     return draftName(lists_.back().tag, next_++);
 }
 

@@ -19,7 +19,8 @@ namespace tamrel::distkit {
 /// A list is "DRFTtttt.LST" in the workstation's Windows directory, each line "FIRST LAST DIRECTORY" in CR
 /// LF: the drafts "~ttttnnn.TMP" in the directory, with nnn from FIRST to LAST in hex, may be the run's.
 /// Names are listed for a block of files at a time, so the list costs a write for a directory or a block, not
-/// a file.
+/// a file. A name of the block that proved taken (a user's file, or another workstation's draft beside a
+/// shared target) follows as "-NNN DIRECTORY", and is never removed.
 class DraftNames {
 public:
     DraftNames();
@@ -45,7 +46,7 @@ private:
     };
 
     /// Where no list can be written, the draft has a name of its own, as any replacement's.
-    std::optional<std::string> nameFor(std::string_view directory);
+    std::optional<std::string> nameFor(std::string_view directory, std::string_view taken);
     /// False if no list can be had or written.
     bool reserve(std::string_view directory);
     bool startList();

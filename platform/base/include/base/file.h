@@ -203,8 +203,9 @@ private:
 class TAMREL_API DraftNaming {
 public:
     /// A name for a draft in the directory (a full path), in 8.3 form; none for a name of the draft's own.
-    /// Asked again if the name is taken.
-    using Namer = std::function<std::optional<std::string>(std::string_view directory)>;
+    /// Asked again if the name is taken, with the name that was: a file that is not the draft's own.
+    using Namer =
+        std::function<std::optional<std::string>(std::string_view directory, std::string_view taken)>;
 
     explicit DraftNaming(Namer namer);
     ~DraftNaming();
