@@ -438,11 +438,19 @@ DbStatus Pager::writeNodes(const std::vector<CachedNode*>& nodes) {
     std::array<NodeImage, kLongestRun> run;
     for (std::size_t i = 0; i < nodes.size();) {
         const NodeNumber first = nodes[i]->number;
-        int length = 0;
-        while (i < nodes.size() && length < std::ssize(run) && nodes[i]->number - first == length)
-            run[length++] = nodes[i++]->serialize();
+        int length = 1;
+        while (i + length < nodes.size() && length < std::ssize(run) &&
+               nodes[i + length]->number - first == length)
+            ++length;
+        // Most runs are a single node, which goes from where it lies.
+        ByteView bytes = nodes[i]->serialize();
+        if (length > 1) {
+            for (int k = 0; k < length; ++k) run[k] = nodes[i + k]->serialize();
+            bytes = bytesOf(run).first(length * kNodeSize);
+        }
+        i += length;
         if (i < nodes.size()) nodes[i]->prefetch();
-        DB_TRY(write(offsetOf(first), bytesOf(run).first(length * kNodeSize)));
+        DB_TRY(write(offsetOf(first), bytes));
     }
     return kDbOk;
 }
