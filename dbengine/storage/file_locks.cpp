@@ -28,11 +28,13 @@ ByteRange queueByte(int position) {
     return {kWriteByte + position};
 }
 
-/// The pauses of one wait, which may have several stages.
+/// The pauses of one wait, which may have several stages. Each stage may take the whole wait time: a queue
+/// gives up on the one in front when that one has not moved for so long, not when the queue is long.
 class Wait {
 public:
     explicit Wait(const LockPolicy& policy)
-        : deadline_(realMicroseconds() + policy.waitSeconds * std::int64_t{1'000'000}),
+        : limit_(policy.waitSeconds * std::int64_t{1'000'000}),
+          deadline_(realMicroseconds() + limit_),
           fixedPause_(policy.retryMilliseconds * std::int64_t{1000}) {}
 
     /// False, without sleeping, once the time is up.
@@ -46,9 +48,13 @@ public:
         sleepRealMicroseconds(std::min(fixedPause_, left));
         return true;
     }
-    void nextStage() { backoff_.reset(); }
+    void nextStage() {
+        deadline_ = realMicroseconds() + limit_;
+        backoff_.reset();
+    }
 
 private:
+    std::int64_t limit_;
     std::int64_t deadline_;
     std::int64_t fixedPause_;
     std::optional<Backoff> backoff_;

@@ -179,6 +179,51 @@ TEST_F(LockingTest, WritersAndReadersAreServedInTheOrderOfTheirArrival) {
     EXPECT_TRUE(waiting[1].waitUntilPaused()) << "the reader saw the first change alone";
 }
 
+TEST_F(LockingTest, AWriterWaitsThroughAQueueThatMovesHoweverLongItTakes) {
+    // Every turn in front ends within the wait limit, the two of them together do not.
+    constexpr std::uint16_t kWaitSeconds = 3;
+    constexpr std::int64_t kTurnMicroseconds = 2'000'000;
+    session.setLockTimeout(kWaitSeconds);
+    ChildProcess first = later([](Database& own) {
+        FileLock lock(own);
+        sleepRealMicroseconds(kTurnMicroseconds);
+        return lock && lock.release();
+    });
+    ChildProcess last = later([](Database& own) { return own.add(Item("last")); });
+    ASSERT_EQ(open(), 0);
+    {
+        FileLock lock(db);
+        ASSERT_TRUE(lock);
+        first.resume();
+        awaitQueuePosition(1);
+        last.resume();
+        awaitQueuePosition(2);
+        sleepRealMicroseconds(kTurnMicroseconds);
+    }
+    const std::int64_t waitingSince = realMicroseconds() - kTurnMicroseconds;
+    ASSERT_TRUE(first.waitUntilPaused());
+    ASSERT_TRUE(last.waitUntilPaused()) << "the last writer gave up";
+    EXPECT_GT(realMicroseconds() - waitingSince, kWaitSeconds * std::int64_t{1'000'000});
+    ASSERT_TRUE(db.find(Item::kByName, "last"));
+}
+
+TEST_F(LockingTest, AQueueThatStandsStillIsGivenUpAfterTheWaitLimit) {
+    session.setLockTimeout(1);
+    ChildProcess last = later([](Database& own) {
+        const std::int64_t start = realMicroseconds();
+        const bool added = own.add(Item("last"));
+        const std::int64_t waited = realMicroseconds() - start;
+        return !added && waited >= 1'000'000 && waited < 2'500'000;
+    });
+    ASSERT_EQ(open(), 0);
+    File waiter = must(File::open(kPath, {Access::kReadWrite}));
+    const FileLock lock(db);
+    ASSERT_TRUE(lock);
+    must(waiter.tryLock({kWriteByte + 1}));
+    last.resume();
+    EXPECT_TRUE(last.waitUntilPaused());
+}
+
 TEST_F(LockingTest, ASteadyWriterSoonGivesWayToWhoeverWaits) {
     // Waiting behind this one gives `db` a turn, in which it may take the free lock without queueing.
     ChildProcess first = later([](Database& own) {
