@@ -1,6 +1,7 @@
 #include "file_server.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -61,7 +62,9 @@ std::string mountTable() {
 /// otherwise. Under one that caches writes it keeps new byte-range locks to itself, and sends them when the
 /// server takes the cache back. Linux 6.1 against Samba was seen to go on granting locks here after that, to
 /// a server that refused them when they were sent, since another machine held the same bytes; their unlocks
-/// then failed with EIO. The setting counts for connections made after it changes.
+/// then failed with EIO. A connection takes up a change of the setting once one of its requests has been
+/// answered with no other waiting, so it counts for mounts made before it too; a file opened before keeps
+/// its lease until it is closed, or until another open of it takes the lease back.
 bool smbClientTakesOplocks() {
     const Descriptor file(open("/sys/module/cifs/parameters/enable_oplocks", O_RDONLY | O_CLOEXEC));
     char value = 'Y';
@@ -69,9 +72,18 @@ bool smbClientTakesOplocks() {
     return !file.isOpen() || read(file.number(), &value, 1) != 1 || (value != 'N' && value != '0');
 }
 
+bool isSmb(const Mount& mount) {
+    return mount.type == "cifs" || mount.type == "smb3";
+}
+
+/// A mount made with nolease asks for no oplock or lease whatever the module's setting.
+bool smbMountTakesOplocks(const Mount& mount) {
+    return !mount.has("nolease") && smbClientTakesOplocks();
+}
+
 /// What keeps the suite from running safely on such a mount, if anything.
 std::optional<std::string> refusalFor(const Mount& mount) {
-    if (mount.type == "cifs" || mount.type == "smb3") {
+    if (isSmb(mount)) {
         const std::string version = mount.valueOf("vers");
         if (version == "1.0" || version == "1")
             return "SMB 1 does not keep the locks of one machine from another. Mount it with vers=3.0 or "
@@ -83,11 +95,13 @@ std::optional<std::string> refusalFor(const Mount& mount) {
         if (mount.valueOf("cache") == "singleclient")
             return "It is mounted with cache=singleclient, so its locks stay on this machine. Mount it with "
                    "cache=strict.";
-        if (smbClientTakesOplocks())
-            return "This machine's SMB client takes oplocks and leases, under which it keeps byte-range "
-                   "locks to itself and can grant one that another machine holds. Load the cifs module with "
-                   "enable_oplocks=0 (\"options cifs enable_oplocks=0\" in /etc/modprobe.d), then mount it "
-                   "again.";
+        if (smbMountTakesOplocks(mount))
+            return "This machine's SMB client takes oplocks and leases on it, under which it keeps "
+                   "byte-range locks to itself and can grant one that another machine holds. Mount it with "
+                   "nolease, or turn the client's oplocks off (\"echo N > "
+                   "/sys/module/cifs/parameters/enable_oplocks\", and \"options cifs enable_oplocks=0\" in "
+                   "/etc/modprobe.d to keep it so), then start again the programs that have files open "
+                   "on it.";
     }
     if (mount.type == "nfs" || mount.type == "nfs4") {
         const std::string local = mount.valueOf("local_lock");
@@ -119,6 +133,12 @@ Status checkFileServer(const HostPath& directory, const HostPath& sample) {
     if (stat(directory.c_str(), &status) != 0) return {};  // Whoever uses it reports that.
     const std::optional<Mount> mount = mountOf(status.st_dev, mountTable());
     std::optional<std::string> refusal = mount ? refusalFor(*mount) : std::nullopt;
+    // Without nolease, the connection may not yet have taken up a setting that was just turned off, and would
+    // give the next file opened a lease: one answered request makes it do so.
+    if (!refusal && mount && isSmb(*mount) && !mount->has("nolease")) {
+        struct statvfs space;
+        retryIfInterrupted([&] { return statvfs(directory.c_str(), &space); });
+    }
     if (!refusal && !sample.empty() && access(sample.c_str(), F_OK) == 0) refusal = probeLocks(sample);
     if (!refusal) return {};
     return {Error::kNotSupported,
