@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/path.h"
+#include "base/site.h"
 #include "texts.h"
 #include "vellsl/vellsl.h"
 #include "velnet/connection.h"
@@ -95,6 +96,8 @@ StartAnswer AgentWindow::askAboutStart(ProcessId process, const HostPath& progra
 }
 
 StartResult AgentWindow::onStart(START_BLOCK& start) {
+    // A start reads the site's settings over and over; a change made meanwhile counts from the next one.
+    const SettingsSnapshot settings;
     if (config_.noticeUpgrade()) PostMessage(handle(), WM_TIMER, kMinuteTimer);
     config_.refresh();
     config_.resumeIfDue();
@@ -129,6 +132,7 @@ bool AgentWindow::judge(const LsGrant& grant, START_BLOCK& start) {
 }
 
 void AgentWindow::onTaskExit(ProcessId process) {
+    const SettingsSnapshot settings;
     config_.refresh();
     if (config_.isMetering()) tasks_.releaseEnded(process);
 }

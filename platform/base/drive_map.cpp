@@ -186,23 +186,19 @@ void keepSettings(const Location& file, const IniFile& settings, std::int64_t re
     keptSettingsFiles.insert_or_assign(file.path.native, KeptSettings{entry, settings});
 }
 
-}  // namespace
+/// What each settings file said at its look in the snapshot that looked at it last, found or not.
+struct SnapshotSettings {
+    std::uint64_t snapshot = 0;
+    IniFile settings;
+};
 
-Result<Location> descend(const HostPath& directory, std::string_view relativePath, LastLink last) {
-    std::vector<std::string> names;
-    for (const std::string& dosName : splitWords(relativePath, "\\")) {
-        std::optional<std::string> name = toHostName(dosName);
-        if (!name) return Error::kInvalidName;
-        names.push_back(std::move(*name));
-    }
-    Location location = spelled(directory, names);
-    const bool isKept = last == LastLink::kKeep && location.entry && S_ISLNK(location.entry->st_mode);
-    if (!staysWithin(directory, isKept ? Location{parentOf(location.path)} : location))
-        return Error::kAccessDenied;
-    return location;
+std::map<std::string, SnapshotSettings> snapshotSettingsFiles;
+
+std::string snapshotKey(const HostPath& root, std::string_view relativePath) {
+    return root.native + '\0' + std::string(relativePath);
 }
 
-IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
+IniFile lookAtSettings(const HostPath& root, std::string_view relativePath) {
     const Location file = descend(root, relativePath).valueOr({});
     if (!file.entry) return {};
     if (std::optional<IniFile> kept = keptSettings(file)) return *std::move(kept);
@@ -220,6 +216,38 @@ IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
     }
     keepSettings(file, *settings, readAt);
     return std::move(*settings);
+}
+
+}  // namespace
+
+Result<Location> descend(const HostPath& directory, std::string_view relativePath, LastLink last) {
+    std::vector<std::string> names;
+    for (const std::string& dosName : splitWords(relativePath, "\\")) {
+        std::optional<std::string> name = toHostName(dosName);
+        if (!name) return Error::kInvalidName;
+        names.push_back(std::move(*name));
+    }
+    Location location = spelled(directory, names);
+    const bool isKept = last == LastLink::kKeep && location.entry && S_ISLNK(location.entry->st_mode);
+    if (!staysWithin(directory, isKept ? Location{parentOf(location.path)} : location))
+        return Error::kAccessDenied;
+    return location;
+}
+
+IniFile loadSettings(const HostPath& root, std::string_view relativePath) {
+    const std::uint64_t snapshot = SettingsSnapshot::current();
+    if (snapshot == 0) return lookAtSettings(root, relativePath);
+    const std::string key = snapshotKey(root, relativePath);
+    {
+        const std::lock_guard lock(keptSettingsMutex);
+        const auto found = snapshotSettingsFiles.find(key);
+        if (found != snapshotSettingsFiles.end() && found->second.snapshot == snapshot)
+            return found->second.settings;
+    }
+    IniFile settings = lookAtSettings(root, relativePath);
+    const std::lock_guard lock(keptSettingsMutex);
+    snapshotSettingsFiles.insert_or_assign(key, SnapshotSettings{snapshot, settings});
+    return settings;
 }
 
 std::vector<Share> readShares() {

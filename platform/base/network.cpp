@@ -178,9 +178,17 @@ Result<std::shared_ptr<const Network>> Network::current() {
     static std::mutex mutex;
     static Source cachedSource;
     static std::shared_ptr<const Network> cached;
+    static std::uint64_t cachedInSnapshot = 0;
 
+    const std::uint64_t snapshot = SettingsSnapshot::current();
+    HostPath site = Site::root();
+    {
+        const std::lock_guard lock(mutex);
+        if (cached != nullptr && snapshot != 0 && snapshot == cachedInSnapshot && site == cachedSource.site)
+            return cached;
+    }
     const std::string path = Site::networkFilePath();
-    const Source source{Site::root(), fileInfo(path).valueOr({})};
+    const Source source{std::move(site), fileInfo(path).valueOr({})};
     const std::lock_guard lock(mutex);
     if (cached == nullptr || source != cachedSource) {
         TAMREL_ASSIGN(const IniFile file, IniFile::load(path));
@@ -188,6 +196,7 @@ Result<std::shared_ptr<const Network>> Network::current() {
         cached = std::make_shared<const Network>(std::move(network));
         cachedSource = source;
     }
+    cachedInSnapshot = snapshot;
     return cached;
 }
 

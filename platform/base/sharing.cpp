@@ -70,6 +70,18 @@ Error claimFirst(int descriptor, ByteRange access, ByteRange denial) {
     return error;
 }
 
+/// An open that denies nothing claims bytes below all that it tests, so one lock passes the gate and finds
+/// no denial in its way at once, and one more leaves both after the claim: three calls where the general
+/// way takes five, and such opens are nearly all. Nothing if that lock is refused, since the gate may be
+/// busy or the denial one that this open does not mind; the general way tells these apart.
+std::optional<Error> claimDenyingNothing(int descriptor, ByteRange ownAccess, ByteRange theirDenial) {
+    const ByteRange gateAndDenials{theirDenial.offset, kGate.offset + kGate.length - theirDenial.offset};
+    if (setLock(descriptor, gateAndDenials, F_WRLCK) != Error::kNone) return std::nullopt;
+    const Error claimed = setLock(descriptor, ownAccess, F_RDLCK);
+    setLock(descriptor, gateAndDenials, F_UNLCK);
+    return claimed == Error::kNone ? Error::kNone : Error::kSharingViolation;
+}
+
 }  // namespace
 
 Error claimSharing(int descriptor, Access access, Deny deny, bool canWrite) {
@@ -81,6 +93,10 @@ Error claimSharing(int descriptor, Access access, Deny deny, bool canWrite) {
     const ByteRange ownDenial = bytesFor(kDenialBytes, deniesReading, deniesWriting);
     const ByteRange theirDenial = bytesFor(kDenialBytes, reads, writes);
     const ByteRange theirAccess = bytesFor(kAccessBytes, deniesReading, deniesWriting);
+
+    if (canWrite && deny == Deny::kNone)
+        if (const std::optional<Error> claimed = claimDenyingNothing(descriptor, ownAccess, theirDenial))
+            return *claimed;
 
     const Gate gate(descriptor, canWrite);
     if (gate.error() == Error::kNotSupported) return Error::kNone;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -79,7 +80,23 @@ std::optional<std::array<std::uint8_t, 6>> parseNodeAddress(std::string_view tex
     return node;
 }
 
+thread_local int snapshotDepth = 0;
+thread_local std::uint64_t snapshotNumber = 0;
+std::atomic<std::uint64_t> lastSnapshotNumber{0};
+
 }  // namespace
+
+SettingsSnapshot::SettingsSnapshot() {
+    if (snapshotDepth++ == 0) snapshotNumber = ++lastSnapshotNumber;
+}
+
+SettingsSnapshot::~SettingsSnapshot() {
+    if (--snapshotDepth == 0) snapshotNumber = 0;
+}
+
+std::uint64_t SettingsSnapshot::current() {
+    return snapshotNumber;
+}
 
 HostPath Site::root() {
     return chosenFolder(kSiteVariable, "site");

@@ -140,6 +140,8 @@ TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
     } cases[] = {
         {{Access::kReadWrite, Deny::kNone}, {Access::kReadWrite, Deny::kNone}, true},
         {{Access::kRead, Deny::kWrite}, {Access::kRead, Deny::kWrite}, true},
+        {{Access::kRead, Deny::kWrite}, {Access::kRead, Deny::kNone}, true},
+        {{Access::kReadWrite, Deny::kNone}, {Access::kRead, Deny::kWrite}, false},
         {{Access::kRead, Deny::kWrite}, {Access::kWrite, Deny::kNone}, false},
         {{Access::kWrite, Deny::kNone}, {Access::kRead, Deny::kWrite}, false},
         {{Access::kWrite, Deny::kRead}, {Access::kWrite, Deny::kNone}, true},

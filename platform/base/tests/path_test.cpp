@@ -11,6 +11,7 @@
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/ini_file.h"
+#include "base/network.h"
 #include "base/site.h"
 #include "base/text.h"
 #include "testing/test.h"
@@ -267,6 +268,39 @@ TEST_F(DrivesTest, SettingsFilesAreReadAgainOnceTheyChange) {
     EXPECT_EQ(Site::serverName(), "FOUR");
     ASSERT_OK(deleteFile(network));
     EXPECT_EQ(Site::serverName(), "FS" + Site::id());
+}
+
+/// The work of one request looks at each settings file once, and sees one state of it throughout, however
+/// deeply its parts nest; the first look after it sees what changed meanwhile.
+TEST_F(DrivesTest, ASettingsSnapshotHoldsWhatTheFilesSaidUntilItEnds) {
+    const std::string network = Site::networkFilePath();
+    ASSERT_OK(writeSetting(network, "Network", "Server", "ONE"));
+    ASSERT_OK(writeSetting(network, "Network", "Type", "7"));
+    {
+        const SettingsSnapshot request;
+        EXPECT_EQ(Site::serverName(), "ONE");
+        EXPECT_EQ(must(Network::current())->type, 7);
+        ASSERT_OK(writeSetting(network, "Network", "Server", "TWO"));
+        ASSERT_OK(writeSetting(network, "Network", "Type", "8"));
+        {
+            const SettingsSnapshot part;
+            EXPECT_EQ(Site::serverName(), "ONE");
+            EXPECT_EQ(must(Network::current())->type, 7);
+        }
+        EXPECT_EQ(Site::serverName(), "ONE");
+        std::thread([] { EXPECT_EQ(Site::serverName(), "TWO") << "another thread has its own look"; }).join();
+    }
+    EXPECT_EQ(SettingsSnapshot::current(), 0u);
+    EXPECT_EQ(Site::serverName(), "TWO");
+    EXPECT_EQ(must(Network::current())->type, 8);
+    {
+        const SettingsSnapshot next;
+        EXPECT_EQ(Site::serverName(), "TWO");
+        ASSERT_OK(deleteFile(network));
+        EXPECT_EQ(Site::serverName(), "TWO");
+    }
+    EXPECT_EQ(Site::serverName(), "FS" + Site::id());
+    EXPECT_EQ(must(Network::current())->type, Network::kDefaultType);
 }
 
 }  // namespace

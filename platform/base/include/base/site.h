@@ -71,6 +71,22 @@ public:
     static HostPath privateDirectory();
 };
 
+/// While one lives on this thread, the settings files of the site and the workstation (TADMIN.CFG, the
+/// network file, the workstation's own) are each looked at once, for the work of one request reads them many
+/// times over and each look is a round trip to the file server. What a file said at that look holds until
+/// the outermost one ends; the first look after it sees every change, made here or on another workstation.
+/// Nothing that writes those files belongs inside one.
+class TAMREL_API SettingsSnapshot {
+public:
+    SettingsSnapshot();
+    ~SettingsSnapshot();
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+
+    /// Tells the outermost snapshot alive on this thread from every other; 0 when there is none.
+    static std::uint64_t current();
+};
+
 /// Moves this process, and the programs that it starts, to another site and workstation. Mappings and
 /// current directories start afresh, and the settings of both are read again. An empty path leaves that
 /// choice as it is.
