@@ -32,15 +32,37 @@ std::uint64_t hostMicroseconds() {
            static_cast<std::uint64_t>(now.tv_nsec) / 1000;
 }
 
-/// Whether nobody holds a place before `end`, by trying to hold them all for a moment; nothing if the host
+/// Tries to lock places that this updater does not hold, and leaves nothing locked when it is refused. Over
+/// SMB a refusal can come after the server has granted the lock: the kernel's client asks the server first
+/// and its own table next, where a process that has just died may still be listed (EAGAIN, where the
+/// server's own refusal is EACCES). Such a lock would stay, and the server refuses an exclusive lock on a
+/// range even to the open that holds it, so those places would seem taken for as long as this one waits.
+Error tryToLock(int queue, ByteRange places, short type) {
+    const Error error = setLock(queue, places, type);
+    if (error == Error::kLockViolation) setLock(queue, places, F_UNLCK);
+    return error;
+}
+
+/// Whether nobody holds a place before `end`, by trying to lock them all for a moment; nothing if the host
 /// cannot tell.
-std::optional<bool> isFreeBelow(int queue, std::uint64_t end) {
+std::optional<bool> isFreeBelow(int queue, short type, std::uint64_t end) {
     const ByteRange places{kPlaces, end};
-    const Error error = setLock(queue, places, F_WRLCK);
+    const Error error = tryToLock(queue, places, type);
     if (error == Error::kLockViolation) return false;
     if (error != Error::kNone) return std::nullopt;
     setLock(queue, places, F_UNLCK);
     return true;
+}
+
+/// A second open of the queue, which a waiter over a file server looks through with shared locks. Over SMB a
+/// refused lock has also been seen to stay granted where the client's table knew nothing of it, so that no
+/// unlock reached the server; a shared one left so keeps out neither this open's next looks nor anyone's
+/// place, and it ends when this open is closed, at the end of the wait.
+Descriptor openForLooking(const HostPath& path, FileId id) {
+    Descriptor queue(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status;
+    if (!queue.isOpen() || fstat(queue.number(), &status) != 0 || idOf(status) != id) return Descriptor();
+    return queue;
 }
 
 /// Opens the queue, or makes it: nothing if neither can be done.
@@ -73,7 +95,7 @@ Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, st
             for (Backoff backoff(kArrivalWaitMilliseconds); !place;) {
                 const std::uint64_t now = hostMicroseconds();
                 for (std::uint64_t next = now; next < now + kPlacesTried; ++next) {
-                    const Error error = setLock(queue.number(), {kPlaces + next, 1}, F_WRLCK);
+                    const Error error = tryToLock(queue.number(), {kPlaces + next, 1}, F_WRLCK);
                     if (error == Error::kNone) {
                         place = next;
                         break;
@@ -91,13 +113,20 @@ Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, st
     if (!turn.isQueued()) return turn;
 
     // Those ahead may be many, and each may take a while: this one waits for as long as they move on.
-    std::optional<std::uint64_t> head;
-    for (std::int64_t look = kFirstLookMilliseconds;; look = waitMilliseconds) {
-        for (Backoff backoff(look);;) {
-            if (turn.isFirst().value_or(true)) return turn;
-            if (!backoff.wait()) break;
+    const Look own{turn.queue_.number(), F_WRLCK};
+    if (turn.isFirst(own).value_or(true)) return turn;
+    const Descriptor looking = openForLooking(turn.path_, turn.id_);
+    const Look look = looking.isOpen() ? Look{looking.number(), F_RDLCK} : own;
+    const auto isFirstWithin = [&](std::int64_t milliseconds) {
+        for (Backoff backoff(milliseconds);;) {
+            if (turn.isFirst(look).value_or(true)) return true;
+            if (!backoff.wait()) return false;
         }
-        const std::optional<std::uint64_t> now = turn.head();
+    };
+    std::optional<std::uint64_t> head;
+    for (std::int64_t wait = kFirstLookMilliseconds;; wait = waitMilliseconds) {
+        if (isFirstWithin(wait)) return turn;
+        const std::optional<std::uint64_t> now = turn.head(look);
         if (now && now == head) return Status::about(subject, Error::kSharingViolation);
         head = now;
     }
@@ -113,17 +142,17 @@ Turn::~Turn() {
         unlinkOnHost(path_, path_.native).ignore();
 }
 
-std::optional<bool> Turn::isFirst() const {
-    return isFreeBelow(queue_.number(), ticket_);
+std::optional<bool> Turn::isFirst(Look look) const {
+    return isFreeBelow(look.descriptor, look.type, ticket_);
 }
 
-std::optional<std::uint64_t> Turn::head() const {
+std::optional<std::uint64_t> Turn::head(Look look) const {
     // Most of those ahead came lately, so the search steps back from this place by ever longer strides
     // until all below is free, and then halves what is left: one lock tried at each step.
     std::uint64_t free = 0;        // Nobody holds a place below this.
     std::uint64_t held = ticket_;  // Somebody holds one below this.
     for (std::uint64_t stride = 1; stride < ticket_; stride *= 2) {
-        const std::optional<bool> isFree = isFreeBelow(queue_.number(), ticket_ - stride);
+        const std::optional<bool> isFree = isFreeBelow(look.descriptor, look.type, ticket_ - stride);
         if (!isFree) return std::nullopt;
         if (*isFree) {
             free = ticket_ - stride;
@@ -133,13 +162,14 @@ std::optional<std::uint64_t> Turn::head() const {
     }
     while (held - free > 1) {
         const std::uint64_t middle = free + (held - free) / 2;
-        const std::optional<bool> isFree = isFreeBelow(queue_.number(), middle);
+        const std::optional<bool> isFree = isFreeBelow(look.descriptor, look.type, middle);
         if (!isFree) return std::nullopt;
         (*isFree ? free : held) = middle;
     }
     // Nobody holds a place below `free`, and somebody holds one below the next: that one, unless the queue
     // ahead emptied before the search began.
-    if (held == ticket_ && isFreeBelow(queue_.number(), ticket_).value_or(true)) return std::nullopt;
+    if (held == ticket_ && isFreeBelow(look.descriptor, look.type, ticket_).value_or(true))
+        return std::nullopt;
     return free;
 }
 

@@ -42,10 +42,15 @@ private:
     Turn(Descriptor queue, HostPath path, FileId id, std::uint64_t ticket)
         : queue_(std::move(queue)), path_(std::move(path)), id_(id), ticket_(ticket) {}
 
+    /// How the places ahead are looked at: by trying a lock of this type through this open.
+    struct Look {
+        int descriptor;
+        short type;
+    };
     /// Whether no place ahead of this one is held; nothing if the host cannot tell.
-    std::optional<bool> isFirst() const;
+    std::optional<bool> isFirst(Look look) const;
     /// The place at the head of the queue, if it is not this one.
-    std::optional<std::uint64_t> head() const;
+    std::optional<std::uint64_t> head(Look look) const;
 
     Descriptor queue_;
     HostPath path_;
