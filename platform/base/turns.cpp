@@ -42,10 +42,10 @@ std::uint64_t hostMicroseconds() {
 }
 
 /// Tries to lock places that this updater does not hold, and leaves nothing locked when it is refused. Over
-/// SMB a refusal can come after the server has granted the lock: the kernel's client asks the server first
-/// and its own table next, where a process that has just died may still be listed (EAGAIN, where the
-/// server's own refusal is EACCES). Such a lock would stay, and the server refuses an exclusive lock on a
-/// range even to the open that holds it, so those places would seem taken for as long as this one waits.
+/// SMB a refusal (EAGAIN, where the server's own is EACCES) can come after the server has granted the lock:
+/// the kernel's client asks the server first and its own table of locks next. The server refuses an
+/// exclusive lock on a range even to the open that holds it, so a lock left so would make those places seem
+/// taken for as long as this one waits.
 Error tryToLock(int queue, ByteRange places, short type) {
     const Error error = setLock(queue, places, type);
     if (error == Error::kLockViolation) setLock(queue, places, F_UNLCK);
@@ -63,10 +63,10 @@ std::optional<bool> isFreeBelow(int queue, short type, std::uint64_t end) {
     return true;
 }
 
-/// A second open of the queue, which a waiter over a file server looks through with shared locks. Over SMB a
-/// refused lock has also been seen to stay granted where the client's table knew nothing of it, so that no
-/// unlock reached the server; a shared one left so keeps out neither this open's next looks nor anyone's
-/// place, and it ends when this open is closed, at the end of the wait.
+/// A second open of the queue, which a waiter over a file server looks through with shared locks. Over SMB
+/// the unlock of a lock granted so has been seen to be refused as well; a shared lock left behind keeps out
+/// neither this open's next looks nor the places of those who come later, and it ends when this open is
+/// closed, at the end of the wait.
 Descriptor openForLooking(const HostPath& path, FileId id) {
     Descriptor queue(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     struct stat status;

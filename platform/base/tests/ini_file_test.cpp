@@ -169,6 +169,8 @@ TEST_F(IniFileTest, OneKilledWhileItWaitsForItsTurnHoldsNobodyBehindIt) {
         holder.resume();
         EXPECT_EQ(holder.wait(), 0);
         EXPECT_EQ(behind.wait(), 0);
+        // Over SMB the queue may outlast them, for the next one to delete.
+        ASSERT_OK(writeSetting(kPath, "S", "next", "in"));
         const IniFile file = must(IniFile::load(kPath));
         EXPECT_EQ(file.get("S", "k"), "held");
         EXPECT_EQ(file.get("S", "behind"), "in");
