@@ -1,10 +1,19 @@
 #include "turns.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <time.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "base/clock.h"
+#include "base/faults.h"
 #include "host.h"
 #include "host_names.h"
 #include "renaming.h"
@@ -32,15 +41,37 @@ std::uint64_t hostMicroseconds() {
            static_cast<std::uint64_t>(now.tv_nsec) / 1000;
 }
 
-/// Whether nobody holds a place before `end`, by trying to hold them all for a moment; nothing if the host
+/// Tries to lock places that this updater does not hold, and leaves nothing locked when it is refused. Over
+/// SMB a refusal (EAGAIN, where the server's own is EACCES) can come after the server has granted the lock:
+/// the kernel's client asks the server first and its own table of locks next. The server refuses an
+/// exclusive lock on a range even to the open that holds it, so a lock left so would make those places seem
+/// taken for as long as this one waits.
+Error tryToLock(int queue, ByteRange places, short type) {
+    const Error error = setLock(queue, places, type);
+    if (error == Error::kLockViolation) setLock(queue, places, F_UNLCK);
+    return error;
+}
+
+/// Whether nobody holds a place before `end`, by trying to lock them all for a moment; nothing if the host
 /// cannot tell.
-std::optional<bool> isFreeBelow(int queue, std::uint64_t end) {
+std::optional<bool> isFreeBelow(int queue, short type, std::uint64_t end) {
     const ByteRange places{kPlaces, end};
-    const Error error = setLock(queue, places, F_WRLCK);
+    const Error error = tryToLock(queue, places, type);
     if (error == Error::kLockViolation) return false;
     if (error != Error::kNone) return std::nullopt;
     setLock(queue, places, F_UNLCK);
     return true;
+}
+
+/// A second open of the queue, which a waiter over a file server looks through with shared locks. Over SMB
+/// the unlock of a lock granted so has been seen to be refused as well; a shared lock left behind keeps out
+/// neither this open's next looks nor the places of those who come later, and it ends when this open is
+/// closed, at the end of the wait.
+Descriptor openForLooking(const HostPath& path, FileId id) {
+    Descriptor queue(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status;
+    if (!queue.isOpen() || fstat(queue.number(), &status) != 0 || idOf(status) != id) return Descriptor();
+    return queue;
 }
 
 /// Opens the queue, or makes it: nothing if neither can be done.
@@ -60,6 +91,90 @@ Descriptor openQueue(const HostPath& path) {
     return Descriptor();
 }
 
+/// Whether a lock that a dead process held is freed by this machine's own kernel, at once. Only there may one
+/// wait for a lock with no limit but its holder's: over a file server such a wait may outlast the holder, or
+/// may not be broken off.
+bool locksAreLocal(int descriptor) {
+    if (emulatedFileServer().any()) return false;
+    struct statfs system;
+    if (fstatfs(descriptor, &system) != 0) return false;
+    switch (system.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
+/// Waits for an exclusive lock in a thread of its own, which the host wakes the moment the range is free,
+/// while the caller looks at the queue meanwhile and may give up: a wait for a lock has no time limit, and
+/// only cancelling the thread breaks it off. Whatever the wait took is released with it.
+class LockWait {
+public:
+    LockWait(int descriptor, ByteRange range) : descriptor_(descriptor), range_(range) {
+        // Signals go to the caller's thread, as before.
+        sigset_t all;
+        sigset_t before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &before);
+        isStarted_ = pthread_create(&thread_, nullptr, &LockWait::run, this) == 0;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+    ~LockWait() {
+        if (isStarted_) {
+            pthread_cancel(thread_);
+            pthread_join(thread_, nullptr);
+        }
+        setLock(descriptor_, range_, F_UNLCK);
+    }
+
+    /// True once the lock is taken, false if the host refused to wait for it, nothing while it is still
+    /// awaited after `milliseconds`.
+    std::optional<bool> waitFor(std::int64_t milliseconds) {
+        if (!isStarted_) return false;
+        std::unique_lock lock(mutex_);
+        if (!ended_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return hasEnded_; }))
+            return std::nullopt;
+        return isTaken_;
+    }
+
+private:
+    static void* run(void* argument) {
+        LockWait& wait = *static_cast<LockWait*>(argument);
+        struct flock lock = {.l_type = F_WRLCK,
+                             .l_whence = SEEK_SET,
+                             .l_start = static_cast<off_t>(wait.range_.offset),
+                             .l_len = static_cast<off_t>(wait.range_.length)};
+        // The wait is where the thread is cancelled, and nowhere after it.
+        int result;
+        do result = fcntl(wait.descriptor_, F_OFD_SETLKW, &lock);
+        while (result != 0 && errno == EINTR);
+        int state;
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
+        {
+            const std::lock_guard guard(wait.mutex_);
+            wait.hasEnded_ = true;
+            wait.isTaken_ = result == 0;
+        }
+        wait.ended_.notify_one();
+        return nullptr;
+    }
+
+    int descriptor_;
+    ByteRange range_;
+    pthread_t thread_{};
+    bool isStarted_ = false;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool hasEnded_ = false;
+    bool isTaken_ = false;
+};
+
 }  // namespace
 
 Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, std::int64_t waitMilliseconds) {
@@ -73,7 +188,7 @@ Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, st
             for (Backoff backoff(kArrivalWaitMilliseconds); !place;) {
                 const std::uint64_t now = hostMicroseconds();
                 for (std::uint64_t next = now; next < now + kPlacesTried; ++next) {
-                    const Error error = setLock(queue.number(), {kPlaces + next, 1}, F_WRLCK);
+                    const Error error = tryToLock(queue.number(), {kPlaces + next, 1}, F_WRLCK);
                     if (error == Error::kNone) {
                         place = next;
                         break;
@@ -91,13 +206,33 @@ Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, st
     if (!turn.isQueued()) return turn;
 
     // Those ahead may be many, and each may take a while: this one waits for as long as they move on.
-    std::optional<std::uint64_t> head;
-    for (std::int64_t look = kFirstLookMilliseconds;; look = waitMilliseconds) {
-        for (Backoff backoff(look);;) {
-            if (turn.isFirst().value_or(true)) return turn;
-            if (!backoff.wait()) break;
+    const Look own{turn.queue_.number(), F_WRLCK};
+    if (turn.isFirst(own).value_or(true)) return turn;
+    // Where the host frees a dead one's places itself, this one waits on all places ahead of its own and
+    // comes in the moment the last of them is left; elsewhere it looks again and again.
+    std::optional<LockWait> blocked;
+    Descriptor looking;
+    if (locksAreLocal(own.descriptor))
+        blocked.emplace(own.descriptor, ByteRange{kPlaces, turn.ticket_});
+    else
+        looking = openForLooking(turn.path_, turn.id_);
+    const Look look = looking.isOpen() ? Look{looking.number(), F_RDLCK} : own;
+    const auto isFirstWithin = [&](std::int64_t milliseconds) {
+        if (blocked) {
+            const std::optional<bool> isTaken = blocked->waitFor(milliseconds);
+            if (!isTaken) return false;
+            blocked.reset();
+            if (*isTaken) return true;
         }
-        const std::optional<std::uint64_t> now = turn.head();
+        for (Backoff backoff(milliseconds);;) {
+            if (turn.isFirst(look).value_or(true)) return true;
+            if (!backoff.wait()) return false;
+        }
+    };
+    std::optional<std::uint64_t> head;
+    for (std::int64_t wait = kFirstLookMilliseconds;; wait = waitMilliseconds) {
+        if (isFirstWithin(wait)) return turn;
+        const std::optional<std::uint64_t> now = turn.head(look);
         if (now && now == head) return Status::about(subject, Error::kSharingViolation);
         head = now;
     }
@@ -113,17 +248,17 @@ Turn::~Turn() {
         unlinkOnHost(path_, path_.native).ignore();
 }
 
-std::optional<bool> Turn::isFirst() const {
-    return isFreeBelow(queue_.number(), ticket_);
+std::optional<bool> Turn::isFirst(Look look) const {
+    return isFreeBelow(look.descriptor, look.type, ticket_);
 }
 
-std::optional<std::uint64_t> Turn::head() const {
+std::optional<std::uint64_t> Turn::head(Look look) const {
     // Most of those ahead came lately, so the search steps back from this place by ever longer strides
     // until all below is free, and then halves what is left: one lock tried at each step.
     std::uint64_t free = 0;        // Nobody holds a place below this.
     std::uint64_t held = ticket_;  // Somebody holds one below this.
     for (std::uint64_t stride = 1; stride < ticket_; stride *= 2) {
-        const std::optional<bool> isFree = isFreeBelow(queue_.number(), ticket_ - stride);
+        const std::optional<bool> isFree = isFreeBelow(look.descriptor, look.type, ticket_ - stride);
         if (!isFree) return std::nullopt;
         if (*isFree) {
             free = ticket_ - stride;
@@ -133,13 +268,14 @@ std::optional<std::uint64_t> Turn::head() const {
     }
     while (held - free > 1) {
         const std::uint64_t middle = free + (held - free) / 2;
-        const std::optional<bool> isFree = isFreeBelow(queue_.number(), middle);
+        const std::optional<bool> isFree = isFreeBelow(look.descriptor, look.type, middle);
         if (!isFree) return std::nullopt;
         (*isFree ? free : held) = middle;
     }
     // Nobody holds a place below `free`, and somebody holds one below the next: that one, unless the queue
     // ahead emptied before the search began.
-    if (held == ticket_ && isFreeBelow(queue_.number(), ticket_).value_or(true)) return std::nullopt;
+    if (held == ticket_ && isFreeBelow(look.descriptor, look.type, ticket_).value_or(true))
+        return std::nullopt;
     return free;
 }
 

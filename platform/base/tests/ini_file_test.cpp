@@ -144,6 +144,42 @@ TEST_F(IniFileTest, OneThatStopsInItsTurnHoldsTheNextUntilTheWaitEndsAndOneThatD
         EXPECT_TRUE(must(listDirectory("S:\\console", leftovers)).empty()) << leftovers;
 }
 
+TEST_F(IniFileTest, OneKilledWhileItWaitsForItsTurnHoldsNobodyBehindIt) {
+    const ScopeExit local([] { emulateFileServer({}); });
+    // Where the host frees a dead process's locks it waits on them, elsewhere it looks again and again.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
+        emulateFileServer(server);
+        ASSERT_OK(writeSetting(kPath, "S", "k", "old"));
+        ChildProcess holder([] {
+            must(IniFile::update(kPath, [](IniFile& file) {
+                ChildProcess::pause();
+                return file.set("S", "k", "held");
+            }));
+            return 0;
+        });
+        ASSERT_TRUE(holder.waitUntilPaused());
+        const auto waiter = [](const char* key) {
+            return ChildProcess([key] { return writeSetting(kPath, "S", key, "in").ok() ? 0 : 1; });
+        };
+        ChildProcess dying = waiter("dying");
+        sleepRealMicroseconds(200'000);  // Long enough to join the queue, mostly.
+        ChildProcess behind = waiter("behind");
+        sleepRealMicroseconds(200'000);
+        EXPECT_EQ(dying.kill(), kKilled);
+        holder.resume();
+        EXPECT_EQ(holder.wait(), 0);
+        EXPECT_EQ(behind.wait(), 0);
+        // Over SMB the queue may outlast them, for the next one to delete.
+        ASSERT_OK(writeSetting(kPath, "S", "next", "in"));
+        const IniFile file = must(IniFile::load(kPath));
+        EXPECT_EQ(file.get("S", "k"), "held");
+        EXPECT_EQ(file.get("S", "behind"), "in");
+        EXPECT_FALSE(file.find("S", "dying"));
+        for (const char* const leftovers : {"*.$IN", "*.$IQ"})
+            EXPECT_TRUE(must(listDirectory("S:\\console", leftovers)).empty()) << leftovers;
+    }
+}
+
 TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
     const ScopeExit local([] { emulateFileServer({}); });
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
