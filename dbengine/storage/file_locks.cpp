@@ -37,6 +37,7 @@ public:
           deadline_(realMicroseconds() + limit_),
           fixedPause_(policy.retryMilliseconds * std::int64_t{1000}) {}
 
+    std::int64_t deadline() const { return deadline_; }
     /// False, without sleeping, once the time is up.
     bool pause() {
         const std::int64_t left = deadline_ - realMicroseconds();
@@ -180,26 +181,39 @@ bool FileLocks::waitFor(ByteRange range, const LockPolicy& policy) {
     return false;
 }
 
-bool FileLocks::takeTurn(LockKind kind, const LockPolicy& policy) {
+int FileLocks::findQueueEnd(LockKind kind, std::int64_t until) {
     // A free position behind everybody, found by trying: a file server's lock test may not say where the
     // lock in the way lies, or that there is one. A gap that a waiter leaves as it moves up is passed over.
     const auto isLast = [&](int position) {
         return isFree({kWriteByte + position + 1, static_cast<std::uint64_t>(kUserSlots - position)},
                       LockKind::kExclusive);
     };
+    // Others wait for this look to end, so it ends with the wait's time even short of the last position;
+    // the first is always tried, as a wait of no time may still find the queue empty.
+    for (int position = 1; position <= kUserSlots; ++position) {
+        if (position > 1 && realMicroseconds() >= until) break;
+        if (!tryLock(queueByte(position), kind)) continue;
+        if (isLast(position)) return position;
+        file_.unlock(queueByte(position)).ignore();
+    }
+    return 0;
+}
+
+bool FileLocks::takeTurn(LockKind kind, const LockPolicy& policy) {
+    // Newcomers look for the end one at a time. The test of the positions behind one's own locks them all for
+    // a moment, so that others looking at once are refused there and pass every free position by; where each
+    // try is a round trip, as on a file server, they may keep each other from finding the end for minutes.
+    // An open that may only lock shared looks on its own.
+    const bool mayJoin = file_.isWritable();
     Wait wait(policy);
-    int position = 1;
-    while (true) {
-        if (position > kUserSlots) {
-            if (!wait.pause()) return false;
-            position = 1;
-            continue;
+    int position = 0;
+    while (position == 0) {
+        if (!mayJoin || tryLock({kJoinByte}, LockKind::kExclusive)) {
+            position = findQueueEnd(kind, wait.deadline());
+            if (mayJoin) file_.unlock({kJoinByte}).ignore();
+            if (position != 0) break;
         }
-        if (tryLock(queueByte(position), kind)) {
-            if (isLast(position)) break;
-            file_.unlock(queueByte(position)).ignore();
-        }
-        ++position;
+        if (!wait.pause()) return false;
     }
     for (; position > 0; --position) {
         wait.nextStage();

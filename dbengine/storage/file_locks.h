@@ -49,6 +49,8 @@ private:
     bool tryLock(ByteRange range, LockKind kind);
     bool isFree(ByteRange range, LockKind kind) const;
     bool waitFor(ByteRange range, const LockPolicy& policy);
+    /// Takes the free position behind all who wait, if it finds one before `until` (real time): 0 if not.
+    int findQueueEnd(LockKind kind, std::int64_t until);
     /// Joins the queue, and leaves it holding the write byte.
     bool takeTurn(LockKind kind, const LockPolicy& policy);
 

@@ -19,6 +19,7 @@ constexpr std::uint64_t kSharingByte = 512;
 constexpr std::uint64_t kShareBytes = 513;
 constexpr std::uint64_t kReadBytes = kShareBytes + kUserSlots;
 constexpr std::uint64_t kWriteByte = kReadBytes + kUserSlots;  ///< Queue position q lies q bytes behind it.
+constexpr std::uint64_t kJoinByte = kWriteByte + kUserSlots + 1;  ///< Held while looking for the queue's end.
 constexpr std::uint64_t kMarkerOffset = 4082;
 constexpr std::uint16_t kWriteInProgress = 0x33BD;
 constexpr std::size_t kPrefixSize = 4096;

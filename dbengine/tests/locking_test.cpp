@@ -6,6 +6,7 @@ namespace tamrel {
 namespace {
 
 constexpr std::uint64_t kWriteByte = 2865;
+constexpr std::uint64_t kJoinByte = 4042;
 
 class LockingTest : public EngineTest {
 protected:
@@ -208,20 +209,43 @@ TEST_F(LockingTest, AWriterWaitsThroughAQueueThatMovesHoweverLongItTakes) {
 }
 
 TEST_F(LockingTest, AQueueThatStandsStillIsGivenUpAfterTheWaitLimit) {
-    session.setLockTimeout(1);
-    ChildProcess last = later([](Database& own) {
-        const std::int64_t start = realMicroseconds();
-        const bool added = own.add(Item("last"));
-        const std::int64_t waited = realMicroseconds() - start;
-        return !added && waited >= 1'000'000 && waited < 2'500'000;
-    });
+    // A waiter in front that never moves, and another newcomer that never finds the end.
+    for (const std::uint64_t held : {kWriteByte + 1, kJoinByte}) {
+        session.setLockTimeout(1);
+        ChildProcess last = later([](Database& own) {
+            const std::int64_t start = realMicroseconds();
+            const bool added = own.add(Item("last"));
+            const std::int64_t waited = realMicroseconds() - start;
+            return !added && waited >= 1'000'000 && waited < 2'500'000;
+        });
+        ASSERT_EQ(open(), 0);
+        File waiter = must(File::open(kPath, {Access::kReadWrite}));
+        FileLock lock(db);
+        ASSERT_TRUE(lock);
+        must(waiter.tryLock({held}));
+        last.resume();
+        EXPECT_TRUE(last.waitUntilPaused()) << held;
+        last.kill();
+        ASSERT_TRUE(lock.release());
+        db.close();
+    }
+}
+
+TEST_F(LockingTest, NewcomersLookForTheEndOfTheQueueOneAtATime) {
+    ChildProcess writer = later([](Database& own) { return own.add(Item("new")); });
     ASSERT_EQ(open(), 0);
-    File waiter = must(File::open(kPath, {Access::kReadWrite}));
-    const FileLock lock(db);
+    File looking = must(File::open(kPath, {Access::kReadWrite}));
+    FileLock lock(db);
     ASSERT_TRUE(lock);
-    must(waiter.tryLock({kWriteByte + 1}));
-    last.resume();
-    EXPECT_TRUE(last.waitUntilPaused());
+    must(looking.tryLock({kJoinByte}));
+    writer.resume();
+    sleepRealMicroseconds(300'000);
+    EXPECT_FALSE(must(must(File::open(kPath)).isLockedByOther({kWriteByte + 1}))) << "it looked meanwhile";
+    must(looking.unlock({kJoinByte}));
+    awaitQueuePosition(1);
+    ASSERT_TRUE(lock.release());
+    ASSERT_TRUE(writer.waitUntilPaused());
+    EXPECT_TRUE(db.find(Item::kByName, "new"));
 }
 
 TEST_F(LockingTest, ASteadyWriterSoonGivesWayToWhoeverWaits) {
