@@ -179,6 +179,33 @@ TEST_F(LockingTest, WritersAndReadersAreServedInTheOrderOfTheirArrival) {
     EXPECT_TRUE(waiting[1].waitUntilPaused()) << "the reader saw the first change alone";
 }
 
+TEST_F(LockingTest, ANewcomerGoesBehindWhoeverWaitsAnywhereInTheQueue) {
+    // While the queue moves up, the write byte and the positions in front of a waiter are free for as long
+    // as it takes to move, which is a round trip or more on a file server.
+    struct Case {
+        std::uint64_t position;
+        LockKind waiting;
+        bool readerGoesFirst;
+    };
+    const Case cases[] = {
+        {2, LockKind::kExclusive, false},
+        {1176, LockKind::kExclusive, false},
+        {2, LockKind::kShared, true},
+    };
+    ASSERT_EQ(open(), 0);
+    session.setLockTimeout(0);
+    for (int i = 0; const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "a " << (test.waiting == LockKind::kShared ? "reader" : "writer")
+                                        << " waits at position " << test.position);
+        File waiter = must(File::open(kPath, {Access::kReadWrite}));
+        must(waiter.tryLock({kWriteByte + test.position}, test.waiting));
+        EXPECT_FALSE(db.add(Item(nameOf(i))));
+        EXPECT_EQ(db.find(Item::kByName, "counter"), test.readerGoesFirst);
+        waiter.close();
+        EXPECT_TRUE(db.add(Item(nameOf(i++))));
+    }
+}
+
 TEST_F(LockingTest, AWriterWaitsThroughAQueueThatMovesHoweverLongItTakes) {
     // Every turn in front ends within the wait limit, the two of them together do not.
     constexpr std::uint16_t kWaitSeconds = 3;
