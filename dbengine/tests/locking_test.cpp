@@ -47,9 +47,13 @@ protected:
         ASSERT_TRUE(child.waitUntilPaused());
     }
 
+    /// Until a waiter stands at `position` with nobody behind. Whoever only looks whether positions are
+    /// free locks them for a moment, the one behind along with it; on a file server that moment is a round
+    /// trip long, so it is not taken for a waiter.
     static void awaitQueuePosition(std::uint64_t position) {
         const File watcher = must(File::open(kPath));
-        while (!must(watcher.isLockedByOther({kWriteByte + position}))) sleepRealMicroseconds(100);
+        const auto held = [&](std::uint64_t at) { return must(watcher.isLockedByOther({kWriteByte + at})); };
+        while (!(held(position) && !held(position + 1) && held(position))) sleepRealMicroseconds(100);
     }
 
     static int counterIn(Database& database, Item& item) {
