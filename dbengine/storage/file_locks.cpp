@@ -10,6 +10,11 @@ namespace tamrel::dbengine {
 namespace {
 
 constexpr ByteRange kAllReadBytes{kReadBytes, kUserSlots};
+/// Positions 1 and on, where the waiters stand; a newcomer looks at all of them in one call. While they move
+/// up one by one, each move a round trip on a file server, a position in front may be free for a while
+/// when those behind it are not.
+constexpr ByteRange kQueue{kWriteByte + 1, kUserSlots};
+constexpr ByteRange kWriteByteAndQueue{kWriteByte, kUserSlots + 1};
 
 /// A writer that has waited its way through the queue may take the lock again for so long, whenever it is
 /// free. Those who wait are asleep, so passing it on after every change would leave it idle nearly all the
@@ -118,7 +123,8 @@ bool FileLocks::isSlotInUse(int slot) const {
 }
 
 bool FileLocks::lockRead(const LockPolicy& policy) {
-    if (isFree(queueByte(0), LockKind::kShared) && tryLockRead(policy.slot)) return true;
+    // Readers pass readers, but no writer, whether it holds the write byte or waits anywhere for it.
+    if (isFree(kWriteByteAndQueue, LockKind::kShared) && tryLockRead(policy.slot)) return true;
     // Waiting to catch the write byte free would starve behind steady writers.
     if (!takeTurn(LockKind::kShared, policy)) return false;
     const bool locked = tryLockRead(policy.slot);
@@ -138,7 +144,7 @@ void FileLocks::unlockRead() {
 
 bool FileLocks::lockWrite(const LockPolicy& policy) {
     if (!policy.queued) return waitFor(queueByte(0), policy);
-    const bool mayGoFirst = realMicroseconds() < turnEnd_ || isFree(queueByte(1), LockKind::kExclusive);
+    const bool mayGoFirst = realMicroseconds() < turnEnd_ || isFree(kQueue, LockKind::kExclusive);
     if (mayGoFirst && tryLock(queueByte(0), LockKind::kExclusive)) return true;
     if (!takeTurn(LockKind::kExclusive, policy)) return false;
     turnEnd_ = realMicroseconds() + kTurnMicroseconds;

@@ -48,9 +48,13 @@ protected:
         ASSERT_TRUE(child.waitUntilPaused());
     }
 
+    /// Until a waiter stands at `position` with nobody behind. Whoever only looks whether positions are
+    /// free locks them for a moment, the one behind along with it; on a file server that moment is a round
+    /// trip long, so it is not taken for a waiter.
     static void awaitQueuePosition(std::uint64_t position) {
         const File watcher = must(File::open(kPath));
-        while (!must(watcher.isLockedByOther({kWriteByte + position}))) sleepRealMicroseconds(100);
+        const auto held = [&](std::uint64_t at) { return must(watcher.isLockedByOther({kWriteByte + at})); };
+        while (!(held(position) && !held(position + 1) && held(position))) sleepRealMicroseconds(100);
     }
 
     static int counterIn(Database& database, Item& item) {
@@ -178,6 +182,33 @@ TEST_F(LockingTest, WritersAndReadersAreServedInTheOrderOfTheirArrival) {
         EXPECT_EQ(db.current(), 2 + i);
     }
     EXPECT_TRUE(waiting[1].waitUntilPaused()) << "the reader saw the first change alone";
+}
+
+TEST_F(LockingTest, ANewcomerGoesBehindWhoeverWaitsAnywhereInTheQueue) {
+    // While the queue moves up, the write byte and the positions in front of a waiter are free for as long
+    // as it takes to move, which is a round trip or more on a file server.
+    struct Case {
+        std::uint64_t position;
+        LockKind waiting;
+        bool readerGoesFirst;
+    };
+    const Case cases[] = {
+        {2, LockKind::kExclusive, false},
+        {1176, LockKind::kExclusive, false},
+        {2, LockKind::kShared, true},
+    };
+    ASSERT_EQ(open(), 0);
+    session.setLockTimeout(0);
+    for (int i = 0; const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "a " << (test.waiting == LockKind::kShared ? "reader" : "writer")
+                                        << " waits at position " << test.position);
+        File waiter = must(File::open(kPath, {Access::kReadWrite}));
+        must(waiter.tryLock({kWriteByte + test.position}, test.waiting));
+        EXPECT_FALSE(db.add(Item(nameOf(i))));
+        EXPECT_EQ(db.find(Item::kByName, "counter"), test.readerGoesFirst);
+        waiter.close();
+        EXPECT_TRUE(db.add(Item(nameOf(i++))));
+    }
 }
 
 TEST_F(LockingTest, AWriterWaitsThroughAQueueThatMovesHoweverLongItTakes) {
