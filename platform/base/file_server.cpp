@@ -90,8 +90,10 @@ std::optional<std::string> refusalFor(const Mount& mount) {
                    "later.";
         if (mount.has("nobrl"))
             return "It is mounted with nobrl, so its locks stay on this machine. Mount it without nobrl.";
-        if (mount.valueOf("cache") == "loose")
-            return "It is mounted with cache=loose, which shows stale data. Mount it with cache=strict.";
+        // cache=ro takes the share for one that nobody changes, and keeps what it read.
+        if (const std::string cache = mount.valueOf("cache"); cache == "loose" || cache == "ro")
+            return formatText(
+                "It is mounted with cache=%s, which shows stale data. Mount it with cache=strict.", cache);
         if (mount.valueOf("cache") == "singleclient")
             return "It is mounted with cache=singleclient, so its locks stay on this machine. Mount it with "
                    "cache=strict.";
@@ -127,6 +129,11 @@ std::optional<std::string> probeLocks(const HostPath& file) {
 }
 
 }  // namespace
+
+std::optional<std::string> mountRefusal(dev_t device, std::string_view table) {
+    const std::optional<Mount> mount = mountOf(device, table);
+    return mount ? refusalFor(*mount) : std::nullopt;
+}
 
 Status checkFileServer(const HostPath& directory, const HostPath& sample) {
     struct stat status;
