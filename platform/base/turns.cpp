@@ -1,19 +1,10 @@
 #include "turns.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <time.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
 #include "base/clock.h"
-#include "base/faults.h"
 #include "host.h"
 #include "host_names.h"
 #include "renaming.h"
@@ -91,90 +82,6 @@ Descriptor openQueue(const HostPath& path) {
     return Descriptor();
 }
 
-/// Whether a lock that a dead process held is freed by this machine's own kernel, at once. Only there may one
-/// wait for a lock with no limit but its holder's: over a file server such a wait may outlast the holder, or
-/// may not be broken off.
-bool locksAreLocal(int descriptor) {
-    if (emulatedFileServer().any()) return false;
-    struct statfs system;
-    if (fstatfs(descriptor, &system) != 0) return false;
-    switch (system.f_type) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: return true;
-    default: return false;
-    }
-}
-
-/// Waits for an exclusive lock in a thread of its own, which the host wakes the moment the range is free,
-/// while the caller looks at the queue meanwhile and may give up: a wait for a lock has no time limit, and
-/// only cancelling the thread breaks it off. Whatever the wait took is released with it.
-class LockWait {
-public:
-    LockWait(int descriptor, ByteRange range) : descriptor_(descriptor), range_(range) {
-        // Signals go to the caller's thread, as before.
-        sigset_t all;
-        sigset_t before;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &before);
-        isStarted_ = pthread_create(&thread_, nullptr, &LockWait::run, this) == 0;
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    }
-    LockWait(const LockWait&) = delete;
-    LockWait& operator=(const LockWait&) = delete;
-    ~LockWait() {
-        if (isStarted_) {
-            pthread_cancel(thread_);
-            pthread_join(thread_, nullptr);
-        }
-        setLock(descriptor_, range_, F_UNLCK);
-    }
-
-    /// True once the lock is taken, false if the host refused to wait for it, nothing while it is still
-    /// awaited after `milliseconds`.
-    std::optional<bool> waitFor(std::int64_t milliseconds) {
-        if (!isStarted_) return false;
-        std::unique_lock lock(mutex_);
-        if (!ended_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return hasEnded_; }))
-            return std::nullopt;
-        return isTaken_;
-    }
-
-private:
-    static void* run(void* argument) {
-        LockWait& wait = *static_cast<LockWait*>(argument);
-        struct flock lock = {.l_type = F_WRLCK,
-                             .l_whence = SEEK_SET,
-                             .l_start = static_cast<off_t>(wait.range_.offset),
-                             .l_len = static_cast<off_t>(wait.range_.length)};
-        // The wait is where the thread is cancelled, and nowhere after it.
-        int result;
-        do result = fcntl(wait.descriptor_, F_OFD_SETLKW, &lock);
-        while (result != 0 && errno == EINTR);
-        int state;
-        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
-        {
-            const std::lock_guard guard(wait.mutex_);
-            wait.hasEnded_ = true;
-            wait.isTaken_ = result == 0;
-        }
-        wait.ended_.notify_one();
-        return nullptr;
-    }
-
-    int descriptor_;
-    ByteRange range_;
-    pthread_t thread_{};
-    bool isStarted_ = false;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool hasEnded_ = false;
-    bool isTaken_ = false;
-};
-
 }  // namespace
 
 Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, std::int64_t waitMilliseconds) {
@@ -208,22 +115,9 @@ Result<Turn> Turn::await(const HostPath& queuePath, std::string_view subject, st
     // Those ahead may be many, and each may take a while: this one waits for as long as they move on.
     const Look own{turn.queue_.number(), F_WRLCK};
     if (turn.isFirst(own).value_or(true)) return turn;
-    // Where the host frees a dead one's places itself, this one waits on all places ahead of its own and
-    // comes in the moment the last of them is left; elsewhere it looks again and again.
-    std::optional<LockWait> blocked;
-    Descriptor looking;
-    if (locksAreLocal(own.descriptor))
-        blocked.emplace(own.descriptor, ByteRange{kPlaces, turn.ticket_});
-    else
-        looking = openForLooking(turn.path_, turn.id_);
+    const Descriptor looking = openForLooking(turn.path_, turn.id_);
     const Look look = looking.isOpen() ? Look{looking.number(), F_RDLCK} : own;
     const auto isFirstWithin = [&](std::int64_t milliseconds) {
-        if (blocked) {
-            const std::optional<bool> isTaken = blocked->waitFor(milliseconds);
-            if (!isTaken) return false;
-            blocked.reset();
-            if (*isTaken) return true;
-        }
         for (Backoff backoff(milliseconds);;) {
             if (turn.isFirst(look).value_or(true)) return true;
             if (!backoff.wait()) return false;

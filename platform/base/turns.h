@@ -4,9 +4,7 @@
 // each holds an exclusive lock on one byte of a queue file beside the shared one, at an offset that tells
 // when it came (the host's time in microseconds), and its turn has come once no byte below its own is
 // locked. A lock ends with the process that holds it, so one that dies leaves the queue at once, wherever it
-// stood. Where this machine's kernel keeps the locks, a waiter waits on the places ahead of its own and comes
-// in the moment they are left; over a file server it looks again and again. Nothing is ever read from or
-// written to the queue file, and the last one out deletes it.
+// stood. Nothing is ever read from or written to the queue file, and the last one out deletes it.
 //
 // The queue only orders the updaters; whatever keeps them apart stays in force. An updater that cannot queue
 // (a host without locks, a directory that it may not write, a queue file that is being deleted) goes on
