@@ -63,8 +63,9 @@ std::string mountTable() {
 /// server takes the cache back. Linux 6.1 against Samba was seen to go on granting locks here after that, to
 /// a server that refused them when they were sent, since another machine held the same bytes; their unlocks
 /// then failed with EIO. A connection takes up a change of the setting once one of its requests has been
-/// answered with no other waiting, so it counts for mounts made before it too; a file opened before keeps
-/// its lease until it is closed, or until another open of it takes the lease back.
+/// answered with no other waiting, so it mostly counts for mounts made before it too, though a file of a
+/// site opened after such a request was once seen still given a lease; a file opened before keeps its lease
+/// until it is closed, or until another open of it takes the lease back.
 bool smbClientTakesOplocks() {
     const Descriptor file(open("/sys/module/cifs/parameters/enable_oplocks", O_RDONLY | O_CLOEXEC));
     char value = 'Y';
