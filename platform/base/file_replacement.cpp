@@ -77,10 +77,17 @@ Result<FileReplacement> FileReplacement::begin(std::string_view path) {
 Result<FileReplacement> FileReplacement::begin(std::string_view path, std::string_view draftExtension) {
     TAMREL_ASSIGN(Target target, findTarget(path));
     const std::string draft = withExtension(target.path, draftExtension);
-    if (!isSameFile(draft, target.path)) deleteFile(draft).ignore();
+    TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft));
+    if (!isSameFile(draft, target.path)) {
+        deleteFile(draft).ignore();
+    } else if (struct stat status;
+               lstat(hostDraft.c_str(), &status) == 0 && status.st_nlink > 1 && hostDraft != target.host) {
+        // A replacement that died after it had linked its draft into the file's place left the draft as a
+        // second name of the file: the name goes, and the file stays.
+        base::unlinkOnHost(hostDraft, draft).ignore();
+    }
     TAMREL_ASSIGN(File file, File::open(draft, {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
     if (target.old) base::copyOwnerAndMode(*target.old, file);
-    TAMREL_ASSIGN(HostPath hostDraft, toHostPath(draft));
     return FileReplacement(std::move(target.path), std::move(file), std::move(hostDraft.native));
 }
 

@@ -22,10 +22,13 @@ constexpr FileServerQuirks kFileServer{true, true, true};
 class FileTest : public SiteTest {
 protected:
     FileTest() { must(writeFile(kShared, "old")); }
-    ~FileTest() override { emulateFileServer({}); }
+    // Back to what the process was started with, which may be a file server's rules.
+    ~FileTest() override { emulateFileServer(outer_); }
 
     static std::string contents() { return must(readTextFile(kShared)); }
     static std::size_t filesInDirectory() { return must(listDirectory("S:\\data")).size(); }
+
+    const FileServerQuirks outer_ = emulatedFileServer();
 };
 
 TEST_F(FileTest, WhatIsMadeInAGroupsDirectoryServesTheWholeGroup) {
@@ -220,6 +223,31 @@ TEST_F(FileTest, AReplacementIsAllOrNothing) {
             EXPECT_TRUE(seen == "new" || seen == "newer") << where << ", write " << nth << ": " << seen;
         }
         EXPECT_EQ(contents(), "newer") << where;
+    }
+}
+
+TEST_F(FileTest, AReplacementWithADraftOfAFixedNameFollowsOneThatDiedAtAnyWrite) {
+    // Where the old file is moved aside, the draft is first linked into its place: one that died after that
+    // left the draft's name on the new file, which the next must neither keep nor take for the file.
+    for (const FileServerQuirks& server : {FileServerQuirks{}, kFileServer}) {
+        emulateFileServer(server);
+        const char* const where = server.any() ? "on a file server" : "on a disk";
+        const auto replace = [](std::string_view text) {
+            Result<FileReplacement> replacement = FileReplacement::begin(kShared, "$$$");
+            return replacement && replacement->file().write(asBytes(text)).ok() && replacement->commit().ok()
+                       ? 0
+                       : 1;
+        };
+        const auto dieAt = [&](std::uint64_t nth) {
+            injectFault(Fault::kKill, nth);
+            return replace("new");
+        };
+        for (std::uint64_t nth = 1; runInChild([&] { return dieAt(nth); }) == kKilled; ++nth) {
+            EXPECT_EQ(replace("next"), 0) << where << ", write " << nth;
+            EXPECT_EQ(contents(), "next") << where << ", write " << nth;
+            EXPECT_EQ(filesInDirectory(), 1u) << where << ", write " << nth;
+        }
+        EXPECT_EQ(contents(), "new") << where;
     }
 }
 
