@@ -24,7 +24,8 @@ protected:
         writer_ = must(File::open(kPath, {Access::kReadWrite}));
         reader_ = must(File::open(kPath));
     }
-    ~FileViewTest() override { emulateFileServer({}); }
+    // Back to what the process was started with, which may be a file server's rules.
+    ~FileViewTest() override { emulateFileServer(outer_); }
 
     /// A view of a file on a file server, or under its rules, declines every read, which leaves nothing here
     /// to check.
@@ -34,6 +35,7 @@ protected:
                (system.f_type == EXT4_SUPER_MAGIC || system.f_type == TMPFS_MAGIC);
     }
 
+    const FileServerQuirks outer_ = emulatedFileServer();
     File writer_;
     File reader_;
 };

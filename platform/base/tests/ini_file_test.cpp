@@ -42,7 +42,7 @@ TEST_F(IniFileTest, NoUpdateIsLostBetweenProcessesAndEachHasItsTurn) {
     // there each makes fewer updates, which take many round trips.
     constexpr int kWriters = 6;
     const int keysEach = std::max(5, 20 / testTimeScale());
-    const ScopeExit local([] { emulateFileServer({}); });
+    const ScopeExit local([outer = emulatedFileServer()] { emulateFileServer(outer); });
     // Also where the file must be closed before it is renamed over, and the host's lock test sees nothing.
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
         emulateFileServer(server);
@@ -145,7 +145,7 @@ TEST_F(IniFileTest, OneThatStopsInItsTurnHoldsTheNextUntilTheWaitEndsAndOneThatD
 }
 
 TEST_F(IniFileTest, OneKilledWhileItWaitsForItsTurnHoldsNobodyBehindIt) {
-    const ScopeExit local([] { emulateFileServer({}); });
+    const ScopeExit local([outer = emulatedFileServer()] { emulateFileServer(outer); });
     // Where the host frees a dead process's locks it waits on them, elsewhere it looks again and again.
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
         emulateFileServer(server);
@@ -181,7 +181,7 @@ TEST_F(IniFileTest, OneKilledWhileItWaitsForItsTurnHoldsNobodyBehindIt) {
 }
 
 TEST_F(IniFileTest, AnUpdateKilledAtAnyWriteLeavesTheOldOrTheNewFileAndNothingInTheWay) {
-    const ScopeExit local([] { emulateFileServer({}); });
+    const ScopeExit local([outer = emulatedFileServer()] { emulateFileServer(outer); });
     for (const FileServerQuirks& server : {FileServerQuirks{}, FileServerQuirks{true, true, true}}) {
         emulateFileServer(server);
         const auto dieAt = [](std::uint64_t nth) {
