@@ -28,13 +28,6 @@ Items changed(Items items, const std::vector<Change>& changes) {
     return items;
 }
 
-/// Puts the bytes back into the file in place, which works while it is open too.
-void restoreFile(const Bytes& bytes) {
-    File file = must(File::open(kPath, {Access::kReadWrite}));
-    must(file.writeAt(0, bytes));
-    must(file.resize(bytes.size()));
-}
-
 class CrashTest : public EngineTest, public ::testing::WithParamInterface<Fault> {
 protected:
     /// Makes the changes under one lock, with a fault at write 1, 2 and so on, each time from the same file.
@@ -43,7 +36,7 @@ protected:
     /// With `watched`, another user has the file open all the while, and is the first to look afterwards.
     void breakEveryWrite(const std::vector<Change>& changes, bool watched = false) {
         db.close();
-        const Bytes start = must(readFile(kPath));
+        const Bytes start = fileBytes();
         const Items before = items_;
         items_ = changed(items_, changes);
         for (int nth = 1; !HasFailure(); ++nth) {
@@ -104,13 +97,13 @@ protected:
     void expectOneOf(const Items& after, const Items& before, Database* reader = nullptr) {
         if (!reader) {
             // One who may not write sees the file as it was, and leaves it as it is.
-            const Bytes left = must(readFile(kPath));
+            const Bytes left = fileBytes();
             Database viewer;
             ASSERT_TRUE(viewer.open(session, kPath, kDbReadOnly, kKind)) << viewer.status();
             const Items seen = itemsOf(viewer);
             EXPECT_TRUE(seen == before || seen == after) << seen.size() << " items seen";
             viewer.close();
-            EXPECT_TRUE(must(readFile(kPath)) == left);
+            EXPECT_TRUE(fileBytes() == left);
             ASSERT_EQ(open(), kDbOk) << "nobody is refused";
             reader = &db;
         }
@@ -193,7 +186,7 @@ TEST_F(EngineTest, AStalePreImageFileIsNeverPutBackOverAChangeThatWasMade) {
     create();
     fill(12, 300);
     db.close();
-    const Bytes start = must(readFile(kPath));
+    const Bytes start = fileBytes();
     const std::string preImages = kPath + ".pre";
     const auto change = [&](int killAt, const char* name) {
         return runInChild([&] {
@@ -250,14 +243,14 @@ TEST_F(MarkerTest, OverASoundTreeOnlyAWriterClearsIt) {
 
 TEST_F(MarkerTest, OverDamageItStopsEvenAUserWhoseCacheIsSound) {
     patchFile(nodeOffset(1), Bytes(1024));
-    const Bytes damaged = must(readFile(kPath));
+    const Bytes damaged = fileBytes();
     EXPECT_FALSE(db.skip(Item::kByName, kDbFirst));
     EXPECT_EQ(db.status(), -40);
     EXPECT_FALSE(db.add(Item("new")));
     EXPECT_EQ(db.status(), -40);
     EXPECT_EQ(open(kDbExclusive), -40);
     EXPECT_EQ(findingOf().node, 1);
-    EXPECT_EQ(must(readFile(kPath)), damaged);
+    EXPECT_EQ(fileBytes(), damaged);
 }
 
 TEST_F(MarkerTest, ANodeInNoTreeCountsAsDamage) {

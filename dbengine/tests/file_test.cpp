@@ -15,6 +15,7 @@ TEST_F(FileTest, StoresARecordByteForByte) {
     EXPECT_FALSE(db.add(fields));
     EXPECT_EQ(db.status(), -1);
 
+    db.close();  // and its lock area with it, which is zero
     const Bytes file = must(readFile(kPath));
     const auto part = [&](std::size_t offset, std::size_t size) {
         return toBytes(ByteView(file).subspan(offset, size));

@@ -1,10 +1,14 @@
 // What the engine's tests share: a small table, and a way at a file's bytes.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 
 #include "base/file.h"
+#include "base/file_system.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "dbengine/cursor.h"
@@ -66,9 +70,42 @@ inline void patchFile(std::uint64_t offset, ByteView bytes, const std::string& p
     must(must(File::open(path, {Access::kReadWrite})).writeAt(offset, bytes));
 }
 
+/// The bytes between the header and the marker are only ever locked, and a file server refuses a read or a
+/// write over bytes that another open has locked. So the helpers below keep to either side of them.
+constexpr std::uint64_t kLockAreaOffset = 512;
+constexpr std::uint64_t kLockAreaEnd = 4043;
+
+/// Reads bytes as they lie on the disk, whoever has the file open and however it is shared.
+inline void readOnDisk(const std::string& path, std::uint64_t offset, ByteSpan bytes) {
+    const int file = ::open(must(toHostPath(path)).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0) << path;
+    EXPECT_EQ(pread(file, bytes.data(), bytes.size(), static_cast<off_t>(offset)), std::ssize(bytes)) << path;
+    close(file);
+}
+
 template <typename T>
 T peekFile(std::uint64_t offset, const std::string& path = kPath) {
-    return ByteReader(must(readFile(path))).seek(offset).read<T>();
+    Bytes bytes(sizeof(T));
+    readOnDisk(path, offset, bytes);
+    return ByteReader(bytes).read<T>();
+}
+
+/// A database as another user may read it while it is in use: with zeros for its lock area.
+inline Bytes fileBytes(const std::string& path = kPath) {
+    Bytes bytes(must(fileInfo(path)).size);
+    const ByteSpan all(bytes);
+    readOnDisk(path, 0, all.first(std::min<std::size_t>(kLockAreaOffset, all.size())));
+    if (all.size() > kLockAreaEnd) readOnDisk(path, kLockAreaEnd, all.subspan(kLockAreaEnd));
+    return bytes;
+}
+
+/// Puts the bytes of fileBytes() back in place, which works while the file is open too.
+inline void restoreFile(const Bytes& bytes, const std::string& path = kPath) {
+    File file = must(File::open(path, {Access::kReadWrite}));
+    const ByteView all(bytes);
+    must(file.writeAt(0, all.first(std::min<std::size_t>(kLockAreaOffset, all.size()))));
+    if (all.size() > kLockAreaEnd) must(file.writeAt(kLockAreaEnd, all.subspan(kLockAreaEnd)));
+    must(file.resize(bytes.size()));
 }
 
 /// What BCHECK finds in a closed file.

@@ -132,12 +132,12 @@ TEST_F(LockingTest, AChangeThatAReaderOutlastsIsDropped) {
     ChildProcess reader = holder([](Database& own) { return DBREADLOCK(own); });
     session.setLockTimeout(0);
     ASSERT_EQ(open(), 0);
-    const Bytes before = must(readFile(kPath));
+    const Bytes before = fileBytes();
     Item item;
     ASSERT_EQ(counterIn(db, item), 0);
     EXPECT_FALSE(db.update(Item("counter", "1")));
     EXPECT_EQ(db.status(), -102);
-    EXPECT_EQ(must(readFile(kPath)), before);
+    EXPECT_EQ(fileBytes(), before);
 
     reader.kill();
     ASSERT_TRUE(db.add(Item("other")));

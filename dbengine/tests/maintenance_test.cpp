@@ -18,7 +18,7 @@ protected:
             ASSERT_TRUE(db.add(Item(nameOf(i), items_[nameOf(i)])));
         }
         db.close();
-        sound_ = must(readFile(kPath));
+        sound_ = fileBytes();
     }
 
     std::uint64_t offsetOfText(std::string_view text) const { return asText(sound_).find(text); }
@@ -224,7 +224,7 @@ TEST_F(MaintenanceTest, ARefusedRebuildChangesNothing) {
         must(File::open("C:\\TEST.$$$", {Access::kReadWrite, Deny::kAll, Creation::kCreateNew}));
     EXPECT_EQ(rebuild(), -11);
     EXPECT_TRUE(fileExists("C:\\TEST.$$$"));
-    EXPECT_EQ(must(readFile(kPath)), sound_);
+    EXPECT_EQ(fileBytes(), sound_);
 }
 
 TEST_F(MaintenanceTest, ARebuildDropsBadRecordsAndTheKeysWithoutOne) {
@@ -337,7 +337,7 @@ TEST_F(OldLayoutTest, FormatOneIsUpgradedOnlyOnRequestAndOnlyWhole) {
         if (status == kDbOk) break;
     }
     EXPECT_EQ(db.fileSize(), std::ssize(old) + 3072);
-    EXPECT_EQ(must(readFile(kPath)), sound_);
+    EXPECT_EQ(fileBytes(), sound_);
 }
 
 TEST_F(OldLayoutTest, AHeaderOfRelease150IsRewritten) {
@@ -350,7 +350,7 @@ TEST_F(OldLayoutTest, AHeaderOfRelease150IsRewritten) {
     const DBCUSTOMINFO expected = dbSignature("", dbTag("OLDT"), 0x0150);
     ASSERT_EQ(DBUPDATEHEADERFORMAT(kPath.c_str(), &expected, &current), 0);
     ASSERT_EQ(open(kDbAllowUpgrade), 0);
-    EXPECT_EQ(must(readFile(kPath)), sound_);
+    EXPECT_EQ(fileBytes(), sound_);
 }
 
 TEST_F(OldLayoutTest, TheOldestNodeLayoutIsConvertedPastADamagedLeaf) {

@@ -224,9 +224,9 @@ TEST_P(ModelTest, RandomOperationsAgreeWithTheModel) {
     }
     expectAll();
     db.close();
-    const Bytes before = must(readFile(kPath));
+    const Bytes before = fileBytes();
     EXPECT_EQ(rebuild(), -37);
-    EXPECT_EQ(must(readFile(kPath)), before);
+    EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(findingOf().keysUncompared);
     ASSERT_EQ(DBREBUILDEX(session.get(), kPath.c_str(), 0, 0, {}, [](PSP*) { return kIndexes; }), 0);
     ASSERT_EQ(open(0, kModelKind), kDbOk);

@@ -27,13 +27,16 @@ struct SoundDatabase {
 };
 
 SoundDatabase makeSoundDatabase() {
-    tdb::Database database("C:\\SOUND.DAT");
-    [[maybe_unused]] TdbStatus status = database.create({kBooks, kLoans}, {kBindings, kUrgencies});
-    status |= tdb::Table(database, kBooks).add({.id = {"B1"}, .title = {"Emma"}, .cover = {3, {1, 2, 3}}});
-    status |=
-        tdb::Table(database, kLoans).add({{.id = 1, .book = {"B1"}, .reader = {"Ann"}, .lent = {96, 7, 4}}});
-    assert(status == kTdbOk);
-
+    {
+        // Closed before it is read whole, as a file server keeps others from the bytes that an open locks.
+        tdb::Database database("C:\\SOUND.DAT");
+        [[maybe_unused]] TdbStatus status = database.create({kBooks, kLoans}, {kBindings, kUrgencies});
+        status |=
+            tdb::Table(database, kBooks).add({.id = {"B1"}, .title = {"Emma"}, .cover = {3, {1, 2, 3}}});
+        status |= tdb::Table(database, kLoans)
+                      .add({{.id = 1, .book = {"B1"}, .reader = {"Ann"}, .lent = {96, 7, 4}}});
+        assert(status == kTdbOk);
+    }
     SoundDatabase sound{must(readFile("C:\\SOUND.DAT"))};
     SystemRecord item("C:\\SOUND.DAT");
     for (bool more = item.skip(kDbFirst); more; more = item.skip(kDbNext))

@@ -5,8 +5,11 @@
 namespace tamrel::tinv {
 namespace {
 
+/// Reads no more than that, as the databases may be open, and their lock areas are kept from other opens.
 std::string textAt(const char* path, std::size_t offset, std::size_t length) {
-    return must(readTextFile(path)).substr(offset, length);
+    Bytes bytes(length);
+    must(must(File::open(path)).readExactlyAt(offset, bytes));
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST_F(InventoryTest, LoadingSetsTheSiteUp) {
