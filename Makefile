@@ -11,7 +11,7 @@ define build
 endef
 CTEST = ctest -j $(JOBS) --output-on-failure --no-tests=error --test-dir
 
-.PHONY: all packages product run test test-sanitize test-fileservers bench fuzz format check-format install clean
+.PHONY: all packages product run test test-strict test-sanitize test-fileservers bench fuzz format check-format install clean
 .NOTPARALLEL:
 
 all: packages
@@ -28,6 +28,11 @@ run: product
 
 test: all
 	$(CTEST) build
+
+# The whole suite again with the local disk made to behave as a file server does (base/faults.h): the quick
+# guard, between runs of the test bed, that the suite keeps to a server's rules.
+test-strict: all
+	TAMREL_FILE_SERVER=strict $(CTEST) build
 
 test-sanitize: packages
 	$(call build,build/sanitize,-DTAMREL_SANITIZE=address$(comma)undefined)
