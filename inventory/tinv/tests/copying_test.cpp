@@ -82,7 +82,9 @@ TEST_F(CopyingTest, AMergeSkipsItselfUnderAnyNameAndStopsAtAFileThatIsNoInventor
 
 TEST_F(CopyingTest, ApplicationsFollowTheirDatabaseToTheirNewIdentifiers) {
     addSamples(kOther, 1);
-    must(renameFile("S:\\data\\APPLICAT.DAT", "C:\\APPLICAT.DAT"));
+    // Copied, as the site and the workstation may lie on different disks.
+    must(copyFile("S:\\data\\APPLICAT.DAT", "C:\\APPLICAT.DAT"));
+    must(deleteFile("S:\\data\\APPLICAT.DAT"));
     for (const char* name : {"a.exe", "b.exe", "c.exe"}) addApplication(name, name);
     frame().chooseMenu(console.commandOf("LAN &Inventory"));
 
