@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/clock.h"
 #include "base/format.h"
 #include "base/path.h"
+#include "base/process.h"
 #include "base/site.h"
 #include "texts.h"
 #include "vellsl/vellsl.h"
@@ -16,8 +18,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum Timer { kMinuteTimer = 1, kMessagesTimer };
+enum Timer { kMinuteTimer = 1, kMessagesTimer, kRetryTimer };
 constexpr auto kMessagesInterval = 5s;
+// A release fails when the database's queue is too long to wait through, which passes in seconds.
+constexpr std::chrono::milliseconds kFirstRetryPause = 10s;
+constexpr std::chrono::milliseconds kLongestRetryPause = 1min;
+// How long an agent that ends goes on trying to give back what it could not, beyond its first try.
+constexpr std::chrono::milliseconds kEndingWait = 1min;
 constexpr int kMaxMinutesUnflushed = 5;
 constexpr UINT kShowNotices = WM_USER + 5;
 
@@ -25,6 +32,11 @@ constexpr UINT kShowNotices = WM_USER + 5;
 bool isSystemFailure(LsStatus status) {
     return status == kLsSystemUnavailable || status == kLsResourcesUnavailable ||
            status == kLsNetworkUnavailable || status == kLsSystemFailure;
+}
+
+/// Workstations whose releases failed together do not try again together.
+std::chrono::milliseconds spread(std::chrono::milliseconds pause) {
+    return pause + std::chrono::milliseconds(randomNumber() % (pause.count() / 2 + 1));
 }
 
 std::string explain(const LsGrant& grant, std::string_view programPath) {
@@ -42,7 +54,8 @@ AgentWindow::AgentWindow(Configuration& config, const Options& options)
     : config_(config),
       refusesOnFailure_(options.refusesOnFailure),
       tasks_(config.databasePath(),
-             [this](ProcessId process) { PostMessage(handle(), WM_METER_TASKEXIT, 0, process); }) {}
+             [this](ProcessId process) { PostMessage(handle(), WM_METER_TASKEXIT, 0, process); }),
+      retryPause_(kFirstRetryPause) {}
 
 LRESULT AgentWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -51,6 +64,7 @@ LRESULT AgentWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_METER_START: return static_cast<LRESULT>(onStart(*reinterpret_cast<START_BLOCK*>(lParam)));
     case WM_METER_LOADED:
         if (config_.isMetering()) tasks_.confirmLoad(static_cast<ProcessId>(lParam), wParam == 0);
+        scheduleRetry();
         return 0;
     case WM_METER_TASKEXIT: onTaskExit(static_cast<ProcessId>(lParam)); return 0;
     case kShowNotices: showNotices(); return 0;
@@ -80,6 +94,7 @@ void AgentWindow::onDestroy() {
     if (!std::exchange(hook_, nullptr)) return;
     // The flush comes last, for the releases are logged too.
     tasks_.releaseAll();
+    giveBackOwed();
     // Nobody is to keep a seat for a user of a workstation that no longer meters.
     if (hasQueued_) LSLEAVEQUEUES(config_.databasePath().c_str());
     LSFLUSHCOMMENTS(true);
@@ -105,6 +120,8 @@ StartResult AgentWindow::onStart(START_BLOCK& start) {
 
     const std::string path = oemToAnsi(meteredName(start.path, config_->uncNames));
     const WaitCursor wait;
+    // The seat of a program of this workstation that has ended may be the one that this start needs.
+    if (tasks_.owedCount() > 0) retryReleases();
     const LsGrant grant = Ls_RequestByFileName(config_.databasePath(), path, path);
     hasQueued_ |= grant.status == kLsQueued;
     const bool mayRun = judge(grant, start);
@@ -135,10 +152,17 @@ void AgentWindow::onTaskExit(ProcessId process) {
     const SettingsSnapshot settings;
     config_.refresh();
     if (config_.isMetering()) tasks_.releaseEnded(process);
+    scheduleRetry();
 }
 
 void AgentWindow::onTimer(int timer) {
     if (timer == kMinuteTimer) return onMinute();
+    if (timer == kRetryTimer) {
+        KillTimer(handle(), kRetryTimer);
+        isRetryScheduled_ = false;
+        retryPause_ = std::min(2 * retryPause_, kLongestRetryPause);
+        return retryReleases();
+    }
     for (std::string& text : Net_MessagesReceive())
         notify(std::move(text), MB_ICONINFORMATION | MB_SYSTEMMODAL);
 }
@@ -147,6 +171,7 @@ void AgentWindow::onMinute() {
     if (++minutesSinceSweep_ >= config_->deadApplicationMinutes) {
         minutesSinceSweep_ = 0;
         tasks_.sweep();
+        scheduleRetry();
     }
     if (LSFLUSHCOMMENTS(++minutesSinceFlush_ >= kMaxMinutesUnflushed) == kLsSuccess) minutesSinceFlush_ = 0;
 
@@ -154,6 +179,33 @@ void AgentWindow::onMinute() {
         MessageBox(handle(), kUpgradeText, kCaption, MB_ICONSTOP);
         PostMessage(handle(), WM_CLOSE);
     }
+}
+
+void AgentWindow::retryReleases() {
+    tasks_.releaseOwed();
+    scheduleRetry();
+}
+
+void AgentWindow::scheduleRetry() {
+    if (tasks_.owedCount() == 0) {
+        if (std::exchange(isRetryScheduled_, false)) KillTimer(handle(), kRetryTimer);
+        retryPause_ = kFirstRetryPause;
+    } else if (!isRetryScheduled_) {
+        isRetryScheduled_ = SetTimer(handle(), kRetryTimer, spread(retryPause_));
+    }
+}
+
+void AgentWindow::giveBackOwed() {
+    const std::int64_t deadline = Clock::ticks() + kEndingWait.count();
+    for (std::chrono::milliseconds pause = 1s; tasks_.owedCount() > 0 && Clock::ticks() < deadline;
+         pause = std::min(2 * pause, kFirstRetryPause)) {
+        Clock::sleep(spread(pause).count());
+        tasks_.releaseOwed();
+    }
+    if (const int owed = tasks_.owedCount(); owed > 0)
+        printErrorLine(
+            formatText("tanodew: %d %s could not be given back: the licence system was not reached in time.",
+                       owed, owed == 1 ? "licence" : "licences"));
 }
 
 void AgentWindow::notify(std::string text, UINT style) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -51,6 +52,11 @@ private:
     bool judge(const LsGrant& grant, START_BLOCK& start);
     void onTaskExit(ProcessId process);
     void onMinute();
+    /// After releases: a failed one is tried again soon, and less often while the licence system stays away.
+    void scheduleRetry();
+    void retryReleases();
+    /// At the end, where a seat left taken would stay so until the sweep of dead workstations.
+    void giveBackOwed();
     void showNotices();
 
     Configuration& config_;
@@ -64,6 +70,8 @@ private:
     int minutesSinceSweep_ = 0;
     bool hasQueued_ = false;  ///< A user of this workstation has been queued for a licence.
     int minutesSinceFlush_ = 0;
+    std::chrono::milliseconds retryPause_;
+    bool isRetryScheduled_ = false;
 };
 
 }  // namespace tamrel::tanodew

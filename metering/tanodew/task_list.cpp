@@ -46,6 +46,14 @@ void TaskList::releaseEnded(ProcessId id) {
     release([&](const AGENT_TASK& task) { return task.id == id && task.hasEnded; });
 }
 
+void TaskList::releaseOwed() {
+    release([](const AGENT_TASK&) { return false; });
+}
+
+int TaskList::owedCount() const {
+    return static_cast<int>(std::ranges::count_if(tasks_, &AGENT_TASK::owesRelease));
+}
+
 void TaskList::sweep() {
     release(&AGENT_TASK::hasEnded);
 }
@@ -55,12 +63,23 @@ void TaskList::releaseAll() {
 }
 
 void TaskList::release(const std::function<bool(const AGENT_TASK&)>& isDue) {
-    if (std::ranges::none_of(tasks_, isDue)) return;
+    const auto isOwedOrDue = [&](const AGENT_TASK& task) { return task.owesRelease || isDue(task); };
+    if (std::ranges::none_of(tasks_, isOwedOrDue)) return;
     const WaitCursor wait;
     const LsStart start(databasePath_.c_str());
-    tasks_.remove_if([&](const AGENT_TASK& task) {
-        return isDue(task) && !isWorthRetrying(LSRelease(task.license, task.path));
-    });
+    const auto releaseEach = [&](const auto& isChosen) {
+        for (auto task = tasks_.begin(); task != tasks_.end();) {
+            if (!std::invoke(isChosen, *task)) {
+                ++task;
+                continue;
+            }
+            task->owesRelease = isWorthRetrying(LSRelease(task->license, task->path));
+            task = task->owesRelease ? std::next(task) : tasks_.erase(task);
+        }
+    };
+    // Those owed ended earlier, and so are logged first. One that fails again waits for the next try.
+    releaseEach(&AGENT_TASK::owesRelease);
+    releaseEach([&](const AGENT_TASK& task) { return !task.owesRelease && isDue(task); });
 }
 
 }  // namespace tamrel::tanodew

@@ -18,6 +18,7 @@ struct AGENT_TASK {
     std::string path;  ///< As it was requested.
     bool isLoaded = false;
     bool hasEnded = false;
+    bool owesRelease = false;  ///< Its release has failed in a way that may pass.
     std::optional<Process> process;
     std::optional<DescriptorWatch> exitWatch;
 };
@@ -34,10 +35,14 @@ public:
     /// Settles the process's pending start. One that failed is released at once.
     void confirmLoad(ProcessId id, bool succeeded);
 
+    /// Releases the process's entry, once it has ended, and tries again those whose release has failed.
     void releaseEnded(ProcessId id);
     /// Those that ended while metering was off, and those whose release has failed.
     void sweep();
     void releaseAll();
+    /// Tries again the releases that have failed for want of the licence system.
+    void releaseOwed();
+    int owedCount() const;
 
 private:
     void release(const std::function<bool(const AGENT_TASK&)>& isDue);

@@ -3,11 +3,13 @@
 #include "../agent.h"
 
 #include "../texts.h"
+#include "base/clock.h"
 #include "base/ini_file.h"
 #include "metering_testing/metered_site.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 #include "testing/test_clock.h"
+#include "vellsl/tables.h"
 #include "velnet/connection.h"
 #include "window_testing/driver.h"
 
@@ -83,6 +85,16 @@ protected:
         const LsGrant grant = metering.request(kEditor);
         ChildProcess::pause();
         return LSRelease(grant.handle, "");
+    }};
+    // When resumed it locks the licence database, and lets go a few seconds after it is resumed again.
+    ChildProcess locker{[&] {
+        ChildProcess::pause();
+        const DbSession session;
+        Database file;
+        if (!openLicenseDatabase(file, session, metering.databasePath()) || !DBFILELOCK(file)) return 1;
+        ChildProcess::pause();
+        sleepRealMicroseconds(3'000'000);
+        return DBFILEUNLOCK(file) ? 0 : 1;
     }};
     UiDriver ui;
     std::unique_ptr<Agent> agent;
@@ -174,16 +186,45 @@ TEST_F(AgentTest, EachProcessGivesBackOnlyItsOwnUse) {
     EXPECT_EQ(metering.inUse(editor), 0);
 }
 
-TEST_F(AgentTest, AFailedReleaseIsRetriedAtTheSweep) {
+TEST_F(AgentTest, AFailedReleaseIsTriedAgainSoonAndBeforeTheNextStart) {
     startAgent();
+    for (int failure = 0; failure < 2; ++failure) {
+        Process program = holdEditor();
+        setNetworkType("0");
+        end(program);
+        setNetworkType("3");
+        EXPECT_EQ(metering.inUse(editor), 1) << failure;
+        if (failure == 0) {
+            ui.advance(9s);  // Not at once, nor over and over.
+            EXPECT_EQ(metering.inUse(editor), 1);
+            ui.advance(6s);
+        } else {
+            // The one seat is that of the program that has ended, so this start must not be refused.
+            EXPECT_EQ(run(), 0);
+        }
+        EXPECT_EQ(metering.inUse(editor), 0) << failure;
+    }
+    agent.reset();
+    std::vector<LogEvent> events;
+    for (const LOG_REC& entry : metering.log()) events.push_back(entry.event);
+    using enum LogEvent;
+    EXPECT_EQ(events, (std::vector{kRequest, kRelease, kRequest, kRelease, kRequest, kRelease}));
+}
+
+// Each release of an agent that is ending waits a second for a database that another workstation keeps
+// locked for longer.
+TEST_F(AgentTest, AnAgentThatEndsWaitsForABusyDatabaseToGiveItsSeatsBack) {
+    startAgent({"/LOCKINGTIMEOUT=1"});
     Process program = holdEditor();
-    setNetworkType("0");
-    end(program);
-    setNetworkType("3");
-    passMinutes(4);
-    EXPECT_EQ(metering.inUse(editor), 1);
-    passMinutes(1);
+    ASSERT_TRUE(locker.waitUntilPaused());
+    locker.resume();
+    ASSERT_TRUE(locker.waitUntilPaused());
+    locker.resume();
+    agent.reset();
     EXPECT_EQ(metering.inUse(editor), 0);
+    EXPECT_TRUE(metering.contexts(editor).empty());
+    EXPECT_EQ(locker.wait(), 0);
+    program.kill();
 }
 
 TEST_F(AgentTest, TheLogIsWrittenInBatchesAndLastOfAll) {
