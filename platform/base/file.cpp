@@ -254,11 +254,23 @@ Status File::tryLock(ByteRange range, LockKind kind) {
     // A file server stacks the new lock on the old one, and its own lock is in its way.
     if (overlapsOwn && emulatedFileServer().mandatoryLocks)
         return Status::about(path_, Error::kLockViolation);
-    if (const Error error = base::setLock(descriptor(), range, lockType(kind)); error != Error::kNone)
+    if (const Error error = base::setLock(descriptor(), range, lockType(kind)); error != Error::kNone) {
+        if (error == Error::kLockViolation && !overlapsOwn) dropRefused(range);
         return error;
+    }
     if (overlapsOwn) forget(range);
     locks_.push_back({range, kind});
     return {};
+}
+
+void File::dropRefused(ByteRange range) const {
+    // Over SMB a refusal can come after the server has granted the lock: the kernel's client asks the
+    // server first and its own table of locks next, and a lock of another process there that the server
+    // has already let go refuses it. The server keeps the lock for this open and refuses an exclusive lock
+    // on it even to this open, so those bytes would seem taken to everybody for as long as it lives. This
+    // open holds nothing in the range, so unlocking it drops nothing of its own; where nothing was granted
+    // the client has nothing to send, and a local file system takes it at no cost.
+    base::setLock(descriptor(), range, F_UNLCK);
 }
 
 Status File::unlock(ByteRange range) {
@@ -294,6 +306,7 @@ Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
         return lock.has_value();
     }
     const Error error = base::setLock(descriptor(), range, lockType(kind));
+    if (error == Error::kLockViolation) dropRefused(range);
     if (error == Error::kLockViolation) return true;
     if (error != Error::kNone) return Status::about(path_, error);
     base::setLock(descriptor(), range, F_UNLCK);

@@ -132,6 +132,8 @@ private:
         LockKind kind;
     };
     bool holdsAnyOf(ByteRange range) const;
+    /// Takes back a lock that was refused on a range of which this open holds nothing.
+    void dropRefused(ByteRange range) const;
     /// Whether a file server would refuse the transfer for the locks over it.
     bool isBarred(std::uint64_t offset, std::size_t length, bool writing) const;
     /// Forgets what this open holds in the range, keeping the rest of each lock.
