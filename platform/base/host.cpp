@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "base/faults.h"
 #include "base/text.h"
@@ -160,11 +162,53 @@ struct flock describeLock(ByteRange range, short type) {
 
 }  // namespace
 
+namespace {
+
+/// The locks that an emulated server kept after the client had refused them.
+struct StrayLock {
+    int descriptor;
+    ByteRange range;
+    short type;
+};
+std::vector<StrayLock>& strayLocks() {
+    static auto& locks = *new std::vector<StrayLock>;
+    return locks;
+}
+
+bool overlaps(ByteRange a, ByteRange b) {
+    return a.offset < b.offset + b.length && b.offset < a.offset + a.length;
+}
+
+/// Whether a stray lock bars this one; an unlock ends the strays of its open that lie inside its range.
+bool isBarredByStray(int descriptor, ByteRange range, short type) {
+    std::vector<StrayLock>& strays = strayLocks();
+    if (!emulatedFileServer().refusedLocksStay) {
+        strays.clear();
+        return false;
+    }
+    if (type == F_UNLCK) {
+        std::erase_if(strays, [&](const StrayLock& stray) {
+            return stray.descriptor == descriptor && range.offset <= stray.range.offset &&
+                   stray.range.offset + stray.range.length <= range.offset + range.length;
+        });
+        return false;
+    }
+    return std::ranges::any_of(strays, [&](const StrayLock& stray) {
+        return overlaps(stray.range, range) && (stray.type == F_WRLCK || type == F_WRLCK);
+    });
+}
+
+}  // namespace
+
 Error setLock(int descriptor, ByteRange range, short type) {
     if (range.length == 0) return Error::kNone;  // The host would take it for "to the end".
+    if (isBarredByStray(descriptor, range, type)) return Error::kLockViolation;
     struct flock lock = describeLock(range, type);
     if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return Error::kNone;
-    if (errno == EAGAIN || errno == EACCES) return Error::kLockViolation;
+    if (errno == EAGAIN || errno == EACCES) {
+        if (emulatedFileServer().refusedLocksStay) strayLocks().push_back({descriptor, range, type});
+        return Error::kLockViolation;
+    }
     return errno == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(errno);
 }
 

@@ -114,6 +114,27 @@ TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
     EXPECT_OK(other.tryLock({0, 4}));
 }
 
+TEST_F(FileTest, ALockThatTheServerGrantedButTheClientRefusedDoesNotStay) {
+    emulateFileServer({.refusedLocksStay = true});
+    File holder = must(File::open(kShared, kUpdate));
+    File file = must(File::open(kShared, kUpdate));
+    File third = must(File::open(kShared, kUpdate));
+    ASSERT_OK(holder.tryLock({10, 1}));
+    ASSERT_OK(holder.tryLock({20, 4}));
+    ASSERT_OK(file.tryLock({30, 1}));
+    EXPECT_EQ(file.tryLock({10, 1}).error(), Error::kLockViolation);
+    EXPECT_EQ(file.tryLock({10, 1}, LockKind::kShared).error(), Error::kLockViolation);
+    EXPECT_TRUE(must(file.isLockedByOther({20, 4})));
+    ASSERT_OK(holder.unlock({10, 1}));
+    ASSERT_OK(holder.unlock({20, 4}));
+
+    EXPECT_OK(third.tryLock({10, 1})) << "the refused tries left nothing";
+    EXPECT_OK(third.tryLock({20, 4}));
+    EXPECT_EQ(third.tryLock({30, 1}).error(), Error::kLockViolation) << "the open keeps its own lock";
+    ASSERT_OK(third.unlock({10, 1}));
+    EXPECT_OK(file.tryLock({10, 1}));
+}
+
 TEST_F(FileTest, OnAFileServerAReplacementStillTakesOneStepAndWaitsForNobody) {
     emulateFileServer(kFileServer);
     ASSERT_OK(writeFile(kShared, "new"));
