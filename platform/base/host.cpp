@@ -198,18 +198,42 @@ bool isBarredByStray(int descriptor, ByteRange range, short type) {
     });
 }
 
+/// The host's answer to a lock or unlock: 0 or an errno value. A stray lock of an emulated server is in the
+/// way as the server's own refusal.
+int lockOnHost(int descriptor, ByteRange range, short type) {
+    if (isBarredByStray(descriptor, range, type)) return EACCES;
+    struct flock lock = describeLock(range, type);
+    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return 0;
+    const int error = errno;
+    if ((error == EAGAIN || error == EACCES) && emulatedFileServer().refusedLocksStay)
+        strayLocks().push_back({descriptor, range, type});
+    return error;
+}
+
+Error lockError(int descriptor, int error) {
+    if (error == 0) return Error::kNone;
+    if (error == EAGAIN || error == EACCES) return Error::kLockViolation;
+    return error == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(error);
+}
+
 }  // namespace
 
 Error setLock(int descriptor, ByteRange range, short type) {
     if (range.length == 0) return Error::kNone;  // The host would take it for "to the end".
-    if (isBarredByStray(descriptor, range, type)) return Error::kLockViolation;
-    struct flock lock = describeLock(range, type);
-    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return Error::kNone;
-    if (errno == EAGAIN || errno == EACCES) {
-        if (emulatedFileServer().refusedLocksStay) strayLocks().push_back({descriptor, range, type});
-        return Error::kLockViolation;
-    }
-    return errno == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(errno);
+    return lockError(descriptor, lockOnHost(descriptor, range, type));
+}
+
+Error setNewLock(int descriptor, ByteRange range, short type) {
+    if (range.length == 0) return Error::kNone;
+    const int error = lockOnHost(descriptor, range, type);
+    // Over SMB the kernel's client asks the server first and its own table of this machine's locks next;
+    // where only that table refuses (EAGAIN, where the server's own refusal is EACCES), the server may have
+    // granted the lock, and it keeps it for this open, refusing an exclusive lock on it even to this open.
+    // The open holds nothing in the range, so the unlock drops nothing of its own. A refusal that cannot
+    // have granted anything is not followed by one: over SMB each unlock waits for the other lock calls of
+    // this machine on the file.
+    if (error == EAGAIN) lockOnHost(descriptor, range, F_UNLCK);
+    return lockError(descriptor, error);
 }
 
 namespace {

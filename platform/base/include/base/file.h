@@ -112,8 +112,9 @@ public:
     Status unlock(ByteRange range);
     /// Whether tryLock would be refused, found out by trying it and undoing that at once: the hosts' own
     /// lock tests are not to be trusted over a network.
-    /// Where this open holds a lock itself, or cannot try an exclusive lock on a file that it may not
-    /// write, only the host's test is left, which sees the locks of this machine at best.
+    /// Only the parts of the range that this open holds nothing of are tried, so a sharer of its own shared
+    /// lock goes unseen; an open that cannot lock exclusively tries a shared lock, which finds every
+    /// exclusive holder but no sharer.
     Result<bool> isLockedByOther(ByteRange range, LockKind kind = LockKind::kExclusive) const;
 
 private:
@@ -132,8 +133,6 @@ private:
         LockKind kind;
     };
     bool holdsAnyOf(ByteRange range) const;
-    /// Takes back a lock that was refused on a range of which this open holds nothing.
-    void dropRefused(ByteRange range) const;
     /// Whether a file server would refuse the transfer for the locks over it.
     bool isBarred(std::uint64_t offset, std::size_t length, bool writing) const;
     /// Forgets what this open holds in the range, keeping the rest of each lock.
