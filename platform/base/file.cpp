@@ -284,11 +284,13 @@ Status File::unlock(ByteRange range) {
 }
 
 Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
-    // Learnt by trying, never from the host's lock test: over SMB that test sees nothing of the other
+    // Learnt by trying, not from the host's lock test: over SMB that test sees nothing of the other
     // programs of this workstation, and asked about a range that this open holds it leaves this open's
-    // exclusive lock a shared one. An open that may not lock exclusively tries a shared lock, which every
-    // exclusive holder refuses; what this open holds itself is not tried, as nobody else can hold it but a
-    // sharer of its shared lock.
+    // exclusive lock a shared one. What this open holds itself is not tried, as nobody else can hold it but
+    // a sharer of its shared lock. An open that may not lock exclusively tries a shared lock, which every
+    // exclusive holder refuses; only for the sharers, which no try of its own can find, is the host's test
+    // asked as well, which may miss them but finds none that are not there.
+    const bool looksForSharers = kind == LockKind::kExclusive && !lockable_;
     const short type = kind == LockKind::kExclusive && lockable_ ? F_WRLCK : F_RDLCK;
     std::vector<ByteRange> own;
     for (const HeldLock& lock : locks_)
@@ -303,6 +305,8 @@ Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
             if (error == Error::kLockViolation) return true;
             if (error != Error::kNone) return Status::about(path_, error);
             base::setLock(descriptor(), part, F_UNLCK);
+            if (looksForSharers && base::findLock(descriptor(), part, F_WRLCK).valueOr(std::nullopt))
+                return true;
         }
         next = std::max(next, endOf(held));
     }

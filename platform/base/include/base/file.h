@@ -114,7 +114,8 @@ public:
     /// lock tests are not to be trusted over a network.
     /// Only the parts of the range that this open holds nothing of are tried, so a sharer of its own shared
     /// lock goes unseen; an open that cannot lock exclusively tries a shared lock, which finds every
-    /// exclusive holder but no sharer.
+    /// exclusive holder, and has only the host's test for the sharers, which sees those of this machine at
+    /// best.
     Result<bool> isLockedByOther(ByteRange range, LockKind kind = LockKind::kExclusive) const;
 
 private:
