@@ -254,8 +254,9 @@ Status File::tryLock(ByteRange range, LockKind kind) {
     // A file server stacks the new lock on the old one, and its own lock is in its way.
     if (overlapsOwn && emulatedFileServer().mandatoryLocks)
         return Status::about(path_, Error::kLockViolation);
-    if (const Error error = base::setLock(descriptor(), range, lockType(kind)); error != Error::kNone)
-        return error;
+    const Error error = overlapsOwn ? base::setLock(descriptor(), range, lockType(kind))
+                                    : base::setNewLock(descriptor(), range, lockType(kind));
+    if (error != Error::kNone) return error;
     if (overlapsOwn) forget(range);
     locks_.push_back({range, kind});
     return {};
@@ -283,20 +284,32 @@ Status File::unlock(ByteRange range) {
 }
 
 Result<bool> File::isLockedByOther(ByteRange range, LockKind kind) const {
-    if (range.length == 0) return false;
-    if (holdsAnyOf(range)) {
-        TAMREL_ASSIGN(const std::optional<ByteRange> lock,
-                      base::findLock(descriptor(), range, lockType(kind)));
-        return lock.has_value();
+    // Learnt by trying, not from the host's lock test: over SMB that test sees nothing of the other
+    // programs of this workstation, and asked about a range that this open holds it leaves this open's
+    // exclusive lock a shared one. What this open holds itself is not tried, as nobody else can hold it but
+    // a sharer of its shared lock. An open that may not lock exclusively tries a shared lock, which every
+    // exclusive holder refuses; only for the sharers, which no try of its own can find, is the host's test
+    // asked as well, which may miss them but finds none that are not there.
+    const bool looksForSharers = kind == LockKind::kExclusive && !lockable_;
+    const short type = kind == LockKind::kExclusive && lockable_ ? F_WRLCK : F_RDLCK;
+    std::vector<ByteRange> own;
+    for (const HeldLock& lock : locks_)
+        if (overlap(lock.range, range)) own.push_back(lock.range);
+    std::ranges::sort(own, {}, &ByteRange::offset);
+    std::uint64_t next = range.offset;
+    own.push_back({endOf(range), 0});
+    for (const ByteRange held : own) {
+        if (next < held.offset) {
+            const ByteRange part{next, std::min(held.offset, endOf(range)) - next};
+            const Error error = base::setNewLock(descriptor(), part, type);
+            if (error == Error::kLockViolation) return true;
+            if (error != Error::kNone) return Status::about(path_, error);
+            base::setLock(descriptor(), part, F_UNLCK);
+            if (looksForSharers && base::findLock(descriptor(), part, F_WRLCK).valueOr(std::nullopt))
+                return true;
+        }
+        next = std::max(next, endOf(held));
     }
-    if (kind == LockKind::kExclusive && !lockable_) {
-        TAMREL_ASSIGN(const std::optional<ByteRange> lock, base::findLock(descriptor(), range, F_WRLCK));
-        return lock.has_value();
-    }
-    const Error error = base::setLock(descriptor(), range, lockType(kind));
-    if (error == Error::kLockViolation) return true;
-    if (error != Error::kNone) return Status::about(path_, error);
-    base::setLock(descriptor(), range, F_UNLCK);
     return false;
 }
 

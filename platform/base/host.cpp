@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "base/faults.h"
 #include "base/text.h"
@@ -160,12 +162,78 @@ struct flock describeLock(ByteRange range, short type) {
 
 }  // namespace
 
+namespace {
+
+/// The locks that an emulated server kept after the client had refused them.
+struct StrayLock {
+    int descriptor;
+    ByteRange range;
+    short type;
+};
+std::vector<StrayLock>& strayLocks() {
+    static auto& locks = *new std::vector<StrayLock>;
+    return locks;
+}
+
+bool overlaps(ByteRange a, ByteRange b) {
+    return a.offset < b.offset + b.length && b.offset < a.offset + a.length;
+}
+
+/// Whether a stray lock bars this one; an unlock ends the strays of its open that lie inside its range.
+bool isBarredByStray(int descriptor, ByteRange range, short type) {
+    std::vector<StrayLock>& strays = strayLocks();
+    if (!emulatedFileServer().refusedLocksStay) {
+        strays.clear();
+        return false;
+    }
+    if (type == F_UNLCK) {
+        std::erase_if(strays, [&](const StrayLock& stray) {
+            return stray.descriptor == descriptor && range.offset <= stray.range.offset &&
+                   stray.range.offset + stray.range.length <= range.offset + range.length;
+        });
+        return false;
+    }
+    return std::ranges::any_of(strays, [&](const StrayLock& stray) {
+        return overlaps(stray.range, range) && (stray.type == F_WRLCK || type == F_WRLCK);
+    });
+}
+
+/// The host's answer to a lock or unlock: 0 or an errno value. A stray lock of an emulated server is in the
+/// way as the server's own refusal.
+int lockOnHost(int descriptor, ByteRange range, short type) {
+    if (isBarredByStray(descriptor, range, type)) return EACCES;
+    struct flock lock = describeLock(range, type);
+    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return 0;
+    const int error = errno;
+    if ((error == EAGAIN || error == EACCES) && emulatedFileServer().refusedLocksStay)
+        strayLocks().push_back({descriptor, range, type});
+    return error;
+}
+
+Error lockError(int descriptor, int error) {
+    if (error == 0) return Error::kNone;
+    if (error == EAGAIN || error == EACCES) return Error::kLockViolation;
+    return error == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(error);
+}
+
+}  // namespace
+
 Error setLock(int descriptor, ByteRange range, short type) {
     if (range.length == 0) return Error::kNone;  // The host would take it for "to the end".
-    struct flock lock = describeLock(range, type);
-    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return Error::kNone;
-    if (errno == EAGAIN || errno == EACCES) return Error::kLockViolation;
-    return errno == EBADF && descriptor >= 0 ? Error::kAccessDenied : errorFromErrno(errno);
+    return lockError(descriptor, lockOnHost(descriptor, range, type));
+}
+
+Error setNewLock(int descriptor, ByteRange range, short type) {
+    if (range.length == 0) return Error::kNone;
+    const int error = lockOnHost(descriptor, range, type);
+    // Over SMB the kernel's client asks the server first and its own table of this machine's locks next;
+    // where only that table refuses (EAGAIN, where the server's own refusal is EACCES), the server may have
+    // granted the lock, and it keeps it for this open, refusing an exclusive lock on it even to this open.
+    // The open holds nothing in the range, so the unlock drops nothing of its own. A refusal that cannot
+    // have granted anything is not followed by one: over SMB each unlock waits for the other lock calls of
+    // this machine on the file.
+    if (error == EAGAIN) lockOnHost(descriptor, range, F_UNLCK);
+    return lockError(descriptor, error);
 }
 
 namespace {

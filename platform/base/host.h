@@ -78,6 +78,9 @@ Status passFaultSeam(std::string_view subject, WriteKind kind = WriteKind::kChan
 
 /// Sets (F_RDLCK, F_WRLCK) or clears (F_UNLCK) a lock of the open file description.
 Error setLock(int descriptor, ByteRange range, short type);
+/// Sets a lock on a range of which the open file description holds nothing, and leaves nothing there when
+/// it is refused.
+Error setNewLock(int descriptor, ByteRange range, short type);
 /// The host's lock test, which sees nothing when a file server is emulated.
 Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type);
 /// For an emulated file server: whether another open holds a lock that would bar this read or write.

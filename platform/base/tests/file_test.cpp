@@ -117,6 +117,46 @@ TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {
     EXPECT_OK(other.tryLock({0, 4}));
 }
 
+TEST_F(FileTest, ALockThatTheServerGrantedButTheClientRefusedDoesNotStay) {
+    emulateFileServer({.refusedLocksStay = true});
+    File holder = must(File::open(kShared, kUpdate));
+    File file = must(File::open(kShared, kUpdate));
+    File third = must(File::open(kShared, kUpdate));
+    ASSERT_OK(holder.tryLock({10, 1}));
+    ASSERT_OK(holder.tryLock({20, 4}));
+    ASSERT_OK(file.tryLock({30, 1}));
+    EXPECT_EQ(file.tryLock({10, 1}).error(), Error::kLockViolation);
+    EXPECT_EQ(file.tryLock({10, 1}, LockKind::kShared).error(), Error::kLockViolation);
+    EXPECT_TRUE(must(file.isLockedByOther({20, 4})));
+    ASSERT_OK(holder.unlock({10, 1}));
+    ASSERT_OK(holder.unlock({20, 4}));
+
+    EXPECT_OK(third.tryLock({10, 1})) << "the refused tries left nothing";
+    EXPECT_OK(third.tryLock({20, 4}));
+    EXPECT_EQ(third.tryLock({30, 1}).error(), Error::kLockViolation) << "the open keeps its own lock";
+    ASSERT_OK(third.unlock({10, 1}));
+    EXPECT_OK(file.tryLock({10, 1}));
+}
+
+TEST_F(FileTest, ALookAtARangePartlyHeldTriesTheRestAndLeavesTheOwnLockAsItWas) {
+    // The server's own lock test sees nothing here, so only a try can find the other open's lock.
+    emulateFileServer(kFileServer);
+    File file = must(File::open(kShared, kUpdate));
+    File other = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({10, 1}));
+    ASSERT_OK(file.tryLock({14, 2}, LockKind::kShared));
+    ASSERT_OK(other.tryLock({12, 1}, LockKind::kShared));
+    EXPECT_TRUE(must(file.isLockedByOther({10, 4})));
+    EXPECT_FALSE(must(file.isLockedByOther({10, 6}, LockKind::kShared)));
+    EXPECT_FALSE(must(file.isLockedByOther({8, 3}))) << "nobody but itself there";
+    EXPECT_EQ(other.tryLock({10, 1}, LockKind::kShared).error(), Error::kLockViolation) << "still exclusive";
+    EXPECT_EQ(other.tryLock({15, 1}).error(), Error::kLockViolation) << "still held";
+    ASSERT_OK(other.unlock({12, 1}));
+    EXPECT_FALSE(must(file.isLockedByOther({9, 8})));
+    EXPECT_OK(other.tryLock({11, 3})) << "the looks left nothing behind";
+    EXPECT_OK(other.tryLock({16, 1}));
+}
+
 TEST_F(FileTest, OnAFileServerAReplacementStillTakesOneStepAndWaitsForNobody) {
     emulateFileServer(kFileServer);
     ASSERT_OK(writeFile(kShared, "new"));

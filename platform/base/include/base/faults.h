@@ -34,8 +34,13 @@ struct FileServerQuirks {
     /// A read or write over bytes that another open has locked fails, and so does a write through this
     /// open over its own shared lock. A lock is neither converted in place nor split by an unlock.
     bool mandatoryLocks = false;
+    /// A lock that the client refuses may have been granted by the server all the same, which then keeps it
+    /// for that open until it unlocks it, and refuses it even to that open.
+    bool refusedLocksStay = false;
 
-    bool any() const { return renameOntoOpenFails || lockTestsSeeNothing || mandatoryLocks; }
+    bool any() const {
+        return renameOntoOpenFails || lockTestsSeeNothing || mandatoryLocks || refusedLocksStay;
+    }
 };
 
 /// For the rest of this process, or until it is called again.

@@ -112,8 +112,10 @@ public:
     Status unlock(ByteRange range);
     /// Whether tryLock would be refused, found out by trying it and undoing that at once: the hosts' own
     /// lock tests are not to be trusted over a network.
-    /// Where this open holds a lock itself, or cannot try an exclusive lock on a file that it may not
-    /// write, only the host's test is left, which sees the locks of this machine at best.
+    /// Only the parts of the range that this open holds nothing of are tried, so a sharer of its own shared
+    /// lock goes unseen; an open that cannot lock exclusively tries a shared lock, which finds every
+    /// exclusive holder, and has only the host's test for the sharers, which sees those of this machine at
+    /// best.
     Result<bool> isLockedByOther(ByteRange range, LockKind kind = LockKind::kExclusive) const;
 
 private:
