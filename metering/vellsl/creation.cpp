@@ -49,9 +49,11 @@ LsStatus buildDatabase(std::string_view path, std::string_view title,
         tdb::Database database(aside);
         return addTables(database) == kTdbOk;
     };
-    if (hasTables() && writeSignature(aside, title) && renameFile(aside, path).ok()) return kLsSuccess;
-    deleteFile(aside).ignore();
-    return kLsSystemFailure;
+    const bool built = hasTables() && writeSignature(aside, title) && renameFile(aside, path).ok();
+    if (!built) deleteFile(aside).ignore();
+    // The pre-image file that the engine kept beside the file while it was built stays under the name aside.
+    deleteFile(aside + ".pre").ignore();
+    return built ? kLsSuccess : kLsSystemFailure;
 }
 
 }  // namespace

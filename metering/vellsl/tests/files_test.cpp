@@ -55,6 +55,15 @@ TEST_F(FilesTest, AMissingLogIsCopiedFromTheTemplate) {
     EXPECT_EQ(LSCREATELOGDB(log.c_str(), false), kLsSystemFailure);
 }
 
+TEST_F(FilesTest, ANewDatabaseLeavesNothingBesideItButItsOwnFiles) {
+    ASSERT_OK(createDirectory("S:\\NEW"));
+    ASSERT_EQ(LSCREATELICENSEDB("S:\\NEW\\TADMIN.LIC"), kLsSuccess);
+    ASSERT_EQ(LSCREATELOGDB("S:\\NEW\\LICENSE.LOG", true), kLsSuccess);
+    for (const FileInfo& entry : must(listDirectory("S:\\NEW")))
+        EXPECT_TRUE(entry.name.starts_with("TADMIN.LIC") || entry.name.starts_with("LICENSE.LOG"))
+            << entry.name;
+}
+
 TEST_F(FilesTest, TheSchemaLayerReadsWhatTheLibrariesWrite) {
     metering.add("Editor", 1, kLicenseLogged);
     requestAs("ANN");
