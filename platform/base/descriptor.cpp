@@ -11,6 +11,7 @@
 
 #include "base/clock.h"
 #include "host.h"
+#include "machine_locks.h"
 
 namespace tamrel {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 }  // namespace
 
 void Descriptor::close() {
-    if (isOpen()) ::close(std::exchange(number_, -1));
+    if (isOpen()) base::closeHostFile(std::exchange(number_, -1));
 }
 
 MemoryFile::MemoryFile() : file_(memfd_create("output", MFD_CLOEXEC)) {}

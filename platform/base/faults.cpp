@@ -28,7 +28,10 @@ Injection injection = injectionFromEnvironment();
 
 FileServerQuirks quirksFromEnvironment() {
     if (textOf(std::getenv("TAMREL_FILE_SERVER")) != "strict") return {};
-    return {.renameOntoOpenFails = true, .lockTestsSeeNothing = true, .mandatoryLocks = true};
+    return {.renameOntoOpenFails = true,
+            .lockTestsSeeNothing = true,
+            .mandatoryLocks = true,
+            .sharedHandles = true};
 }
 
 FileServerQuirks quirks = quirksFromEnvironment();

@@ -11,6 +11,7 @@
 #include "base/process.h"
 #include "host.h"
 #include "host_names.h"
+#include "machine_locks.h"
 #include "renaming.h"
 #include "sharing.h"
 
@@ -28,7 +29,7 @@ int hostFlags(OpenMode mode) {
 
 Descriptor openOnHost(const HostPath& path, OpenMode mode) {
     const mode_t permissions = mode.ownerOnly ? 0600 : 0666;
-    const auto open = [&] { return Descriptor(::open(path.c_str(), hostFlags(mode), permissions)); };
+    const auto open = [&] { return base::openHostFile(path, hostFlags(mode), permissions); };
     // A reader's locks are tried on an open that could write, where the host allows it.
     if (mode.access == Access::kRead && mode.creation == Creation::kOpenExisting)
         return base::openForLocking(path, hostFlags(mode) & ~O_ACCMODE);

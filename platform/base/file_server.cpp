@@ -115,16 +115,26 @@ std::optional<std::string> refusalFor(const Mount& mount) {
     return std::nullopt;
 }
 
+/// Straight to the host, past this machine's own lock file: it is the server that is tried.
+Error probeLock(int descriptor, short type) {
+    struct flock lock {
+        .l_type = type, .l_whence = SEEK_SET, .l_start = static_cast<off_t>(kProbeByte.offset),
+        .l_len = static_cast<off_t>(kProbeByte.length)
+    };
+    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return Error::kNone;
+    return errno == EAGAIN || errno == EACCES ? Error::kLockViolation : errorFromErrno(errno);
+}
+
 /// A lock that one open holds must be refused to another, or workstations would not be kept apart.
 std::optional<std::string> probeLocks(const HostPath& file) {
     const Descriptor first = openForLocking(file, O_CLOEXEC | O_NONBLOCK);
     const Descriptor second = openForLocking(file, O_CLOEXEC | O_NONBLOCK);
     if (!first.isOpen() || !second.isOpen() || (fcntl(first.number(), F_GETFL) & O_ACCMODE) != O_RDWR)
         return std::nullopt;  // Those who cannot open the file cannot share it either.
-    const Error locked = setLock(first.number(), kProbeByte, F_WRLCK);
+    const Error locked = probeLock(first.number(), F_WRLCK);
     if (locked == Error::kLockViolation) return std::nullopt;  // Another probe holds it.
     if (locked != Error::kNone) return "It takes no byte-range locks far into a file.";
-    const Error tried = setLock(second.number(), kProbeByte, F_RDLCK);
+    const Error tried = probeLock(second.number(), F_RDLCK);
     if (tried == Error::kNone) return "It grants one open a lock that another holds.";
     return std::nullopt;
 }
@@ -134,6 +144,11 @@ std::optional<std::string> probeLocks(const HostPath& file) {
 std::optional<std::string> mountRefusal(dev_t device, std::string_view table) {
     const std::optional<Mount> mount = mountOf(device, table);
     return mount ? refusalFor(*mount) : std::nullopt;
+}
+
+bool isSmbMount(dev_t device) {
+    const std::optional<Mount> mount = mountOf(device, mountTable());
+    return mount && isSmb(*mount);
 }
 
 Status checkFileServer(const HostPath& directory, const HostPath& sample) {

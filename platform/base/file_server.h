@@ -22,4 +22,7 @@ Status checkFileServer(const HostPath& directory, const HostPath& sample);
 /// Why the mount of `device` in `table`, the text of /proc/self/mountinfo, cannot hold a site, if it cannot.
 std::optional<std::string> mountRefusal(dev_t device, std::string_view table);
 
+/// Whether `device` is mounted from an SMB server, as this process's mount table tells.
+bool isSmbMount(dev_t device);
+
 }  // namespace tamrel::base

@@ -12,6 +12,7 @@
 
 #include "base/faults.h"
 #include "base/text.h"
+#include "machine_locks.h"
 #include "renaming.h"
 
 namespace tamrel::base {
@@ -98,7 +99,7 @@ void shareWithGroup(const HostPath& newEntry) {
     if (stat(parentOf(newEntry).c_str(), &status) != 0 || (status.st_mode & (kShared | S_ISVTX)) != kShared)
         return;
     // Others can write here, so a link that one of them has put in the entry's place is not followed.
-    const Descriptor entry(open(newEntry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor entry = openHostFile(newEntry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fstat(entry.number(), &status) == 0)
         fchmod(entry.number(), (status.st_mode & ALLPERMS) | (status.st_mode & S_IRWXU) >> kOwnerToGroup);
 }
@@ -119,9 +120,7 @@ Result<std::vector<std::string>> listHostDirectory(const HostPath& path) {
 }
 
 Result<Bytes> readHostFile(const HostPath& path, std::string_view subject, std::size_t sizeLimit) {
-    const auto open = [&] {
-        return Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    };
+    const auto open = [&] { return openHostFile(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); };
     Descriptor file = open();
     if (!file.isOpen() && errno == ENOENT && recoverReplacement(path)) file = open();
     if (!file.isOpen()) return lastPathError(subject, path);
@@ -202,12 +201,14 @@ bool isBarredByStray(int descriptor, ByteRange range, short type) {
 /// way as the server's own refusal.
 int lockOnHost(int descriptor, ByteRange range, short type) {
     if (isBarredByStray(descriptor, range, type)) return EACCES;
-    struct flock lock = describeLock(range, type);
-    if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return 0;
-    const int error = errno;
-    if ((error == EAGAIN || error == EACCES) && emulatedFileServer().refusedLocksStay)
-        strayLocks().push_back({descriptor, range, type});
-    return error;
+    return lockThroughMachine(descriptor, range, type, [&] {
+        struct flock lock = describeLock(range, type);
+        if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return 0;
+        const int error = errno;
+        if ((error == EAGAIN || error == EACCES) && emulatedFileServer().refusedLocksStay)
+            strayLocks().push_back({descriptor, range, type});
+        return error;
+    });
 }
 
 Error lockError(int descriptor, int error) {
@@ -252,6 +253,8 @@ Result<std::optional<ByteRange>> findLockOnHost(int descriptor, ByteRange range,
 }  // namespace
 
 Result<std::optional<ByteRange>> findLock(int descriptor, ByteRange range, short type) {
+    // The other programs of this machine are seen where they lock here first, whatever the server says.
+    if (std::optional<ByteRange> found = findMachineLock(descriptor, range, type)) return found;
     if (emulatedFileServer().lockTestsSeeNothing) return std::optional<ByteRange>();
     return findLockOnHost(descriptor, range, type);
 }

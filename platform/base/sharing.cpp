@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "host.h"
+#include "machine_locks.h"
 #include "renaming.h"
 
 namespace tamrel::base {
@@ -126,7 +127,7 @@ Error claimSharing(int descriptor, Access access, Deny deny, bool canWrite) {
 }
 
 bool isOpenAnywhere(const HostPath& path) {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor file = openHostFile(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     return file.isOpen() && isBarredByOthers(file.number(), kAllClaims, true);
 }
 
@@ -136,9 +137,9 @@ bool leadsTo(const HostPath& path, FileId id) {
 }
 
 Descriptor openForLocking(const HostPath& path, int flags) {
-    Descriptor file(open(path.c_str(), O_RDWR | flags));
+    Descriptor file = openHostFile(path, O_RDWR | flags);
     if (!file.isOpen() && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
-        file = Descriptor(open(path.c_str(), O_RDONLY | flags));
+        file = openHostFile(path, O_RDONLY | flags);
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "host.h"
 #include "host_names.h"
+#include "machine_locks.h"
 #include "renaming.h"
 #include "sharing.h"
 
@@ -59,7 +60,7 @@ std::optional<bool> isFreeBelow(int queue, short type, std::uint64_t end) {
 /// neither this open's next looks nor the places of those who come later, and it ends when this open is
 /// closed, at the end of the wait.
 Descriptor openForLooking(const HostPath& path, FileId id) {
-    Descriptor queue(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    Descriptor queue = openHostFile(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     struct stat status;
     if (!queue.isOpen() || fstat(queue.number(), &status) != 0 || idOf(status) != id) return Descriptor();
     return queue;
@@ -68,10 +69,10 @@ Descriptor openForLooking(const HostPath& path, FileId id) {
 /// Opens the queue, or makes it: nothing if neither can be done.
 Descriptor openQueue(const HostPath& path) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        Descriptor queue(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        Descriptor queue = openHostFile(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (queue.isOpen() || errno != ENOENT) return queue;
         const DirectoryChange change(path);
-        queue = Descriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        queue = openHostFile(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (queue.isOpen()) {
             change.added();
             shareWithGroup(path);

@@ -1,11 +1,15 @@
 #include "base/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "base/faults.h"
 #include "base/file_system.h"
 #include "base/scope_exit.h"
+#include "base/text.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -30,6 +34,27 @@ protected:
 
     const FileServerQuirks outer_ = emulatedFileServer();
 };
+
+/// Whether a lock on the range is refused to another client of the file's server: over SMB another mount of
+/// the share, made with a connection of its own, where TAMREL_TEST_OTHER_CLIENT ("MOUNT=OTHER") names one;
+/// elsewhere another process, which the server tells apart.
+bool isHeldForOtherClients(std::string_view path, ByteRange range) {
+    std::string host = must(toHostPath(path)).native;
+    const std::string mapping(textOf(std::getenv("TAMREL_TEST_OTHER_CLIENT")));
+    if (const std::size_t equals = mapping.find('='); equals != std::string::npos) {
+        const std::string mount = mapping.substr(0, equals) + "/";
+        if (host.starts_with(mount)) host = mapping.substr(equals + 1) + "/" + host.substr(mount.size());
+    }
+    return runInChild([&] {
+               const Descriptor file(open(host.c_str(), O_RDWR | O_CLOEXEC));
+               struct flock lock {
+                   .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = static_cast<off_t>(range.offset),
+                   .l_len = static_cast<off_t>(range.length)
+               };
+               if (!file.isOpen()) return 2;
+               return fcntl(file.number(), F_OFD_SETLK, &lock) == 0 ? 0 : 1;
+           }) == 1;
+}
 
 TEST_F(FileTest, WhatIsMadeInAGroupsDirectoryServesTheWholeGroup) {
     const ScopeExit restore([old = umask(077)] { umask(old); });
@@ -92,6 +117,38 @@ TEST_F(FileTest, AnotherWorkstationsLockAndOpenLastUntilItDies) {
     EXPECT_OK(file.tryLock(kLocked));
     file.close();
     EXPECT_OK(deleteFile(kShared));
+}
+
+TEST_F(FileTest, TheLocksOfAnOpenOutliveTheTriesAndTheOpensOfOthersOnItsMachine) {
+    constexpr ByteRange kHeld{100, 10};
+    ChildProcess holder([&] {
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock(kHeld));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(holder.waitUntilPaused());
+    // Another program of the machine tries, looks and gives up, as waiters do.
+    EXPECT_EQ(runInChild([&] {
+                  File file = must(File::open(kShared, kUpdate));
+                  const bool refused =
+                      file.tryLock({105, 1}).error() == Error::kLockViolation &&
+                      file.tryLock(kHeld, LockKind::kShared).error() == Error::kLockViolation &&
+                      must(file.isLockedByOther(kHeld));
+                  return refused ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(isHeldForOtherClients(kShared, kHeld)) << "after another program's tries";
+
+    // A second open of this program's comes and goes while the first holds a lock.
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({200, 1}));
+    EXPECT_TRUE(must(must(File::open(kShared, kUpdate)).isLockedByOther({200, 1})));
+    EXPECT_TRUE(isHeldForOtherClients(kShared, {200, 1})) << "after a second open closed";
+    EXPECT_TRUE(isHeldForOtherClients(kShared, kHeld));
+
+    EXPECT_EQ(holder.kill(), kKilled);
+    EXPECT_FALSE(isHeldForOtherClients(kShared, kHeld));
 }
 
 TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {

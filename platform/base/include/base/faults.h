@@ -37,9 +37,14 @@ struct FileServerQuirks {
     /// A lock that the client refuses may have been granted by the server all the same, which then keeps it
     /// for that open until it unlocks it, and refuses it even to that open.
     bool refusedLocksStay = false;
+    /// The opens of a file on one machine that have the same flags are one handle to the server, which
+    /// takes the locks of all of them for one owner's. Emulated as far as the suite's guard against it
+    /// goes: every lock is taken on this machine's own lock file for the file first.
+    bool sharedHandles = false;
 
     bool any() const {
-        return renameOntoOpenFails || lockTestsSeeNothing || mandatoryLocks || refusedLocksStay;
+        return renameOntoOpenFails || lockTestsSeeNothing || mandatoryLocks || refusedLocksStay ||
+               sharedHandles;
     }
 };
 

@@ -1,0 +1,356 @@
+#include "machine_locks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "base/faults.h"
+#include "base/format.h"
+#include "file_server.h"
+#include "host.h"
+
+namespace tamrel::base {
+namespace {
+
+/// The flags that an open may be made with instead and then set back, since they change nothing until the
+/// first write. The SMB client tells opens apart by all their flags.
+constexpr int kVariations[] = {0, O_APPEND, O_NONBLOCK, O_APPEND | O_NONBLOCK};
+/// What open(2) acts on and then forgets, and what describes the descriptor, not the open.
+constexpr int kForgotten = O_CREAT | O_EXCL | O_TRUNC | O_NOCTTY | O_CLOEXEC;
+
+/// Every program that has a machine lock file open holds a shared lock on this byte, beyond any other. Who
+/// closes it last deletes it; who opens it makes sure it has not been deleted meanwhile.
+constexpr off_t kPresence = LLONG_MAX - 1;
+
+struct HeldLock {
+    ByteRange range;
+    short type;
+};
+
+std::uint64_t endOf(ByteRange range) {
+    return range.offset + range.length;
+}
+
+/// Of the range, what lies below the presence byte.
+std::optional<ByteRange> belowPresence(ByteRange range) {
+    const auto limit = static_cast<std::uint64_t>(kPresence);
+    if (range.offset >= limit) return std::nullopt;
+    return ByteRange{range.offset, std::min(range.length, limit - range.offset)};
+}
+
+/// An open of a file whose locks are taken on this machine first.
+struct MachineOpen {
+    FileId id;
+    int flags = 0;        ///< As the SMB client compares them.
+    bool parked = false;  ///< Its owner has closed it.
+    int lockFile = -1;    ///< This open's own open of the machine's lock file, from its first lock on.
+    std::vector<HeldLock> held;
+
+    bool sharesHandleWith(const MachineOpen& other) const { return id == other.id && flags == other.flags; }
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<int, MachineOpen> opens;
+    std::map<dev_t, bool> smbDevices;
+};
+
+Registry& registry() {
+    static auto& known = *new Registry;
+    return known;
+}
+
+HostPath lockFilePath(FileId id) {
+    return machineLockDirectory() / formatText("tamrel-%x-%x.lock", id.device, id.inode);
+}
+
+int setOwnLock(int file, ByteRange range, short type, int command = F_OFD_SETLK) {
+    struct flock lock {
+        .l_type = type, .l_whence = SEEK_SET, .l_start = static_cast<off_t>(range.offset),
+        .l_len = static_cast<off_t>(range.length)
+    };
+    return retryIfInterrupted([&] { return fcntl(file, command, &lock); }) == 0 ? 0 : errno;
+}
+
+constexpr ByteRange kPresenceByte{static_cast<std::uint64_t>(kPresence), 1};
+
+/// Deletes a lock file that nobody has open, as a program that was killed leaves it.
+void deleteIfUnused(const HostPath& path) {
+    const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) return;
+    if (setOwnLock(file, kPresenceByte, F_WRLCK) == 0) unlink(path.c_str());
+    ::close(file);
+}
+
+/// Once a process, before its first lock file: so many of those left behind go. Called under the
+/// registry's lock.
+void sweepLockFiles() {
+    constexpr int kSwept = 64;
+    static pid_t sweeper = 0;
+    if (sweeper == getpid()) return;
+    sweeper = getpid();
+    {
+        const Result<std::vector<std::string>> names = listHostDirectory(machineLockDirectory());
+        int swept = 0;
+        for (const std::string& name : names.valueOr({})) {
+            if (!name.starts_with("tamrel-") || !name.ends_with(".lock")) continue;
+            if (++swept > kSwept) break;
+            deleteIfUnused(machineLockDirectory() / name);
+        }
+    }
+}
+
+/// -1 if the machine has no place for its lock files.
+int openLockFile(FileId id) {
+    sweepLockFiles();
+    const HostPath path = lockFilePath(id);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int file = retryIfInterrupted([&] {
+            return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        });
+        if (file < 0) return -1;
+        // Whoever comes first makes it, for all users of the machine.
+        fchmod(file, 0666);
+        struct stat opened, named;
+        if (setOwnLock(file, kPresenceByte, F_RDLCK, F_OFD_SETLKW) == 0 && fstat(file, &opened) == 0 &&
+            stat(path.c_str(), &named) == 0 && idOf(opened) == idOf(named))
+            return file;
+        ::close(file);  // The last one out deleted it meanwhile.
+    }
+    return -1;
+}
+
+void closeLockFile(MachineOpen& open) {
+    if (open.lockFile < 0) return;
+    // Nobody can delete it while another holds its presence byte, nor make another under its name.
+    if (setOwnLock(open.lockFile, kPresenceByte, F_WRLCK) == 0) unlink(lockFilePath(open.id).c_str());
+    ::close(std::exchange(open.lockFile, -1));
+}
+
+/// Asked of the mount table outside the registry's lock, as reading it closes a descriptor.
+bool isSmbDevice(Registry& known, dev_t device) {
+    if (emulatedFileServer().sharedHandles) return true;
+    {
+        const std::lock_guard guard(known.mutex);
+        const auto found = known.smbDevices.find(device);
+        if (found != known.smbDevices.end()) return found->second;
+    }
+    const bool smb = isSmbMount(device);
+    const std::lock_guard guard(known.mutex);
+    return known.smbDevices[device] = smb;
+}
+
+/// Registers an open of a regular file on SMB. False where another open of this process shares its handle,
+/// and the new one is parked.
+bool registerOpen(int descriptor, int flags) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    Registry& known = registry();
+    if (!isSmbDevice(known, status.st_dev)) return true;
+    const std::lock_guard guard(known.mutex);
+    MachineOpen open{.id = idOf(status), .flags = flags & ~kForgotten};
+    open.parked = std::ranges::any_of(known.opens, [&](const auto& entry) {
+        return !entry.second.parked && entry.second.sharesHandleWith(open);
+    });
+    const bool shared = open.parked;
+    // One that was closed behind this library's back leaves its number to this one.
+    if (const auto stale = known.opens.find(descriptor); stale != known.opens.end())
+        closeLockFile(stale->second);
+    known.opens.insert_or_assign(descriptor, std::move(open));
+    return !shared;
+}
+
+void forgetRange(std::vector<HeldLock>& held, ByteRange range) {
+    std::vector<HeldLock> pieces;
+    std::erase_if(held, [&](const HeldLock& lock) {
+        if (lock.range.offset >= endOf(range) || range.offset >= endOf(lock.range)) return false;
+        if (lock.range.offset < range.offset)
+            pieces.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.type});
+        if (endOf(range) < endOf(lock.range))
+            pieces.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.type});
+        return true;
+    });
+    held.insert(held.end(), pieces.begin(), pieces.end());
+}
+
+/// What this open held in the range, cut to it and in order.
+std::vector<HeldLock> heldIn(const std::vector<HeldLock>& held, ByteRange range) {
+    std::vector<HeldLock> inside;
+    for (const HeldLock& lock : held) {
+        const std::uint64_t first = std::max(lock.range.offset, range.offset);
+        const std::uint64_t end = std::min(endOf(lock.range), endOf(range));
+        if (first < end) inside.push_back({{first, end - first}, lock.type});
+    }
+    std::ranges::sort(inside, {}, [](const HeldLock& lock) { return lock.range.offset; });
+    return inside;
+}
+
+/// Sets the machine's lock file back to what this open held in the range, without letting go of any of it
+/// on the way: what it held first, then the gaps.
+void restoreOnMachine(int lockFile, ByteRange range, const std::vector<HeldLock>& before) {
+    std::uint64_t next = range.offset;
+    for (const HeldLock& lock : before) setOwnLock(lockFile, lock.range, lock.type);
+    for (const HeldLock& lock : before) {
+        if (next < lock.range.offset) setOwnLock(lockFile, {next, lock.range.offset - next}, F_UNLCK);
+        next = endOf(lock.range);
+    }
+    if (next < endOf(range)) setOwnLock(lockFile, {next, endOf(range) - next}, F_UNLCK);
+}
+
+/// The open's machine lock file, opened on its first lock; -1 for a file that needs none, or where the
+/// machine has no place for one. Also what the open held in the range.
+struct Found {
+    bool registered = false;
+    int lockFile = -1;
+    std::vector<HeldLock> held;
+};
+
+Found findOpen(int descriptor, std::optional<ByteRange> range) {
+    Registry& known = registry();
+    const std::lock_guard guard(known.mutex);
+    const auto found = known.opens.find(descriptor);
+    if (found == known.opens.end()) return {};
+    MachineOpen& open = found->second;
+    if (open.lockFile < 0) open.lockFile = openLockFile(open.id);
+    return {true, open.lockFile, range ? heldIn(open.held, *range) : std::vector<HeldLock>()};
+}
+
+void noteLock(int descriptor, ByteRange range, short type) {
+    Registry& known = registry();
+    const std::lock_guard guard(known.mutex);
+    const auto found = known.opens.find(descriptor);
+    if (found == known.opens.end()) return;
+    forgetRange(found->second.held, range);
+    if (type != F_UNLCK) found->second.held.push_back({range, type});
+}
+
+}  // namespace
+
+HostPath machineLockDirectory() {
+    // Another folder stands for another machine, for the tests.
+    if (const char* const chosen = std::getenv("TAMREL_MACHINE_LOCKS"); chosen && *chosen)
+        return HostPath(chosen);
+    static const HostPath directory = [] {
+        // Emptied when the machine starts, as its locks are; shared by all its users.
+        for (const char* const candidate : {"/run/lock", "/var/lock", "/tmp"})
+            if (access(candidate, W_OK | X_OK) == 0) return HostPath(candidate);
+        return HostPath("/tmp");
+    }();
+    return directory;
+}
+
+Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions) {
+    for (std::size_t attempt = 0;; ++attempt) {
+        // The file exists after the first attempt, which may have made it.
+        const int variation = kVariations[attempt];
+        const int used = attempt == 0 ? flags : (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) ^ variation;
+        Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), used, permissions); }));
+        if (!file.isOpen()) return file;
+        if (variation != 0 && fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK)) != 0) {
+            // Not of a kind that takes them back: such a file is no regular one and has no handle to share.
+            return file;
+        }
+        // Over that many, one open shares a handle with another, as it did before.
+        if (registerOpen(file.number(), used) || attempt + 1 == std::size(kVariations)) {
+            if (attempt + 1 == std::size(kVariations)) {
+                Registry& known = registry();
+                const std::lock_guard guard(known.mutex);
+                if (const auto found = known.opens.find(file.number()); found != known.opens.end())
+                    found->second.parked = false;
+            }
+            return file;
+        }
+        // Parked now; the destructor leaves it open.
+    }
+}
+
+void closeHostFile(int descriptor) {
+    std::vector<int> closing{descriptor};
+    {
+        Registry& known = registry();
+        const std::lock_guard guard(known.mutex);
+        const auto found = known.opens.find(descriptor);
+        if (found != known.opens.end()) {
+            MachineOpen& open = found->second;
+            const auto isLiveSharer = [&](const auto& entry) {
+                return entry.first != descriptor && !entry.second.parked &&
+                       entry.second.sharesHandleWith(open);
+            };
+            if (std::ranges::any_of(known.opens, isLiveSharer)) {
+                open.parked = true;
+                return;
+            }
+            closeLockFile(open);
+            const MachineOpen closed = std::move(open);
+            known.opens.erase(found);
+            // The parked ones that waited for it go with it.
+            for (auto entry = known.opens.begin(); entry != known.opens.end();) {
+                if (entry->second.parked && entry->second.sharesHandleWith(closed)) {
+                    closeLockFile(entry->second);
+                    closing.push_back(entry->first);
+                    entry = known.opens.erase(entry);
+                } else {
+                    ++entry;
+                }
+            }
+        }
+    }
+    for (const int each : closing) ::close(each);
+}
+
+int lockThroughMachine(int descriptor, ByteRange range, short type, const std::function<int()>& onServer) {
+    const Found open = findOpen(descriptor, range);
+    if (!open.registered) return onServer();
+    const std::optional<ByteRange> mirrored = belowPresence(range);
+    if (type == F_UNLCK) {
+        // An unlock of what this open does not hold would end, at the server, the lock of another.
+        if (open.held.empty()) return 0;
+        const int error = onServer();
+        if (error == 0) {
+            if (open.lockFile >= 0 && mirrored) setOwnLock(open.lockFile, *mirrored, F_UNLCK);
+            noteLock(descriptor, range, F_UNLCK);
+        }
+        return error;
+    }
+    if (open.lockFile >= 0 && mirrored) {
+        // Another program of this machine holds it.
+        if (const int error = setOwnLock(open.lockFile, *mirrored, type); error != 0)
+            return error == EACCES ? EAGAIN : error;
+    }
+    const int error = onServer();
+    if (error != 0) {
+        if (open.lockFile >= 0 && mirrored) restoreOnMachine(open.lockFile, *mirrored, open.held);
+        return error;
+    }
+    noteLock(descriptor, range, type);
+    return 0;
+}
+
+std::optional<ByteRange> findMachineLock(int descriptor, ByteRange range, short type) {
+    const Found open = findOpen(descriptor, std::nullopt);
+    const std::optional<ByteRange> mirrored = belowPresence(range);
+    if (open.lockFile < 0 || !mirrored) return std::nullopt;
+    struct flock lock {
+        .l_type = type, .l_whence = SEEK_SET, .l_start = static_cast<off_t>(mirrored->offset),
+        .l_len = static_cast<off_t>(mirrored->length)
+    };
+    if (retryIfInterrupted([&] { return fcntl(open.lockFile, F_OFD_GETLK, &lock); }) != 0 ||
+        lock.l_type == F_UNLCK)
+        return std::nullopt;
+    return ByteRange{static_cast<std::uint64_t>(lock.l_start), static_cast<std::uint64_t>(lock.l_len)};
+}
+
+bool locksOnMachine(int descriptor) {
+    Registry& known = registry();
+    const std::lock_guard guard(known.mutex);
+    return known.opens.contains(descriptor);
+}
+
+}  // namespace tamrel::base

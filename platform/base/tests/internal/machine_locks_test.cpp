@@ -1,0 +1,145 @@
+#include "machine_locks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "base/faults.h"
+#include "base/format.h"
+#include "host.h"
+#include "testing/child_process.h"
+#include "testing/test.h"
+
+namespace tamrel::base {
+namespace {
+
+constexpr std::string_view kShared = "S:\\data\\SHARED.DAT";
+constexpr OpenMode kUpdate{Access::kReadWrite};
+
+/// Files whose locks are taken on the machine first, as on an SMB mount, in a lock folder of the test's
+/// own; a child can stand for another machine with a folder of its own.
+class MachineLocksTest : public SiteTest {
+protected:
+    MachineLocksTest() {
+        setenv("TAMREL_MACHINE_LOCKS", machine_.path().c_str(), 1);
+        emulateFileServer({.sharedHandles = true});
+        must(writeFile(kShared, "old"));
+    }
+    ~MachineLocksTest() override {
+        emulateFileServer(outer_);
+        unsetenv("TAMREL_MACHINE_LOCKS");
+    }
+
+    static HostPath lockFile(std::string_view path = kShared) {
+        struct stat status {};
+        EXPECT_EQ(stat(must(toHostPath(path)).c_str(), &status), 0);
+        const FileId id = idOf(status);
+        return machineLockDirectory() / formatText("tamrel-%x-%x.lock", id.device, id.inode);
+    }
+
+    /// The type of a lock that another open of the lock file meets there, F_UNLCK for none.
+    static short machineLockAt(ByteRange range, short type) {
+        const Descriptor file(::open(lockFile().c_str(), O_RDWR | O_CLOEXEC));
+        struct flock lock {
+            .l_type = type, .l_whence = SEEK_SET, .l_start = static_cast<off_t>(range.offset),
+            .l_len = static_cast<off_t>(range.length)
+        };
+        return file.isOpen() && fcntl(file.number(), F_OFD_GETLK, &lock) == 0 ? lock.l_type : -1;
+    }
+
+    TempDirectory machine_;
+    TempDirectory otherMachine_;
+    const FileServerQuirks outer_ = emulatedFileServer();
+};
+
+TEST_F(MachineLocksTest, TheProgramsOfOneMachineMeetInItsLockFileFirstAndTheLastOneOutDeletesIt) {
+    ChildProcess other([&] {
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock({100, 10}));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(other.waitUntilPaused());
+    EXPECT_EQ(machineLockAt({105, 1}, F_RDLCK), F_WRLCK);
+
+    File file = must(File::open(kShared, kUpdate));
+    EXPECT_EQ(file.tryLock({109, 2}).error(), Error::kLockViolation);
+    EXPECT_TRUE(must(file.isLockedByOther({100, 1})));
+    ASSERT_OK(file.tryLock({110, 1}));
+    EXPECT_EQ(machineLockAt({110, 1}, F_RDLCK), F_WRLCK);
+
+    EXPECT_EQ(other.kill(), kKilled);
+    EXPECT_OK(file.tryLock({100, 10}));
+    file.close();
+    EXPECT_NE(access(lockFile().c_str(), F_OK), 0);
+}
+
+TEST_F(MachineLocksTest, ALockThatAnotherMachineRefusesLeavesThisMachinesLockFileAsItWas) {
+    ChildProcess other([&] {
+        setenv("TAMREL_MACHINE_LOCKS", otherMachine_.path().c_str(), 1);
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock({10, 1}));
+        must(file.tryLock({20, 1}, LockKind::kShared));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(other.waitUntilPaused());
+
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({12, 1}));
+    ASSERT_OK(file.tryLock({20, 1}, LockKind::kShared));
+    EXPECT_EQ(file.tryLock({8, 6}).error(), Error::kLockViolation);
+    EXPECT_EQ(file.tryLock({20, 1}).error(), Error::kLockViolation);
+
+    EXPECT_EQ(machineLockAt({8, 4}, F_WRLCK), F_UNLCK) << "what it did not hold is free again";
+    EXPECT_EQ(machineLockAt({12, 1}, F_RDLCK), F_WRLCK) << "what it held stays";
+    EXPECT_EQ(machineLockAt({13, 1}, F_WRLCK), F_UNLCK);
+    EXPECT_EQ(machineLockAt({20, 1}, F_RDLCK), F_UNLCK) << "still a shared lock";
+    EXPECT_EQ(machineLockAt({20, 1}, F_WRLCK), F_RDLCK);
+    EXPECT_EQ(other.kill(), kKilled);
+}
+
+TEST_F(MachineLocksTest, AProgramsOpensOfOneFileEndNoneOfTheOthersLocksAndLeaveNothingOpen) {
+    File first = must(File::open(kShared, kUpdate));
+    ASSERT_OK(first.tryLock({0, 1}));
+    {
+        // More than the variations of flags, so that some must wait for the others to close.
+        std::vector<File> others;
+        for (int count = 0; count < 6; ++count) others.push_back(must(File::open(kShared, kUpdate)));
+        ASSERT_OK(others[1].writeAt(1, asBytes("n"))) << "written in its place, not appended";
+        EXPECT_TRUE(must(others[5].isLockedByOther({0, 1})));
+    }
+    EXPECT_EQ(must(readTextFile(kShared)), "ond");
+    EXPECT_EQ(runInChild([] {
+                  return must(File::open(kShared, kUpdate)).tryLock({0, 1}).ok() ? 1 : 0;
+              }),
+              0)
+        << "the first open's lock outlived the others";
+
+    first.close();
+    EXPECT_OK(File::open(kShared, {Access::kReadWrite, Deny::kAll})) << "nothing left open";
+    EXPECT_NE(access(lockFile().c_str(), F_OK), 0);
+}
+
+TEST_F(MachineLocksTest, ALockFileThatAKilledProgramLeftIsDeletedByTheNextProgram) {
+    EXPECT_EQ(runInChild([] {
+                  File file = must(File::open(kShared, kUpdate));
+                  must(file.tryLock({0, 1}));
+                  return kill(getpid(), SIGKILL);
+              }),
+              kKilled);
+    const HostPath left = lockFile();
+    ASSERT_EQ(access(left.c_str(), F_OK), 0);
+    constexpr std::string_view kOther = "S:\\data\\OTHER.DAT";
+    must(writeFile(kOther, "other"));
+    EXPECT_EQ(runInChild([&] {
+                  File file = must(File::open(kOther, kUpdate));
+                  return file.tryLock({0, 1}).ok() && access(left.c_str(), F_OK) != 0 ? 0 : 1;
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace tamrel::base
