@@ -231,17 +231,8 @@ bool File::holdsAnyOf(ByteRange range) const {
 }
 
 void File::forget(ByteRange range) {
-    // In place, since every unlock comes here: only a lock that the range cuts leaves pieces.
-    std::vector<HeldLock> pieces;
-    std::erase_if(locks_, [&](const HeldLock& lock) {
-        if (!overlap(lock.range, range)) return false;
-        if (lock.range.offset < range.offset)
-            pieces.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.kind});
-        if (endOf(range) < endOf(lock.range))
-            pieces.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.kind});
-        return true;
-    });
-    locks_.insert(locks_.end(), pieces.begin(), pieces.end());
+    // Every unlock comes here.
+    base::cutOut(locks_, range);
 }
 
 Status File::tryLock(ByteRange range, LockKind kind) {

@@ -76,6 +76,28 @@ mode_t withReadOnly(mode_t mode, bool readOnly);
 enum class WriteKind { kChange, kDeletion };
 Status passFaultSeam(std::string_view subject, WriteKind kind = WriteKind::kChange);
 
+/// Takes a range out of a list of held locks (of anything with a `range`), in place: only a lock that the
+/// range cuts leaves pieces, each like the lock it was cut from.
+template <typename Lock>
+void cutOut(std::vector<Lock>& locks, ByteRange range) {
+    const std::uint64_t end = range.offset + range.length;
+    std::vector<Lock> pieces;
+    std::erase_if(locks, [&](const Lock& lock) {
+        const std::uint64_t lockEnd = lock.range.offset + lock.range.length;
+        if (lock.range.offset >= end || range.offset >= lockEnd) return false;
+        if (lock.range.offset < range.offset) {
+            pieces.push_back(lock);
+            pieces.back().range = {lock.range.offset, range.offset - lock.range.offset};
+        }
+        if (end < lockEnd) {
+            pieces.push_back(lock);
+            pieces.back().range = {end, lockEnd - end};
+        }
+        return true;
+    });
+    locks.insert(locks.end(), pieces.begin(), pieces.end());
+}
+
 /// Sets (F_RDLCK, F_WRLCK) or clears (F_UNLCK) a lock of the open file description.
 Error setLock(int descriptor, ByteRange range, short type);
 /// Sets a lock on a range of which the open file description holds nothing, and leaves nothing there when

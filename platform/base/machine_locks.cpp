@@ -167,19 +167,6 @@ bool registerOpen(int descriptor, int flags) {
     return !shared;
 }
 
-void forgetRange(std::vector<HeldLock>& held, ByteRange range) {
-    std::vector<HeldLock> pieces;
-    std::erase_if(held, [&](const HeldLock& lock) {
-        if (lock.range.offset >= endOf(range) || range.offset >= endOf(lock.range)) return false;
-        if (lock.range.offset < range.offset)
-            pieces.push_back({{lock.range.offset, range.offset - lock.range.offset}, lock.type});
-        if (endOf(range) < endOf(lock.range))
-            pieces.push_back({{endOf(range), endOf(lock.range) - endOf(range)}, lock.type});
-        return true;
-    });
-    held.insert(held.end(), pieces.begin(), pieces.end());
-}
-
 /// What this open held in the range, cut to it and in order.
 std::vector<HeldLock> heldIn(const std::vector<HeldLock>& held, ByteRange range) {
     std::vector<HeldLock> inside;
@@ -227,7 +214,7 @@ void noteLock(int descriptor, ByteRange range, short type) {
     const std::lock_guard guard(known.mutex);
     const auto found = known.opens.find(descriptor);
     if (found == known.opens.end()) return;
-    forgetRange(found->second.held, range);
+    cutOut(found->second.held, range);
     if (type != F_UNLCK) found->second.held.push_back({range, type});
 }
 
