@@ -147,24 +147,40 @@ bool isSmbDevice(Registry& known, dev_t device) {
     return known.smbDevices[device] = smb;
 }
 
-/// Registers an open of a regular file on SMB. False where another open of this process shares its handle,
-/// and the new one is parked.
-bool registerOpen(int descriptor, int flags) {
+/// Registers an open of a regular file on SMB.
+void registerOpen(int descriptor, int flags) {
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
     Registry& known = registry();
-    if (!isSmbDevice(known, status.st_dev)) return true;
+    if (!isSmbDevice(known, status.st_dev)) return;
     const std::lock_guard guard(known.mutex);
-    MachineOpen open{.id = idOf(status), .flags = flags & ~kForgotten};
-    open.parked = std::ranges::any_of(known.opens, [&](const auto& entry) {
-        return !entry.second.parked && entry.second.sharesHandleWith(open);
-    });
-    const bool shared = open.parked;
     // One that was closed behind this library's back leaves its number to this one.
     if (const auto stale = known.opens.find(descriptor); stale != known.opens.end())
         closeLockFile(stale->second);
-    known.opens.insert_or_assign(descriptor, std::move(open));
-    return !shared;
+    known.opens.insert_or_assign(descriptor, MachineOpen{.id = idOf(status), .flags = flags & ~kForgotten});
+}
+
+/// The first variation of the flags that no open of this process's of the file has, looked for before the
+/// open: 0 where the process has no open on such a server, or where all are taken, and the new open shares
+/// a handle with another as it would have without them.
+int freeVariation(const HostPath& path, int flags) {
+    Registry& known = registry();
+    {
+        const std::lock_guard guard(known.mutex);
+        if (known.opens.empty()) return 0;
+    }
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return 0;
+    const FileId id = idOf(status);
+    const std::lock_guard guard(known.mutex);
+    for (const int variation : kVariations) {
+        const int key = (flags ^ variation) & ~kForgotten;
+        if (std::ranges::none_of(known.opens, [&](const auto& entry) {
+                return !entry.second.parked && entry.second.id == id && entry.second.flags == key;
+            }))
+            return variation;
+    }
+    return 0;
 }
 
 /// What this open held in the range, cut to it and in order.
@@ -234,28 +250,12 @@ HostPath machineLockDirectory() {
 }
 
 Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions) {
-    for (std::size_t attempt = 0;; ++attempt) {
-        // The file exists after the first attempt, which may have made it.
-        const int variation = kVariations[attempt];
-        const int used = attempt == 0 ? flags : (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) ^ variation;
-        Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), used, permissions); }));
-        if (!file.isOpen()) return file;
-        if (variation != 0 && fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK)) != 0) {
-            // Not of a kind that takes them back: such a file is no regular one and has no handle to share.
-            return file;
-        }
-        // Over that many, one open shares a handle with another, as it did before.
-        if (registerOpen(file.number(), used) || attempt + 1 == std::size(kVariations)) {
-            if (attempt + 1 == std::size(kVariations)) {
-                Registry& known = registry();
-                const std::lock_guard guard(known.mutex);
-                if (const auto found = known.opens.find(file.number()); found != known.opens.end())
-                    found->second.parked = false;
-            }
-            return file;
-        }
-        // Parked now; the destructor leaves it open.
-    }
+    const int variation = freeVariation(path, flags);
+    Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), flags ^ variation, permissions); }));
+    if (!file.isOpen()) return file;
+    if (variation != 0) fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK));
+    registerOpen(file.number(), flags ^ variation);
+    return file;
 }
 
 void closeHostFile(int descriptor) {

@@ -49,6 +49,8 @@ protected:
         return file.isOpen() && fcntl(file.number(), F_OFD_GETLK, &lock) == 0 ? lock.l_type : -1;
     }
 
+    static std::size_t openDescriptors() { return must(listHostDirectory(HostPath("/proc/self/fd"))).size(); }
+
     TempDirectory machine_;
     TempDirectory otherMachine_;
     const FileServerQuirks outer_ = emulatedFileServer();
@@ -112,6 +114,9 @@ TEST_F(MachineLocksTest, AProgramsOpensOfOneFileEndNoneOfTheOthersLocksAndLeaveN
         EXPECT_TRUE(must(others[5].isLockedByOther({0, 1})));
     }
     EXPECT_EQ(must(readTextFile(kShared)), "ond");
+    const std::size_t descriptors = openDescriptors();
+    for (int count = 0; count < 100; ++count) must(File::open(kShared, kUpdate)).close();
+    EXPECT_EQ(openDescriptors(), descriptors) << "a second open that comes and goes leaves nothing open";
     EXPECT_EQ(runInChild([] {
                   return must(File::open(kShared, kUpdate)).tryLock({0, 1}).ok() ? 1 : 0;
               }),
