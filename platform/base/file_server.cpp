@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "host.h"
+#include "machine_locks.h"
 #include "sharing.h"
 
 namespace tamrel::base {
@@ -162,6 +163,12 @@ Status checkFileServer(const HostPath& directory, const HostPath& sample) {
         struct statvfs space;
         retryIfInterrupted([&] { return statvfs(directory.c_str(), &space); });
     }
+    // The programs of one machine keep their locks on such a share apart only in its lock files.
+    if (!refusal && mount && isSmb(*mount) && access(machineLockDirectory().c_str(), W_OK | X_OK) != 0)
+        refusal = formatText(
+            "This machine's folder for lock files, %s, cannot be written to; the programs of "
+            "one machine need it to keep their locks on an SMB share apart.",
+            machineLockDirectory().native);
     if (!refusal && !sample.empty() && access(sample.c_str(), F_OK) == 0) refusal = probeLocks(sample);
     if (!refusal) return {};
     return {Error::kNotSupported,
