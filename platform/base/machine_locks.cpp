@@ -85,7 +85,7 @@ constexpr ByteRange kPresenceByte{static_cast<std::uint64_t>(kPresence), 1};
 void deleteIfUnused(const HostPath& path) {
     const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (file < 0) return;
-    if (setOwnLock(file, kPresenceByte, F_WRLCK) == 0) unlink(path.c_str());
+    deleteUnusedLockFile(file, path);
     ::close(file);
 }
 
@@ -232,6 +232,15 @@ void noteLock(int descriptor, ByteRange range, short type) {
 }
 
 }  // namespace
+
+void deleteUnusedLockFile(int opened, const HostPath& path) {
+    // Between the open and the lock, its last user may have deleted it and another made a new one under its
+    // name, which is in use: only the file that the name still leads to is deleted.
+    struct stat locked, named;
+    if (setOwnLock(opened, kPresenceByte, F_WRLCK) == 0 && fstat(opened, &locked) == 0 &&
+        stat(path.c_str(), &named) == 0 && idOf(locked) == idOf(named))
+        unlink(path.c_str());
+}
 
 HostPath machineLockDirectory() {
     // Another folder stands for another machine, for the tests.

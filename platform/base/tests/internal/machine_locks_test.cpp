@@ -141,5 +141,25 @@ TEST_F(MachineLocksTest, ALockFileThatAKilledProgramLeftIsDeletedByTheNextProgra
               0);
 }
 
+TEST_F(MachineLocksTest, ASweepSparesTheLockFileThatWasMadeAfterItsOpenUnderTheSameName) {
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    const HostPath path = lockFile();
+    // Another program's sweep has opened the lock file; its last user deletes it and a new one is made.
+    const Descriptor swept(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    file.close();
+    ChildProcess holder([&] {
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock({0, 1}));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(holder.waitUntilPaused());
+
+    deleteUnusedLockFile(swept.number(), path);
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK) << "the holder's lock file is still found";
+    EXPECT_EQ(holder.kill(), kKilled);
+}
+
 }  // namespace
 }  // namespace tamrel::base
