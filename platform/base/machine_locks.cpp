@@ -343,6 +343,8 @@ int lockThroughMachine(int descriptor, ByteRange range, short type, const std::f
 }
 
 std::optional<ByteRange> findMachineLock(int descriptor, ByteRange range, short type) {
+    // The host would take a length of 0 for "to the end", where every program's presence byte lies.
+    if (range.length == 0) return std::nullopt;
     const Found open = findOpen(descriptor, std::nullopt);
     const std::optional<ByteRange> mirrored = belowPresence(range);
     if (open.lockFile < 0 || !mirrored) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "base/faults.h"
 #include "base/format.h"
 #include "host.h"
+#include "sharing.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -159,6 +160,20 @@ TEST_F(MachineLocksTest, ASweepSparesTheLockFileThatWasMadeAfterItsOpenUnderTheS
     deleteUnusedLockFile(swept.number(), path);
     EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK) << "the holder's lock file is still found";
     EXPECT_EQ(holder.kill(), kKilled);
+}
+
+TEST_F(MachineLocksTest, ReadersThatCannotWriteShareAFileWithTheOtherProgramsOfTheirMachine) {
+    // As a user opens it who may not write to it; such an open looks for claims with the host's lock test.
+    const HostPath path = must(toHostPath(kShared));
+    constexpr int kReading = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    const Descriptor reader = openHostFile(path, kReading);
+    ASSERT_EQ(claimSharing(reader.number(), Access::kRead, Deny::kNone, false), Error::kNone);
+    EXPECT_EQ(runInChild([&] {
+                  const Descriptor other = openHostFile(path, kReading);
+                  if (claimSharing(other.number(), Access::kRead, Deny::kNone, false) != Error::kNone) return 1;
+                  return findLock(other.number(), {0, 0}, F_WRLCK).valueOr(ByteRange{}) ? 2 : 0;
+              }),
+              0);
 }
 
 }  // namespace
