@@ -48,6 +48,7 @@ std::optional<ByteRange> belowPresence(ByteRange range) {
 /// An open of a file whose locks are taken on this machine first.
 struct MachineOpen {
     FileId id;
+    HostPath path;        ///< As it was opened.
     int flags = 0;        ///< As the SMB client compares them.
     bool parked = false;  ///< Its owner has closed it.
     int lockFile = -1;    ///< This open's own open of the machine's lock file, from its first lock on.
@@ -149,13 +150,13 @@ bool isSmbDevice(Registry& known, dev_t device) {
 
 /// Registers an open of a regular file on SMB. False where another open of this process shares its handle,
 /// and the new one is parked.
-bool registerOpen(int descriptor, int flags) {
+bool registerOpen(int descriptor, const HostPath& path, int flags) {
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
     Registry& known = registry();
     if (!isSmbDevice(known, status.st_dev)) return true;
     const std::lock_guard guard(known.mutex);
-    MachineOpen open{.id = idOf(status), .flags = flags & ~kForgotten};
+    MachineOpen open{.id = idOf(status), .path = path, .flags = flags & ~kForgotten};
     open.parked = std::ranges::any_of(known.opens, [&](const auto& entry) {
         return !entry.second.parked && entry.second.sharesHandleWith(open);
     });
@@ -165,6 +166,26 @@ bool registerOpen(int descriptor, int flags) {
         closeLockFile(stale->second);
     known.opens.insert_or_assign(descriptor, std::move(open));
     return !shared;
+}
+
+/// The first variation of the flags that none of this process's opens of the path has, where it has one:
+/// an open made with the flags of another would have to stay open as long as that one, however soon it is
+/// closed. Where all are taken, the last, which shares a handle with another open. Told by the path, as a
+/// look at the file would cost a file server a round trip; another name for the file is found out after
+/// the open, as before.
+std::size_t firstVariation(const HostPath& path, int flags) {
+    // An open that may make the file fails if it is another.
+    if (flags & O_EXCL) return 0;
+    Registry& known = registry();
+    const std::lock_guard guard(known.mutex);
+    for (std::size_t attempt = 0; attempt < std::size(kVariations); ++attempt) {
+        const int used = (flags & ~kForgotten) ^ kVariations[attempt];
+        const bool taken = std::ranges::any_of(known.opens, [&](const auto& entry) {
+            return !entry.second.parked && entry.second.flags == used && entry.second.path == path;
+        });
+        if (!taken) return attempt;
+    }
+    return std::size(kVariations) - 1;
 }
 
 void forgetRange(std::vector<HeldLock>& held, ByteRange range) {
@@ -256,10 +277,10 @@ HostPath machineLockDirectory() {
 }
 
 Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions) {
-    for (std::size_t attempt = 0;; ++attempt) {
+    for (std::size_t attempt = firstVariation(path, flags), opened = 0;; ++attempt, ++opened) {
         // The file exists after the first attempt, which may have made it.
         const int variation = kVariations[attempt];
-        const int used = attempt == 0 ? flags : (flags & ~(O_CREAT | O_EXCL | O_TRUNC)) ^ variation;
+        const int used = (opened == 0 ? flags : flags & ~(O_CREAT | O_EXCL | O_TRUNC)) ^ variation;
         Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), used, permissions); }));
         if (!file.isOpen()) return file;
         if (variation != 0 && fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK)) != 0) {
@@ -267,7 +288,7 @@ Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions) {
             return file;
         }
         // Over that many, one open shares a handle with another, as it did before.
-        if (registerOpen(file.number(), used) || attempt + 1 == std::size(kVariations)) {
+        if (registerOpen(file.number(), path, used) || attempt + 1 == std::size(kVariations)) {
             if (attempt + 1 == std::size(kVariations)) {
                 Registry& known = registry();
                 const std::lock_guard guard(known.mutex);

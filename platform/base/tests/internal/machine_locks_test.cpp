@@ -176,5 +176,19 @@ TEST_F(MachineLocksTest, ReadersThatCannotWriteShareAFileWithTheOtherProgramsOfT
               0);
 }
 
+TEST_F(MachineLocksTest, OpeningAndClosingAFileThatTheProgramKeepsOpenLeavesNothingOpen) {
+    const auto openCount = [] { return must(listHostDirectory(HostPath("/proc/self/fd"))).size(); };
+    File kept = must(File::open(kShared, kUpdate));
+    ASSERT_OK(kept.tryLock({0, 1}));
+    must(File::open(kShared, kUpdate)).close();
+    const std::size_t before = openCount();
+    for (int count = 0; count < 10; ++count) {
+        File other = must(File::open(kShared, kUpdate));
+        ASSERT_OK(other.tryLock({1, 1}));
+        EXPECT_TRUE(must(other.isLockedByOther({0, 1})));
+    }
+    EXPECT_EQ(openCount(), before);
+}
+
 }  // namespace
 }  // namespace tamrel::base
