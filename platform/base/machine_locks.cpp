@@ -113,12 +113,17 @@ int openLockFile(FileId id) {
     sweepLockFiles();
     const HostPath path = lockFilePath(id);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int file = retryIfInterrupted([&] {
-            return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-        });
+        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        // Made only where it is missing: a machine that guards the files of a folder shared by all its users
+        // refuses to open with O_CREAT one that another user made.
+        int file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags); });
+        if (file < 0 && errno == ENOENT) {
+            file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+            // Whoever comes first makes it, for all users of the machine.
+            if (file >= 0) fchmod(file, 0666);
+        }
+        if (file < 0 && (errno == ENOENT || errno == EEXIST)) continue;  // Deleted or made meanwhile.
         if (file < 0) return -1;
-        // Whoever comes first makes it, for all users of the machine.
-        fchmod(file, 0666);
         struct stat opened, named;
         if (setOwnLock(file, kPresenceByte, F_RDLCK, F_OFD_SETLKW) == 0 && fstat(file, &opened) == 0 &&
             stat(path.c_str(), &named) == 0 && idOf(opened) == idOf(named))

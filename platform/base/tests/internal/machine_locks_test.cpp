@@ -190,5 +190,20 @@ TEST_F(MachineLocksTest, OpeningAndClosingAFileThatTheProgramKeepsOpenLeavesNoth
     EXPECT_EQ(openCount(), before);
 }
 
+TEST_F(MachineLocksTest, ALockFileThatAnotherUserMadeServesThisOneToo) {
+    // In a folder that all users may write to, as the machine's own is; where the machine guards the files
+    // of such folders, it refuses to open another user's with O_CREAT.
+    ASSERT_EQ(chmod(machine_.path().c_str(), 01777), 0);
+    {
+        const Descriptor made(::open(lockFile().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        ASSERT_TRUE(made.isOpen());
+        ASSERT_EQ(fchmod(made.number(), 0666), 0);
+        ASSERT_EQ(fchown(made.number(), 65534, 65534), 0);
+    }
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
+}
+
 }  // namespace
 }  // namespace tamrel::base
