@@ -50,6 +50,7 @@ struct MachineOpen {
     FileId id;
     HostPath path;        ///< As it was opened.
     int flags = 0;        ///< As the SMB client compares them.
+    pid_t owner = getpid();
     bool parked = false;  ///< Its owner has closed it.
     int lockFile = -1;    ///< This open's own open of the machine's lock file, from its first lock on.
     std::vector<HeldLock> held;
@@ -312,7 +313,12 @@ void closeHostFile(int descriptor) {
         Registry& known = registry();
         const std::lock_guard guard(known.mutex);
         const auto found = known.opens.find(descriptor);
-        if (found != known.opens.end()) {
+        if (found != known.opens.end() && found->second.owner != getpid()) {
+            // Inherited: the process that made it holds the same open of the file and of its lock file,
+            // and with them the locks and the lock file's presence byte.
+            if (found->second.lockFile >= 0) ::close(found->second.lockFile);
+            known.opens.erase(found);
+        } else if (found != known.opens.end()) {
             MachineOpen& open = found->second;
             const auto isLiveSharer = [&](const auto& entry) {
                 return entry.first != descriptor && !entry.second.parked &&

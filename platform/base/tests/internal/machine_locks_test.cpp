@@ -205,5 +205,19 @@ TEST_F(MachineLocksTest, ALockFileThatAnotherUserMadeServesThisOneToo) {
     EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
 }
 
+TEST_F(MachineLocksTest, AChildThatClosesTheOpensItInheritedLeavesTheLockFileToItsParent) {
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    EXPECT_EQ(runInChild([&] {
+                  file.close();
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
+    EXPECT_EQ(runInChild([] { return must(File::open(kShared, kUpdate)).tryLock({0, 1}).ok() ? 1 : 0; }), 0);
+    file.close();
+    EXPECT_NE(access(lockFile().c_str(), F_OK), 0);
+}
+
 }  // namespace
 }  // namespace tamrel::base
