@@ -231,6 +231,25 @@ void restoreOnMachine(int lockFile, ByteRange range, const std::vector<HeldLock>
     if (next < endOf(range)) setOwnLock(lockFile, {next, endOf(range) - next}, F_UNLCK);
 }
 
+/// For an open that is kept open after its owner closed it: gives up, at the server and on this machine, the
+/// locks that it alone of the opens with its handle holds, sharing modes among them, as its close would. An
+/// unlock at the server ends those of the others in its range, so a lock that overlaps one of theirs stays.
+void giveUpOwnLocks(Registry& known, int descriptor, MachineOpen& open) {
+    std::erase_if(open.held, [&](const HeldLock& lock) {
+        const auto holdsAlike = [&](const auto& entry) {
+            return entry.first != descriptor && entry.second.sharesHandleWith(open) &&
+                   std::ranges::any_of(entry.second.held, [&](const HeldLock& theirs) {
+                       return theirs.range.offset < endOf(lock.range) && lock.range.offset < endOf(theirs.range);
+                   });
+        };
+        if (std::ranges::any_of(known.opens, holdsAlike)) return false;
+        setOwnLock(descriptor, lock.range, F_UNLCK);
+        if (const std::optional<ByteRange> mirrored = belowPresence(lock.range); mirrored && open.lockFile >= 0)
+            setOwnLock(open.lockFile, *mirrored, F_UNLCK);
+        return true;
+    });
+}
+
 /// The open's machine lock file, opened on its first lock; -1 for a file that needs none, or where the
 /// machine has no place for one. Also what the open held in the range.
 struct Found {
@@ -325,6 +344,7 @@ void closeHostFile(int descriptor) {
                        entry.second.sharesHandleWith(open);
             };
             if (std::ranges::any_of(known.opens, isLiveSharer)) {
+                giveUpOwnLocks(known, descriptor, open);
                 open.parked = true;
                 return;
             }

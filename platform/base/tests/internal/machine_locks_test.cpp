@@ -219,5 +219,23 @@ TEST_F(MachineLocksTest, AChildThatClosesTheOpensItInheritedLeavesTheLockFileToI
     EXPECT_NE(access(lockFile().c_str(), F_OK), 0);
 }
 
+TEST_F(MachineLocksTest, AnOpenKeptForOthersWithItsHandleGivesUpItsSharingModeAndLocksAtItsClose) {
+    // More opens than variations of flags: the last shares its handle with the one before.
+    std::vector<File> readers;
+    for (int count = 0; count < 4; ++count) readers.push_back(must(File::open(kShared, {Access::kRead})));
+    ASSERT_OK(readers.back().tryLock({0, 2}, LockKind::kShared));
+    {
+        File denying = must(File::open(kShared, {Access::kRead, Deny::kWrite}));
+        ASSERT_OK(denying.tryLock({1, 2}, LockKind::kShared));
+        ASSERT_OK(denying.tryLock({5, 1}, LockKind::kShared));
+    }
+    EXPECT_EQ(runInChild([] {
+                  Result<File> file = File::open(kShared, kUpdate);
+                  if (!file) return 1;  // Its denial stayed.
+                  return file->tryLock({5, 1}).ok() && !file->tryLock({0, 1}).ok() ? 0 : 2;
+              }),
+              0);
+}
+
 }  // namespace
 }  // namespace tamrel::base
