@@ -180,7 +180,7 @@ bool registerOpen(int descriptor, const HostPath& path, int flags) {
 /// look at the file would cost a file server a round trip; another name for the file is found out after
 /// the open, as before.
 std::size_t firstVariation(const HostPath& path, int flags) {
-    // An open that may make the file fails if it is another.
+    // An open that must make the file is refused where it is one of these.
     if (flags & O_EXCL) return 0;
     Registry& known = registry();
     const std::lock_guard guard(known.mutex);
