@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/faults.h"
 #include "base/format.h"
 #include "file_server.h"
@@ -48,7 +49,9 @@ std::optional<ByteRange> belowPresence(ByteRange range) {
 /// An open of a file whose locks are taken on this machine first.
 struct MachineOpen {
     FileId id;
-    int flags = 0;        ///< As the SMB client compares them.
+    HostPath path;  ///< As it was opened.
+    int flags = 0;  ///< As the SMB client compares them.
+    pid_t owner = getpid();
     bool parked = false;  ///< Its owner has closed it.
     int lockFile = -1;    ///< This open's own open of the machine's lock file, from its first lock on.
     std::vector<HeldLock> held;
@@ -85,7 +88,7 @@ constexpr ByteRange kPresenceByte{static_cast<std::uint64_t>(kPresence), 1};
 void deleteIfUnused(const HostPath& path) {
     const int file = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (file < 0) return;
-    if (setOwnLock(file, kPresenceByte, F_WRLCK) == 0) unlink(path.c_str());
+    deleteUnusedLockFile(file, path);
     ::close(file);
 }
 
@@ -107,20 +110,40 @@ void sweepLockFiles() {
     }
 }
 
+/// Waits for the presence byte while its last user deletes the file, which takes a moment; a program that
+/// held it longer would keep this one waiting with every thread behind it, and its lock file is given up.
+bool takePresence(int file) {
+    constexpr int kTries = 200;
+    constexpr std::int64_t kPauseMicroseconds = 5000;
+    for (int tries = 0; tries < kTries; ++tries) {
+        if (setOwnLock(file, kPresenceByte, F_RDLCK) == 0) return true;
+        sleepRealMicroseconds(kPauseMicroseconds);
+    }
+    return false;
+}
+
 /// -1 if the machine has no place for its lock files.
 int openLockFile(FileId id) {
     sweepLockFiles();
     const HostPath path = lockFilePath(id);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int file = retryIfInterrupted([&] {
-            return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-        });
+        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        // Made only where it is missing: a machine that guards the files of a folder shared by all its users
+        // refuses to open with O_CREAT one that another user made.
+        int file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags); });
+        if (file < 0 && errno == ENOENT) {
+            file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
+            // Whoever comes first makes it, for all users of the machine.
+            if (file >= 0) fchmod(file, 0666);
+        }
+        if (file < 0 && (errno == ENOENT || errno == EEXIST)) continue;  // Deleted or made meanwhile.
         if (file < 0) return -1;
-        // Whoever comes first makes it, for all users of the machine.
-        fchmod(file, 0666);
+        if (!takePresence(file)) {
+            ::close(file);
+            return -1;
+        }
         struct stat opened, named;
-        if (setOwnLock(file, kPresenceByte, F_RDLCK, F_OFD_SETLKW) == 0 && fstat(file, &opened) == 0 &&
-            stat(path.c_str(), &named) == 0 && idOf(opened) == idOf(named))
+        if (fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 && idOf(opened) == idOf(named))
             return file;
         ::close(file);  // The last one out deleted it meanwhile.
     }
@@ -147,40 +170,44 @@ bool isSmbDevice(Registry& known, dev_t device) {
     return known.smbDevices[device] = smb;
 }
 
-/// Registers an open of a regular file on SMB.
-void registerOpen(int descriptor, int flags) {
+/// Registers an open of a regular file on SMB. False where another open of this process shares its handle,
+/// and the new one is parked.
+bool registerOpen(int descriptor, const HostPath& path, int flags) {
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return true;
     Registry& known = registry();
-    if (!isSmbDevice(known, status.st_dev)) return;
+    if (!isSmbDevice(known, status.st_dev)) return true;
     const std::lock_guard guard(known.mutex);
+    MachineOpen open{.id = idOf(status), .path = path, .flags = flags & ~kForgotten};
+    open.parked = std::ranges::any_of(known.opens, [&](const auto& entry) {
+        return !entry.second.parked && entry.second.sharesHandleWith(open);
+    });
+    const bool shared = open.parked;
     // One that was closed behind this library's back leaves its number to this one.
     if (const auto stale = known.opens.find(descriptor); stale != known.opens.end())
         closeLockFile(stale->second);
-    known.opens.insert_or_assign(descriptor, MachineOpen{.id = idOf(status), .flags = flags & ~kForgotten});
+    known.opens.insert_or_assign(descriptor, std::move(open));
+    return !shared;
 }
 
-/// The first variation of the flags that no open of this process's of the file has, looked for before the
-/// open: 0 where the process has no open on such a server, or where all are taken, and the new open shares
-/// a handle with another as it would have without them.
-int freeVariation(const HostPath& path, int flags) {
+/// The first variation of the flags that none of this process's opens of the path has, where it has one:
+/// an open made with the flags of another would have to stay open as long as that one, however soon it is
+/// closed. Where all are taken, the last, which shares a handle with another open. Told by the path, as a
+/// look at the file would cost a file server a round trip; another name for the file is found out after
+/// the open, as before.
+std::size_t firstVariation(const HostPath& path, int flags) {
+    // An open that must make the file is refused where it is one of these.
+    if (flags & O_EXCL) return 0;
     Registry& known = registry();
-    {
-        const std::lock_guard guard(known.mutex);
-        if (known.opens.empty()) return 0;
-    }
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) return 0;
-    const FileId id = idOf(status);
     const std::lock_guard guard(known.mutex);
-    for (const int variation : kVariations) {
-        const int key = (flags ^ variation) & ~kForgotten;
-        if (std::ranges::none_of(known.opens, [&](const auto& entry) {
-                return !entry.second.parked && entry.second.id == id && entry.second.flags == key;
-            }))
-            return variation;
+    for (std::size_t attempt = 0; attempt < std::size(kVariations); ++attempt) {
+        const int used = (flags & ~kForgotten) ^ kVariations[attempt];
+        const bool taken = std::ranges::any_of(known.opens, [&](const auto& entry) {
+            return !entry.second.parked && entry.second.flags == used && entry.second.path == path;
+        });
+        if (!taken) return attempt;
     }
-    return 0;
+    return std::size(kVariations) - 1;
 }
 
 /// What this open held in the range, cut to it and in order.
@@ -205,6 +232,27 @@ void restoreOnMachine(int lockFile, ByteRange range, const std::vector<HeldLock>
         next = endOf(lock.range);
     }
     if (next < endOf(range)) setOwnLock(lockFile, {next, endOf(range) - next}, F_UNLCK);
+}
+
+/// For an open that is kept open after its owner closed it: gives up, at the server and on this machine, the
+/// locks that it alone of the opens with its handle holds, sharing modes among them, as its close would. An
+/// unlock at the server ends those of the others in its range, so a lock that overlaps one of theirs stays.
+void giveUpOwnLocks(Registry& known, int descriptor, MachineOpen& open) {
+    std::erase_if(open.held, [&](const HeldLock& lock) {
+        const auto holdsAlike = [&](const auto& entry) {
+            return entry.first != descriptor && entry.second.sharesHandleWith(open) &&
+                   std::ranges::any_of(entry.second.held, [&](const HeldLock& theirs) {
+                       return theirs.range.offset < endOf(lock.range) &&
+                              lock.range.offset < endOf(theirs.range);
+                   });
+        };
+        if (std::ranges::any_of(known.opens, holdsAlike)) return false;
+        setOwnLock(descriptor, lock.range, F_UNLCK);
+        if (const std::optional<ByteRange> mirrored = belowPresence(lock.range);
+            mirrored && open.lockFile >= 0)
+            setOwnLock(open.lockFile, *mirrored, F_UNLCK);
+        return true;
+    });
 }
 
 /// The open's machine lock file, opened on its first lock; -1 for a file that needs none, or where the
@@ -236,6 +284,15 @@ void noteLock(int descriptor, ByteRange range, short type) {
 
 }  // namespace
 
+void deleteUnusedLockFile(int opened, const HostPath& path) {
+    // Between the open and the lock, its last user may have deleted it and another made a new one under its
+    // name, which is in use: only the file that the name still leads to is deleted.
+    struct stat locked, named;
+    if (setOwnLock(opened, kPresenceByte, F_WRLCK) == 0 && fstat(opened, &locked) == 0 &&
+        stat(path.c_str(), &named) == 0 && idOf(locked) == idOf(named))
+        unlink(path.c_str());
+}
+
 HostPath machineLockDirectory() {
     // Another folder stands for another machine, for the tests.
     if (const char* const chosen = std::getenv("TAMREL_MACHINE_LOCKS"); chosen && *chosen)
@@ -250,37 +307,60 @@ HostPath machineLockDirectory() {
 }
 
 Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions) {
-    const int variation = freeVariation(path, flags);
-    Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), flags ^ variation, permissions); }));
-    if (!file.isOpen()) return file;
-    if (variation != 0) fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK));
-    registerOpen(file.number(), flags ^ variation);
-    return file;
+    for (std::size_t attempt = firstVariation(path, flags), opened = 0;; ++attempt, ++opened) {
+        // The file exists after the first attempt, which may have made it.
+        const int variation = kVariations[attempt];
+        const int used = (opened == 0 ? flags : flags & ~(O_CREAT | O_EXCL | O_TRUNC)) ^ variation;
+        Descriptor file(retryIfInterrupted([&] { return ::open(path.c_str(), used, permissions); }));
+        if (!file.isOpen()) return file;
+        if (variation != 0 && fcntl(file.number(), F_SETFL, flags & (O_APPEND | O_NONBLOCK)) != 0) {
+            // Not of a kind that takes them back: such a file is no regular one and has no handle to share.
+            return file;
+        }
+        // Over that many, one open shares a handle with another, as it did before.
+        if (registerOpen(file.number(), path, used) || attempt + 1 == std::size(kVariations)) {
+            if (attempt + 1 == std::size(kVariations)) {
+                Registry& known = registry();
+                const std::lock_guard guard(known.mutex);
+                if (const auto found = known.opens.find(file.number()); found != known.opens.end())
+                    found->second.parked = false;
+            }
+            return file;
+        }
+        // Parked now; the destructor leaves it open.
+    }
 }
 
 void closeHostFile(int descriptor) {
     std::vector<int> closing{descriptor};
+    std::vector<MachineOpen> lockFiles;
     {
         Registry& known = registry();
         const std::lock_guard guard(known.mutex);
         const auto found = known.opens.find(descriptor);
-        if (found != known.opens.end()) {
+        if (found != known.opens.end() && found->second.owner != getpid()) {
+            // Inherited: the process that made it holds the same open of the file and of its lock file,
+            // and with them the locks and the lock file's presence byte.
+            if (found->second.lockFile >= 0) ::close(found->second.lockFile);
+            known.opens.erase(found);
+        } else if (found != known.opens.end()) {
             MachineOpen& open = found->second;
             const auto isLiveSharer = [&](const auto& entry) {
                 return entry.first != descriptor && !entry.second.parked &&
                        entry.second.sharesHandleWith(open);
             };
             if (std::ranges::any_of(known.opens, isLiveSharer)) {
+                giveUpOwnLocks(known, descriptor, open);
                 open.parked = true;
                 return;
             }
-            closeLockFile(open);
             const MachineOpen closed = std::move(open);
+            lockFiles.push_back(closed);
             known.opens.erase(found);
             // The parked ones that waited for it go with it.
             for (auto entry = known.opens.begin(); entry != known.opens.end();) {
                 if (entry->second.parked && entry->second.sharesHandleWith(closed)) {
-                    closeLockFile(entry->second);
+                    lockFiles.push_back(std::move(entry->second));
                     closing.push_back(entry->first);
                     entry = known.opens.erase(entry);
                 } else {
@@ -289,7 +369,10 @@ void closeHostFile(int descriptor) {
             }
         }
     }
+    // The file first: until its close has ended its locks at the server, another program of this machine
+    // would pass the lock file only to be refused there.
     for (const int each : closing) ::close(each);
+    for (MachineOpen& each : lockFiles) closeLockFile(each);
 }
 
 int lockThroughMachine(int descriptor, ByteRange range, short type, const std::function<int()>& onServer) {
@@ -321,6 +404,8 @@ int lockThroughMachine(int descriptor, ByteRange range, short type, const std::f
 }
 
 std::optional<ByteRange> findMachineLock(int descriptor, ByteRange range, short type) {
+    // The host would take a length of 0 for "to the end", where every program's presence byte lies.
+    if (range.length == 0) return std::nullopt;
     const Found open = findOpen(descriptor, std::nullopt);
     const std::optional<ByteRange> mirrored = belowPresence(range);
     if (open.lockFile < 0 || !mirrored) return std::nullopt;

@@ -39,5 +39,8 @@ std::optional<ByteRange> findMachineLock(int descriptor, ByteRange range, short 
 bool locksOnMachine(int descriptor);
 /// Where the machine's lock files lie.
 HostPath machineLockDirectory();
+/// Deletes the lock file at `path` if nobody has it open. `opened` is an open of it made earlier, as the
+/// sweep for the lock files that killed programs left makes one.
+void deleteUnusedLockFile(int opened, const HostPath& path);
 
 }  // namespace tamrel::base

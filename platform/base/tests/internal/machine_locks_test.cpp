@@ -9,6 +9,7 @@
 #include "base/faults.h"
 #include "base/format.h"
 #include "host.h"
+#include "sharing.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 
@@ -142,6 +143,101 @@ TEST_F(MachineLocksTest, ALockFileThatAKilledProgramLeftIsDeletedByTheNextProgra
     EXPECT_EQ(runInChild([&] {
                   File file = must(File::open(kOther, kUpdate));
                   return file.tryLock({0, 1}).ok() && access(left.c_str(), F_OK) != 0 ? 0 : 1;
+              }),
+              0);
+}
+
+TEST_F(MachineLocksTest, ASweepSparesTheLockFileThatWasMadeAfterItsOpenUnderTheSameName) {
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    const HostPath path = lockFile();
+    // Another program's sweep has opened the lock file; its last user deletes it and a new one is made.
+    const Descriptor swept(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    file.close();
+    ChildProcess holder([&] {
+        File file = must(File::open(kShared, kUpdate));
+        must(file.tryLock({0, 1}));
+        ChildProcess::pause();
+        return 0;
+    });
+    ASSERT_TRUE(holder.waitUntilPaused());
+
+    deleteUnusedLockFile(swept.number(), path);
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK) << "the holder's lock file is still found";
+    EXPECT_EQ(holder.kill(), kKilled);
+}
+
+TEST_F(MachineLocksTest, ReadersThatCannotWriteShareAFileWithTheOtherProgramsOfTheirMachine) {
+    // As a user opens it who may not write to it; such an open looks for claims with the host's lock test.
+    const HostPath path = must(toHostPath(kShared));
+    constexpr int kReading = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    const Descriptor reader = openHostFile(path, kReading);
+    ASSERT_EQ(claimSharing(reader.number(), Access::kRead, Deny::kNone, false), Error::kNone);
+    EXPECT_EQ(runInChild([&] {
+                  const Descriptor other = openHostFile(path, kReading);
+                  if (claimSharing(other.number(), Access::kRead, Deny::kNone, false) != Error::kNone) return 1;
+                  return findLock(other.number(), {0, 0}, F_WRLCK).valueOr(ByteRange{}) ? 2 : 0;
+              }),
+              0);
+}
+
+TEST_F(MachineLocksTest, OpeningAndClosingAFileThatTheProgramKeepsOpenLeavesNothingOpen) {
+    const auto openCount = [] { return must(listHostDirectory(HostPath("/proc/self/fd"))).size(); };
+    File kept = must(File::open(kShared, kUpdate));
+    ASSERT_OK(kept.tryLock({0, 1}));
+    must(File::open(kShared, kUpdate)).close();
+    const std::size_t before = openCount();
+    for (int count = 0; count < 10; ++count) {
+        File other = must(File::open(kShared, kUpdate));
+        ASSERT_OK(other.tryLock({1, 1}));
+        EXPECT_TRUE(must(other.isLockedByOther({0, 1})));
+    }
+    EXPECT_EQ(openCount(), before);
+}
+
+TEST_F(MachineLocksTest, ALockFileThatAnotherUserMadeServesThisOneToo) {
+    // In a folder that all users may write to, as the machine's own is; where the machine guards the files
+    // of such folders, it refuses to open another user's with O_CREAT.
+    ASSERT_EQ(chmod(machine_.path().c_str(), 01777), 0);
+    {
+        const Descriptor made(::open(lockFile().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        ASSERT_TRUE(made.isOpen());
+        ASSERT_EQ(fchmod(made.number(), 0666), 0);
+        ASSERT_EQ(fchown(made.number(), 65534, 65534), 0);
+    }
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
+}
+
+TEST_F(MachineLocksTest, AChildThatClosesTheOpensItInheritedLeavesTheLockFileToItsParent) {
+    File file = must(File::open(kShared, kUpdate));
+    ASSERT_OK(file.tryLock({0, 1}));
+    EXPECT_EQ(runInChild([&] {
+                  file.close();
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
+    EXPECT_EQ(runInChild([] { return must(File::open(kShared, kUpdate)).tryLock({0, 1}).ok() ? 1 : 0; }), 0);
+    file.close();
+    EXPECT_NE(access(lockFile().c_str(), F_OK), 0);
+}
+
+TEST_F(MachineLocksTest, AnOpenKeptForOthersWithItsHandleGivesUpItsSharingModeAndLocksAtItsClose) {
+    // More opens than variations of flags: the last shares its handle with the one before.
+    std::vector<File> readers;
+    for (int count = 0; count < 4; ++count) readers.push_back(must(File::open(kShared, {Access::kRead})));
+    ASSERT_OK(readers.back().tryLock({0, 2}, LockKind::kShared));
+    {
+        File denying = must(File::open(kShared, {Access::kRead, Deny::kWrite}));
+        ASSERT_OK(denying.tryLock({1, 2}, LockKind::kShared));
+        ASSERT_OK(denying.tryLock({5, 1}, LockKind::kShared));
+    }
+    EXPECT_EQ(runInChild([] {
+                  Result<File> file = File::open(kShared, kUpdate);
+                  if (!file) return 1;  // Its denial stayed.
+                  return file->tryLock({5, 1}).ok() && !file->tryLock({0, 1}).ok() ? 0 : 2;
               }),
               0);
 }
