@@ -52,18 +52,23 @@ protected:
 
     static std::size_t openDescriptors() { return must(listHostDirectory(HostPath("/proc/self/fd"))).size(); }
 
+    /// A program of this machine that holds an exclusive lock on the range until it is killed.
+    static ChildProcess holder(ByteRange range) {
+        return ChildProcess([range] {
+            File file = must(File::open(kShared, kUpdate));
+            must(file.tryLock(range));
+            ChildProcess::pause();
+            return 0;
+        });
+    }
+
     TempDirectory machine_;
     TempDirectory otherMachine_;
     const FileServerQuirks outer_ = emulatedFileServer();
 };
 
 TEST_F(MachineLocksTest, TheProgramsOfOneMachineMeetInItsLockFileFirstAndTheLastOneOutDeletesIt) {
-    ChildProcess other([&] {
-        File file = must(File::open(kShared, kUpdate));
-        must(file.tryLock({100, 10}));
-        ChildProcess::pause();
-        return 0;
-    });
+    ChildProcess other = holder({100, 10});
     ASSERT_TRUE(other.waitUntilPaused());
     EXPECT_EQ(machineLockAt({105, 1}, F_RDLCK), F_WRLCK);
 
@@ -154,17 +159,12 @@ TEST_F(MachineLocksTest, ASweepSparesTheLockFileThatWasMadeAfterItsOpenUnderTheS
     // Another program's sweep has opened the lock file; its last user deletes it and a new one is made.
     const Descriptor swept(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     file.close();
-    ChildProcess holder([&] {
-        File file = must(File::open(kShared, kUpdate));
-        must(file.tryLock({0, 1}));
-        ChildProcess::pause();
-        return 0;
-    });
-    ASSERT_TRUE(holder.waitUntilPaused());
+    ChildProcess other = holder({0, 1});
+    ASSERT_TRUE(other.waitUntilPaused());
 
     deleteUnusedLockFile(swept.number(), path);
     EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK) << "the holder's lock file is still found";
-    EXPECT_EQ(holder.kill(), kKilled);
+    EXPECT_EQ(other.kill(), kKilled);
 }
 
 TEST_F(MachineLocksTest, ReadersThatCannotWriteShareAFileWithTheOtherProgramsOfTheirMachine) {
@@ -175,7 +175,8 @@ TEST_F(MachineLocksTest, ReadersThatCannotWriteShareAFileWithTheOtherProgramsOfT
     ASSERT_EQ(claimSharing(reader.number(), Access::kRead, Deny::kNone, false), Error::kNone);
     EXPECT_EQ(runInChild([&] {
                   const Descriptor other = openHostFile(path, kReading);
-                  if (claimSharing(other.number(), Access::kRead, Deny::kNone, false) != Error::kNone) return 1;
+                  if (claimSharing(other.number(), Access::kRead, Deny::kNone, false) != Error::kNone)
+                      return 1;
                   return findLock(other.number(), {0, 0}, F_WRLCK).valueOr(ByteRange{}) ? 2 : 0;
               }),
               0);
