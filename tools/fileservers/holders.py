@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Counts the programs that hold a seat at once, for seats. Runs in the server guest.
 
-Each metered program (see stations) opens a connection to this port while it runs and says which station
-it is; its end closes the connection. One process with one clock sees every holder on every machine, so
+Each program (see stations) opens a connection to this port while it runs and says which station it is,
+followed by "unmetered" where its start ran it so: such a program holds no seat, and is not counted among
+the holders. Its end closes the connection. One process with one clock sees every holder on every machine, so
 the count needs no agreement between the machines' clocks. Writes its figures to FILE every second:
     starts N / most M / now K / over LIMIT: TIME STATION... (each moment that more than LIMIT held)
 """
@@ -40,9 +41,6 @@ while True:
             selector.register(connection, selectors.EVENT_READ)
             holders[connection] = "?"
             starts += 1
-            most = max(most, len(holders))
-            if len(holders) > limit:
-                over.append(f"over {limit}: {time.monotonic() - began:.3f} s " + " ".join(holders.values()))
             continue
         connection = key.fileobj
         try:
@@ -51,6 +49,11 @@ while True:
             data = b""
         if data:
             holders[connection] = data.decode(errors="replace").strip() or "?"
+            # A program that runs unmetered holds no seat; it is counted once it has said which it is.
+            seated = [name for name in holders.values() if name != "?" and not name.endswith(" unmetered")]
+            most = max(most, len(seated))
+            if len(seated) > limit:
+                over.append(f"over {limit}: {time.monotonic() - began:.3f} s " + " ".join(seated))
         else:
             selector.unregister(connection)
             connection.close()
