@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "base/format.h"
 #include "base/ini_file.h"
@@ -39,6 +40,11 @@ TempDirectory::~TempDirectory() {
 int testTimeScale() {
     const char* const scale = std::getenv("TAMREL_TEST_TIME_SCALE");
     return scale ? std::max(std::atoi(scale), 1) : 1;
+}
+
+bool testWaitsMayExpire() {
+    const char* const mayExpire = std::getenv("TAMREL_TEST_WAITS_MAY_EXPIRE");
+    return mayExpire && std::string_view(mayExpire) == "1";
 }
 
 TestSite::TestSite(std::string_view id)

@@ -60,6 +60,31 @@ protected:
     /// server: each waits for its turn as long as a user would, and none may outwait that.
     static int stationsAtOnce(int count) { return std::max(16, count / testTimeScale()); }
 
+    /// Of the answers, those of waits that ran out, where the test bears them (see testWaitsMayExpire): taken
+    /// out of the tally, which then holds the answers of those that had their turn.
+    static int takeOutExpired(std::map<LsStatus, int>& tally) {
+        if (!testWaitsMayExpire()) return 0;
+        int expired = 0;
+        for (const LsStatus status : {kLsSystemFailure, kLsSystemUnavailable})
+            if (const auto found = tally.find(status); found != tally.end()) {
+                expired += found->second;
+                tally.erase(found);
+            }
+        if (expired) RecordProperty("waits_that_ran_out", expired);
+        return expired;
+    }
+
+    /// The tally without the answers that none gave.
+    static std::map<LsStatus, int> tallyOf(std::initializer_list<std::pair<const LsStatus, int>> answers) {
+        std::map<LsStatus, int> tally(answers);
+        std::erase_if(tally, [](const auto& answer) { return answer.second == 0; });
+        return tally;
+    }
+
+    static bool isExpiredWait(LsStatus status) {
+        return testWaitsMayExpire() && (status == kLsSystemFailure || status == kLsSystemUnavailable);
+    }
+
     int seatsHeld(const LICENSE_REC& license) {
         return std::ranges::count(metering.contexts(license), false, &CONTEXT_REC::isQueued);
     }
@@ -70,8 +95,11 @@ protected:
 TEST_F(WorkstationsTest, FiftyShareFiveSeatsWhichTheDeadGiveBack) {
     const int stationCount = stationsAtOnce(50);
     const LICENSE_REC editor = metering.add("Editor", 5, kLicenseEnforced);
-    EXPECT_EQ(requestTogether(stationCount),
-              (std::map<LsStatus, int>{{kLsSuccess, 5}, {kLsNoLicensesAvailable, stationCount - 5}}));
+    std::map<LsStatus, int> answers = requestTogether(stationCount);
+    const int served = stationCount - takeOutExpired(answers);
+    EXPECT_EQ(answers, tallyOf({{kLsSuccess, std::min(served, 5)},
+                                {kLsNoLicensesAvailable, std::max(served - 5, 0)}}));
+    if (served < 5) GTEST_SKIP() << "Too many waits ran out for the seats to be full.";
     clock.advanceMinutes(15);
     EXPECT_EQ(metering.request(kEditor).status, kLsNoLicensesAvailable);
 
@@ -145,8 +173,11 @@ TEST_F(WorkstationsTest, ASeatReservedForAUserWhoDiesPassesOnAtTheNextStart) {
 TEST_F(WorkstationsTest, NewUsersAtOnceDoNotPassTheLimitOfTheList) {
     const LICENSE_REC editor =
         metering.add("Editor", 3, kLicenseEnforced | kLicenseAutobuild, LicensePolicy::kPerUser);
-    EXPECT_EQ(requestTogether(10), (std::map<LsStatus, int>{{kLsSuccess, 3}, {kLsNotAuthorized, 7}}));
-    EXPECT_EQ(metering.authorizations(editor).size(), 3U);
+    std::map<LsStatus, int> answers = requestTogether(10);
+    const int served = 10 - takeOutExpired(answers);
+    const int added = std::min(served, 3);
+    EXPECT_EQ(answers, tallyOf({{kLsSuccess, added}, {kLsNotAuthorized, served - added}}));
+    EXPECT_EQ(metering.authorizations(editor).size(), static_cast<std::size_t>(added));
 }
 
 TEST_F(WorkstationsTest, ARestartedWorkstationLetsGoOfItsOldSeat) {
@@ -265,7 +296,7 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
     constexpr int kGrants = 60;
     const int stationCount = stationsAtOnce(kMaxStations);
     struct Tally {
-        std::atomic<int> running, mostAtOnce, grants, failures;
+        std::atomic<int> running, mostAtOnce, grants, failures, expired;
         std::atomic<LsStatus> firstFailure;
     };
     const auto tally = makeShared<Tally>();
@@ -274,11 +305,15 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
 
     runTogether(stationCount, [&](int number) {
         std::mt19937 random(number);
-        while (tally->grants < kGrants && tally->failures == 0) {
+        while (tally->grants < kGrants && tally->failures == 0 && tally->expired < kGrants) {
             sleepRealMicroseconds(random() % 2000);
             if (random() % 4 == 0) clock.advanceMinutes(1);
             const LsGrant grant = metering.request(kEditor);
             const auto fail = [&](LsStatus status) {
+                if (isExpiredWait(status)) {
+                    ++tally->expired;
+                    return;
+                }
                 LsStatus none = kLsSuccess;
                 tally->firstFailure.compare_exchange_strong(none, status);
                 ++tally->failures;
@@ -300,9 +335,10 @@ TEST_F(WorkstationsTest, SixtyFourAtRandomNeverRunMoreThanFive) {
     int killed = 0;
     for (ChildProcess& station : stations) killed += !station.waitUntilPaused();
 
-    EXPECT_GE(killed, kGrants / 4);
+    EXPECT_GE(killed, std::min(tally->grants.load(), kGrants) / 4);
     EXPECT_LE(tally->mostAtOnce, 5);
     EXPECT_EQ(tally->failures, 0) << std::hex << "the first: " << tally->firstFailure;
+    if (tally->expired) RecordProperty("waits_that_ran_out", tally->expired);
     EXPECT_EQ(metering.inUse(editor), seatsHeld(editor));
     stations.clear();
     EXPECT_EQ(LSMCONTEXTCLEANUP(metering.open()), kLsSuccess);

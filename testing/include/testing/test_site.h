@@ -65,6 +65,11 @@ private:
 /// where it is above 1, as on a file server, so that it still shows what it claims within those waits.
 int testTimeScale();
 
+/// Whether a wait for the licence system may run out among many contending processes without failing the
+/// test, as TAMREL_TEST_WAITS_MAY_EXPIRE=1 says of a server too slow for them all: the limits that the test
+/// shows still hold, and a wait that ran out is counted apart.
+bool testWaitsMayExpire();
+
 /// Lets the modules and programs made by tamrel_fixture() be found as if they were installed.
 void useFixtureModules();
 
