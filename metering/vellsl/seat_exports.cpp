@@ -1,5 +1,6 @@
 // The exports that request, release and clean up.
 
+#include "base/site.h"
 #include "request.h"
 #include "session.h"
 #include "sweeps.h"
@@ -91,10 +92,21 @@ LsStatus leaveQueues(Ledger& ledger) {
 
 LsStatus LSREQUESTCOMMON(LICENSE_REC* license, std::uint32_t, const char* comment, std::uint32_t,
                          DbRecordNumber* handle, std::uint32_t* unitsGranted) {
+    // The group look-ups of the authorization list then ask the file server nothing under the lock.
+    const SettingsSnapshot snapshot;
     CONTEXT_REC context;
     LsStatus status = onOpenDatabase(license, [&](Ledger& ledger) {
-        if (const LsStatus swept = runDueSweeps(ledger); swept != kLsSuccess) return swept;
-        const LsStatus outcome = Request(ledger).run(*license, context);
+        Request request(ledger);
+        // One turn at the file for the sweeps' schedule and the whole request: on a file server every read
+        // outside a write bracket waits behind each writer in the queue. A sweep that is due runs in it too,
+        // as it writes anyway, so the seats that it frees count for this request.
+        bool isSwept = false;
+        const LsStatus outcome = ledger.locked([&] {
+            const LsStatus swept = runDueSweeps(ledger);
+            isSwept = swept == kLsSuccess;
+            return isSwept ? request.run(*license, context) : swept;
+        });
+        if (!isSwept) return outcome;
         if (license->has(kLicenseLogged))
             LSLOGCOMMENT(context.license ? &context : nullptr, LogEvent::kRequest, comment, outcome);
         return outcome;
