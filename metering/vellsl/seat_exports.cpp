@@ -51,6 +51,7 @@ LsStatus findContext(LICENSE_REC* license, Sources which, CONTEXT_REC** context)
 }
 
 LsStatus allocate(CONTEXT_REC* context, Sources which, std::uint32_t* unitsGranted) {
+    const SettingsSnapshot snapshot;
     const LsStatus status = onOpenDatabase(
         hasLicense(context), [&](Ledger& ledger) { return Request(ledger).allocate(*context, which); });
     if (unitsGranted) *unitsGranted = status == kLsSuccess || status == kLsOverflow ? 1 : 0;
@@ -92,7 +93,8 @@ LsStatus leaveQueues(Ledger& ledger) {
 
 LsStatus LSREQUESTCOMMON(LICENSE_REC* license, std::uint32_t, const char* comment, std::uint32_t,
                          DbRecordNumber* handle, std::uint32_t* unitsGranted) {
-    // The group look-ups of the authorization list then ask the file server nothing under the lock.
+    // The group look-ups of the authorization list then ask the file server nothing under the lock, as in
+    // allocate() and LSVERIFYAUTHORIZATION.
     const SettingsSnapshot snapshot;
     CONTEXT_REC context;
     LsStatus status = onOpenDatabase(license, [&](Ledger& ledger) {
@@ -212,6 +214,7 @@ LsStatus LSFREELICENSE(CONTEXT_REC* context, std::uint32_t) {
 }
 
 bool LSVERIFYAUTHORIZATION(CONTEXT_REC* context, bool* added) {
+    const SettingsSnapshot snapshot;
     bool wasAdded = false;
     const LsStatus status = onOpenDatabase(hasLicense(context), [&](Ledger& ledger) {
         return Request(ledger).authorize(*context->license, wasAdded) ? kLsSuccess : kLsNotAuthorized;
