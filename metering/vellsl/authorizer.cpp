@@ -21,10 +21,6 @@ bool goesByList(const LicenseRow& license) {
 
 }  // namespace
 
-void Authorizer::prepare(const LICENSE_REC& license) {
-    if (goesByList(license)) (void)isOnList(license);
-}
-
 Authorizer::Verdict Authorizer::verdictOn(const LICENSE_REC& license) {
     if (!isPersonal(license)) {
         const Found listed = goesByList(license) ? isOnList(license) : Found::kYes;

@@ -14,11 +14,11 @@ public:
 
     Authorizer(Ledger& ledger, const Requester& requester) : ledger_(ledger), requester_(requester) {}
 
-    /// Goes through the licence's list ahead of verdictOn(). Asking the network about groups may be slow, so
-    /// call this before taking the file lock.
-    void prepare(const LICENSE_REC& license);
-
-    /// Changes nothing. Act on kOnceAdded under the lock under which the licence was read.
+    /// Changes nothing. Call it under the file lock, so that the list that it reads comes in the same turn
+    /// at the file as the decision: on a file server each bracket outside a write bracket waits behind every
+    /// writer in the queue. It asks the network about the list's groups meanwhile, which under a settings
+    /// snapshot costs the file server nothing. Act on kOnceAdded under the lock under which the licence was
+    /// read.
     Verdict verdictOn(const LICENSE_REC& license);
     /// Adds the requester to the list, and counts the entry in the stored licence and the caller's.
     LsStatus add(LICENSE_REC& license);

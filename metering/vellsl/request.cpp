@@ -54,7 +54,6 @@ void serveFrom(const LICENSE_REC& source, LICENSE_REC& license, CONTEXT_REC& con
 }  // namespace
 
 LsStatus Request::run(LICENSE_REC& license, CONTEXT_REC& context) {
-    authorizer_.prepare(license);
     return ledger_.locked([&] { return runLocked(license, context); });
 }
 
@@ -126,7 +125,6 @@ LsStatus Request::makeContext(LICENSE_REC& license, CONTEXT_REC& context) {
 
 LsStatus Request::allocate(CONTEXT_REC& context, Sources which) {
     if (context.useCount > 1) return LsStatus{context.status.value()};
-    authorizer_.prepare(*context.license);
     return ledger_.locked([&] {
         auto sources = readSources(*context.license, which);
         return sources ? accept(bestOffer(*sources), context) : kLsSystemFailure;
@@ -134,7 +132,6 @@ LsStatus Request::allocate(CONTEXT_REC& context, Sources which) {
 }
 
 bool Request::authorize(LICENSE_REC& license, bool& added) {
-    authorizer_.prepare(license);
     Verdict verdict = Verdict::kFailed;
     const LsStatus status = ledger_.locked([&] {
         if (ledger_.readLicense(license.address, license) != Found::kYes) return kLsSystemFailure;

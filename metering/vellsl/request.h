@@ -19,9 +19,9 @@ class Request {
 public:
     explicit Request(Ledger& ledger) : ledger_(ledger) {}
 
-    /// The whole request, under one lock. Answers the context's new status, or why there is no seat. As in
-    /// the steps below, the licence is replaced by the source that serves, and the context points at it. The
-    /// context is left alone if none could be found or made.
+    /// The whole request, under one lock, in which the authorization list is read too. Answers the context's
+    /// new status, or why there is no seat. As in the steps below, the licence is replaced by the source that
+    /// serves, and the context points at it. The context is left alone if none could be found or made.
     LsStatus run(LICENSE_REC& license, CONTEXT_REC& context);
 
     // The steps by themselves.

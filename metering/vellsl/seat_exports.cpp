@@ -1,5 +1,6 @@
 // The exports that request, release and clean up.
 
+#include "base/site.h"
 #include "request.h"
 #include "session.h"
 #include "sweeps.h"
@@ -50,6 +51,7 @@ LsStatus findContext(LICENSE_REC* license, Sources which, CONTEXT_REC** context)
 }
 
 LsStatus allocate(CONTEXT_REC* context, Sources which, std::uint32_t* unitsGranted) {
+    const SettingsSnapshot snapshot;
     const LsStatus status = onOpenDatabase(
         hasLicense(context), [&](Ledger& ledger) { return Request(ledger).allocate(*context, which); });
     if (unitsGranted) *unitsGranted = status == kLsSuccess || status == kLsOverflow ? 1 : 0;
@@ -91,10 +93,22 @@ LsStatus leaveQueues(Ledger& ledger) {
 
 LsStatus LSREQUESTCOMMON(LICENSE_REC* license, std::uint32_t, const char* comment, std::uint32_t,
                          DbRecordNumber* handle, std::uint32_t* unitsGranted) {
+    // The group look-ups of the authorization list then ask the file server nothing under the lock, as in
+    // allocate() and LSVERIFYAUTHORIZATION.
+    const SettingsSnapshot snapshot;
     CONTEXT_REC context;
     LsStatus status = onOpenDatabase(license, [&](Ledger& ledger) {
-        if (const LsStatus swept = runDueSweeps(ledger); swept != kLsSuccess) return swept;
-        const LsStatus outcome = Request(ledger).run(*license, context);
+        Request request(ledger);
+        // One turn at the file for the sweeps' schedule and the whole request: on a file server every read
+        // outside a write bracket waits behind each writer in the queue. A sweep that is due runs in it too,
+        // as it writes anyway, so the seats that it frees count for this request.
+        bool isSwept = false;
+        const LsStatus outcome = ledger.locked([&] {
+            const LsStatus swept = runDueSweeps(ledger);
+            isSwept = swept == kLsSuccess;
+            return isSwept ? request.run(*license, context) : swept;
+        });
+        if (!isSwept) return outcome;
         if (license->has(kLicenseLogged))
             LSLOGCOMMENT(context.license ? &context : nullptr, LogEvent::kRequest, comment, outcome);
         return outcome;
@@ -200,6 +214,7 @@ LsStatus LSFREELICENSE(CONTEXT_REC* context, std::uint32_t) {
 }
 
 bool LSVERIFYAUTHORIZATION(CONTEXT_REC* context, bool* added) {
+    const SettingsSnapshot snapshot;
     bool wasAdded = false;
     const LsStatus status = onOpenDatabase(hasLicense(context), [&](Ledger& ledger) {
         return Request(ledger).authorize(*context->license, wasAdded) ? kLsSuccess : kLsNotAuthorized;

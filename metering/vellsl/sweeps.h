@@ -1,5 +1,6 @@
-// The cleanups. They run inside somebody's program start, so they hold the file lock for one record at a
-// time.
+// The cleanups. They run inside somebody's program start. By themselves they hold the file lock for one
+// record at a time; a request runs them under its own, before it decides, and they then take no turn at the
+// file of their own.
 #pragma once
 
 #include "ledger.h"

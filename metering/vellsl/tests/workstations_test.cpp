@@ -180,6 +180,34 @@ TEST_F(WorkstationsTest, NewUsersAtOnceDoNotPassTheLimitOfTheList) {
     EXPECT_EQ(metering.authorizations(editor).size(), static_cast<std::size_t>(added));
 }
 
+TEST_F(WorkstationsTest, AListChangedAtAnotherWorkstationCountsAtTheNextRequest) {
+    const LICENSE_REC editor = metering.add("Editor", 9, kLicenseEnforced);
+    LSMAUTHDELETEALL(metering.open(), &editor);
+    const auto answers = makeShared<std::array<LsStatus, 3>>();
+    ChildProcess station([&] {
+        become("ANN");
+        // Its files stay open from one request to the next, with what it has read of them.
+        const LsStart start(metering.databasePath().c_str());
+        (*answers)[0] = metering.request(kEditor).status;
+        ChildProcess::pause();
+        const LsGrant grant = metering.request(kEditor);
+        (*answers)[1] = grant.status;
+        LSRelease(grant.handle, "");
+        ChildProcess::pause();
+        (*answers)[2] = metering.request(kEditor).status;
+        return 0;
+    });
+    ASSERT_TRUE(station.waitUntilPaused());
+    metering.authorize(editor, kNetObjectUser, "ANN");
+    station.resume();
+    ASSERT_TRUE(station.waitUntilPaused());
+    LSMAUTHDELETEALL(metering.open(), &editor);
+    station.resume();
+    EXPECT_EQ(station.wait(), 0);
+    EXPECT_EQ(*answers, (std::array{kLsNotAuthorized, kLsSuccess, kLsNotAuthorized}));
+    EXPECT_EQ(metering.inUse(editor), 0);
+}
+
 TEST_F(WorkstationsTest, ARestartedWorkstationLetsGoOfItsOldSeat) {
     const LICENSE_REC editor = metering.add("Editor", 1, kLicenseEnforced);
     EXPECT_EQ(runInChild([&] { return requestAs("ANN").status; }), 0);
