@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/local_socket.h"
 #include "base/process.h"
+#include "base/site.h"
 #include "base/text.h"
 #include "taisr/protocol.h"
 
@@ -92,6 +93,10 @@ int runMetered(std::vector<std::string> words, std::int64_t quietMilliseconds) {
     Result<LocalConnection> agent = LocalConnection::connect(kProgramStartSocket);
     const Result<Bytes> answer = ask(agent, *program, quietMilliseconds);
     if (!answer) {
+        // An agent refuses a site that cannot keep the workstations apart. It says so in a box, which nobody
+        // sees of one that was started hidden at login, so the reason is given here too.
+        if (const Status mount = Site::checkMount(); !mount.ok())
+            printErrorLine("tamrel run: " + mount.message());
         printErrorLine(
             formatText("tamrel run: No metering agent is running (tanodew); %s runs unmetered.", name));
     } else if (const StartResult result{answer->front()}; result != StartResult::kRun) {

@@ -1,4 +1,6 @@
 #include "base/format.h"
+#include "base/path.h"
+#include "base/site.h"
 #include "steps.h"
 #include "tefjrnl/journal.h"
 
@@ -24,13 +26,20 @@ constexpr SampleEvent kSampleEvents[] = {
 
 Status check(JournalStatus status) {
     if (status == kJournalOk) return {};
-    return {Error::kWriteFault, formatText("%s: error %d", kJournalFileName, status)};
+    // The journal's own texts, as its window shows them.
+    const JournalStatus shown = status == kJournalNoSettings ? kJournalCannotOpen : status;
+    const std::string_view text =
+        shown >= kJournalCannotOpen ? (*JRNLGETLIBINSTANCE())[static_cast<std::uint16_t>(shown)] : "";
+    if (text.empty()) return {Error::kWriteFault, formatText("%s: error %d", kJournalFileName, status)};
+    return {Error::kWriteFault, formatText("%s: %s (%d)", kJournalFileName, text, status)};
 }
 
 }  // namespace
 
 Status createJournal() {
-    return check(JRNL().DBOPEN());
+    TAMREL_TRY(createIfMissing(joinPath(Site::dataDirectory(), kJournalFileName),
+                               [] { return check(JRNL().DBOPEN()); }));
+    return check(JRNL().DBOPEN());  // Which also records the journal's settings of a site made before.
 }
 
 Status addSampleEvents() {

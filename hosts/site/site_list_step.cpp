@@ -1,3 +1,5 @@
+#include <string>
+
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
@@ -23,9 +25,22 @@ constexpr SampleSite kSampleSites[] = {
     {"PAR", "LON", "Paris", "Branch of the London office", 1},
 };
 
+/// In the words of the site manager's own boxes, which give the code after them.
+std::string describe(SiteStatus status) {
+    const std::string database = joinPath(Site::dataDirectory(), kSiteDatabaseName);
+    switch (status) {
+    case kSiteBadDirectory: return formatText("The data directory %s is missing.", Site::dataDirectory());
+    case kSiteCannotOpen: return formatText("Unable to open the site database %s.", database);
+    case kSiteCannotCreate: return formatText("Unable to create the site database %s.", database);
+    case kSiteWriteFailed: return "Unable to save the changes to the site database.";
+    case kSiteIdInUse: return "The SiteID is Not Unique";
+    default: return formatText("Unable to use the site database %s.", database);
+    }
+}
+
 Status check(SiteStatus status) {
     if (status == kSiteOk) return {};
-    return {Error::kWriteFault, formatText("%s: error %X", kSiteDatabaseName, status)};
+    return {Error::kWriteFault, formatText("%s (%X)", describe(status), status)};
 }
 
 Status addSite(TCSITELIST& sites, SITE_STRUCT site, std::string_view id, std::string_view parent,

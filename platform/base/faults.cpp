@@ -35,6 +35,7 @@ FileServerQuirks quirksFromEnvironment() {
 }
 
 FileServerQuirks quirks = quirksFromEnvironment();
+std::string mountTable;
 
 }  // namespace
 
@@ -52,6 +53,14 @@ void emulateFileServer(const FileServerQuirks& chosen) {
 
 FileServerQuirks emulatedFileServer() {
     return quirks;
+}
+
+void emulateMountTable(std::string table) {
+    mountTable = std::move(table);
+}
+
+const std::string& base::emulatedMountTable() {
+    return mountTable;
 }
 
 Status base::passFaultSeam(std::string_view subject, WriteKind kind) {

@@ -50,6 +50,7 @@ std::optional<Mount> mountOf(dev_t device, std::string_view table) {
 
 /// It tells no size, so it is read to its end.
 std::string mountTable() {
+    if (const std::string& emulated = emulatedMountTable(); !emulated.empty()) return emulated;
     const Descriptor file(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
     std::string table;
     char piece[4096];

@@ -75,6 +75,8 @@ mode_t withReadOnly(mode_t mode, bool readOnly);
 /// Counts one write for injectFault(), and fails or dies if its turn has come.
 enum class WriteKind { kChange, kDeletion };
 Status passFaultSeam(std::string_view subject, WriteKind kind = WriteKind::kChange);
+/// What emulateMountTable() was given; empty if nothing.
+const std::string& emulatedMountTable();
 
 /// Takes a range out of a list of held locks (of anything with a `range`), in place: only a lock that the
 /// range cuts leaves pieces, each like the lock it was cut from.

@@ -10,6 +10,7 @@
 
 #include "base/file_system.h"
 #include "base/format.h"
+#include "base/ini_file.h"
 #include "base/path.h"
 #include "base/text.h"
 #include "drive_map.h"
@@ -102,26 +103,43 @@ HostPath Site::root() {
     return chosenFolder(kSiteVariable, "site");
 }
 
+namespace {
+
+/// Whether the folder holds a site: console settings that name its ID. A creation that was cut off before it
+/// wrote the ID may have left the settings without it, even empty, and another creation may take them over.
+Result<bool> holdsSite() {
+    if (!fileExists(Site::consoleSettingsPath())) return false;
+    TAMREL_ASSIGN(const IniFile settings, IniFile::load(Site::consoleSettingsPath()));
+    return !settings.get("Console", "SiteID").empty();
+}
+
+}  // namespace
+
 Status Site::check() {
-    if (fileExists(consoleSettingsPath())) {
-        TAMREL_TRY(IniFile::load(consoleSettingsPath()));
-        // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
-        return base::checkFileServer(root(), {});
-    }
-    return {Error::kPathNotFound,
-            formatText(
-                "There is no site in %s. Make one with \"tamrel site create\", or set %s to its directory.",
-                utf8ToAnsi(root().native), kSiteVariable)};
+    if (!fileExists(consoleSettingsPath()))
+        return {Error::kPathNotFound,
+                formatText("There is no site in %s. Make one with \"tamrel site create\", or set %s to its "
+                           "directory.",
+                           utf8ToAnsi(root().native), kSiteVariable)};
+    TAMREL_ASSIGN(const bool isSite, holdsSite());
+    if (!isSite)
+        return {Error::kPathNotFound,
+                formatText("The creation of the site in %s was cut off before it had an ID. Make it again "
+                           "with \"tamrel site create\".",
+                           utf8ToAnsi(root().native))};
+    // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
+    return checkMount();
 }
 
 Status Site::create(std::string_view id) {
     if (!isValidSiteId(id)) return {Error::kInvalidArgument, "A site ID is three letters or digits."};
-    if (fileExists(consoleSettingsPath()))
-        return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
+    TAMREL_ASSIGN(const bool isSite, holdsSite());
+    if (isSite) return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
     TAMREL_TRY(base::createHostDirectories(root()));
-    TAMREL_TRY(base::checkFileServer(root(), {}));
+    TAMREL_TRY(checkMount());
     for (const std::string& directory : {programDirectory(), agentsDirectory(), dataDirectory()})
         TAMREL_TRY(createDirectories(directory));
+    // The console's ID last: until it is there, the folder holds no site, and a new creation may begin again.
     TAMREL_TRY(writeSetting(agentSettingsPath(), "Options", "SITEID", toUpper(id)));
     TAMREL_TRY(writeSetting(consoleSettingsPath(), "Console", "SiteID", toUpper(id)));
     base::resetDrives();  // The site's share is named after its ID.
@@ -130,6 +148,10 @@ Status Site::create(std::string_view id) {
 
 Status Site::checkServer() {
     return base::checkFileServer(root(), toHostPath(consoleSettingsPath()).valueOr(HostPath{}));
+}
+
+Status Site::checkMount() {
+    return base::checkFileServer(root(), {});
 }
 
 std::string Site::programDirectory() {

@@ -75,5 +75,47 @@ TEST_F(SiteCreateTest, AFailureLeavesOnlyWhatWasThere) {
     EXPECT_EQ(must(listDirectory(path)).size(), 1u);
 }
 
+// Killed as it put its settings in place, a creation leaves TADMIN.CFG empty, or without the site's ID.
+TEST_F(SiteCreateTest, ACreationCutOffBeforeTheIdIsMadeAgain) {
+    for (const char* left : {"", "[Console]\r\nColor0=1\r\n"}) {
+        SCOPED_TRACE(left);
+        const std::string path = must(toDosPath(directory));
+        removeTree(path).ignore();
+        ASSERT_OK(createDirectories(path + "\\console"));
+        ASSERT_OK(writeFile(path + "\\console\\TADMIN.CFG", left));
+
+        const ProgramRun completed =
+            runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
+        EXPECT_EQ(completed.exitStatus, 1);
+        EXPECT_TRUE(contains(completed.errors, "was cut off")) << completed.errors;
+        EXPECT_TRUE(contains(completed.errors, "tamrel site create")) << completed.errors;
+
+        const ProgramRun created = create("HQ1");
+        ASSERT_EQ(created.exitStatus, 0) << created.errors;
+        EXPECT_EQ(readSetting(path + "\\console\\TADMIN.CFG", "Console", "SiteID"), "HQ1");
+        const ProgramRun again =
+            runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
+        EXPECT_EQ(again.exitStatus, 0) << again.errors;
+    }
+}
+
+// A database whose making was cut off is made again; one that is whole is left as it is.
+TEST_F(SiteCreateTest, CompletingRemakesOnlyAFileWhoseMakingWasCutOff) {
+    ASSERT_EQ(create("HQ1").exitStatus, 0);
+    const std::string data = must(toDosPath(directory / "data"));
+    const std::string jobs = data + "\\TADMIN.TDQ", sites = data + "\\TADMIN.SIT";
+    ASSERT_OK(writeFile(sites, "not yet a database"));
+    ASSERT_OK(writeFile(sites + ".making", ""));
+    const std::string jobsBefore = must(readTextFile(jobs));
+
+    const ProgramRun completed =
+        runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
+    ASSERT_EQ(completed.exitStatus, 0) << completed.errors;
+    EXPECT_FALSE(fileExists(sites + ".making"));
+    const ProgramRun checked = runProgram("tamrel", {"db", "check", must(toHostPath(sites)).native});
+    EXPECT_TRUE(contains(checked.output + checked.errors, " is sound.")) << checked.output << checked.errors;
+    EXPECT_EQ(must(readTextFile(jobs)), jobsBefore);
+}
+
 }  // namespace
 }  // namespace tamrel

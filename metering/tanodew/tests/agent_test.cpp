@@ -2,9 +2,15 @@
 
 #include "../agent.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "../texts.h"
 #include "base/clock.h"
+#include "base/faults.h"
+#include "base/format.h"
 #include "base/ini_file.h"
+#include "base/scope_exit.h"
 #include "metering_testing/metered_site.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
@@ -325,6 +331,19 @@ TEST_F(AgentTest, ItResetsTheWorkstationRunsOnceAndShowsMessages) {
     Net_MessageSend("", "ALICE", "Editor has been reserved for 10 minutes.");
     ui.advance(5s);
     EXPECT_EQ(ui.takeMessage().text, "Editor has been reserved for 10 minutes.");
+}
+
+// `tamrel run` asks the same of the site's folder where no agent answers, and says what the agent's box said.
+TEST_F(AgentTest, ItDoesNotStartOnAMountThatCannotKeepTheWorkstationsApart) {
+    struct stat folder;
+    ASSERT_EQ(stat(Site::root().c_str(), &folder), 0);
+    emulateMountTable(formatText("40 30 %u:%u / /mnt/site rw - cifs //server/admin rw,vers=1.0,nolease\n",
+                                 major(folder.st_dev), minor(folder.st_dev)));
+    const ScopeExit ownTable([] { emulateMountTable(""); });
+    EXPECT_FALSE(Agent::start({}));
+    const std::string shown = ui.takeMessage().text;
+    EXPECT_TRUE(contains(shown, "SMB 1")) << shown;
+    EXPECT_EQ(shown, Site::checkMount().message());
 }
 
 TEST(ResidentLinkTest, ThePartOfTheRightVersionGetsTheEndOfThePath) {

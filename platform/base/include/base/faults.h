@@ -9,6 +9,7 @@
 // it for a program and the programs that it starts.
 
 #include <cstdint>
+#include <string>
 
 #include "base/export.h"
 
@@ -51,5 +52,10 @@ struct FileServerQuirks {
 /// For the rest of this process, or until it is called again.
 TAMREL_API void emulateFileServer(const FileServerQuirks& quirks);
 TAMREL_API FileServerQuirks emulatedFileServer();
+
+/// The mount table, in the form of /proc/self/mountinfo, that this process reads in place of its own from
+/// now on: a mount that the emulated server cannot be (SMB 1, NFS without locks, ...) is judged so. Empty
+/// gives it its own again.
+TAMREL_API void emulateMountTable(std::string table);
 
 }  // namespace tamrel

@@ -26,6 +26,9 @@ public:
     /// Fails, saying what to do, if the folder lies on a file server that cannot keep the workstations
     /// apart, or is mounted so. Unlike check(), it tries a lock there.
     static Status checkServer();
+    /// The part of checkServer() that only looks at the mount, which costs no round trip: fails where the
+    /// folder is mounted so that the workstations cannot be kept apart. A folder that is not there passes.
+    static Status checkMount();
     /// Lays out the folders and settings of a new site at root(). The id is three letters or digits.
     static Status create(std::string_view id);
 
