@@ -62,8 +62,9 @@ protected:
         });
     }
 
-    TempDirectory machine_;
-    TempDirectory otherMachine_;
+    // On the machine's own disk, as its lock folder is, not on the site's server.
+    TempDirectory machine_{"TAMREL_TEST_WORKSTATIONS"};
+    TempDirectory otherMachine_{"TAMREL_TEST_WORKSTATIONS"};
     const FileServerQuirks outer_ = emulatedFileServer();
 };
 
