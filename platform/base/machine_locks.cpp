@@ -72,6 +72,11 @@ Registry& registry() {
     return known;
 }
 
+/// Named by the device and inode of the file as it is opened, the device being the mount's. Two mounts of one
+/// share show a file under two devices, and so with two lock files, which is safe: the SMB client gives the
+/// opens of one file a handle to share only within one mount. Through a second mount of the share, with
+/// nosharesock or without it and with other options, a lock that an open through the first held was refused
+/// at the server even to an open of the same program with the same flags (Linux 6.1 against Samba).
 HostPath lockFilePath(FileId id) {
     return machineLockDirectory() / formatText("tamrel-%x-%x.lock", id.device, id.inode);
 }
