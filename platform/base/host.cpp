@@ -198,15 +198,15 @@ bool isBarredByStray(int descriptor, ByteRange range, short type) {
 }
 
 /// The host's answer to a lock or unlock: 0 or an errno value. A stray lock of an emulated server is in the
-/// way as the server's own refusal.
+/// way as the server's own refusal, and only an unlock that reaches the server ends it.
 int lockOnHost(int descriptor, ByteRange range, short type) {
-    if (isBarredByStray(descriptor, range, type)) return EACCES;
-    return lockThroughMachine(descriptor, range, type, [&] {
-        struct flock lock = describeLock(range, type);
+    return lockThroughMachine(descriptor, range, type, [&](short asked) {
+        if (isBarredByStray(descriptor, range, asked)) return EACCES;
+        struct flock lock = describeLock(range, asked);
         if (retryIfInterrupted([&] { return fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return 0;
         const int error = errno;
-        if ((error == EAGAIN || error == EACCES) && emulatedFileServer().refusedLocksStay)
-            strayLocks().push_back({descriptor, range, type});
+        if ((error == EAGAIN || error == EACCES) && asked != F_UNLCK && emulatedFileServer().refusedLocksStay)
+            strayLocks().push_back({descriptor, range, asked});
         return error;
     });
 }
@@ -232,8 +232,9 @@ Error setNewLock(int descriptor, ByteRange range, short type) {
     // granted the lock, and it keeps it for this open, refusing an exclusive lock on it even to this open.
     // The open holds nothing in the range, so the unlock drops nothing of its own. A refusal that cannot
     // have granted anything is not followed by one: over SMB each unlock waits for the other lock calls of
-    // this machine on the file.
-    if (error == EAGAIN) lockOnHost(descriptor, range, F_UNLCK);
+    // this machine on the file. Where the file's locks are taken on this machine first, the lock call has
+    // undone such a lock already, and a refusal of the machine's lock file sent nothing to the server.
+    if (error == EAGAIN && !locksOnMachine(descriptor)) lockOnHost(descriptor, range, F_UNLCK);
     return lockError(descriptor, error);
 }
 

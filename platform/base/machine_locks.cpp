@@ -1,6 +1,7 @@
 #include "machine_locks.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "base/clock.h"
 #include "base/faults.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "file_server.h"
 #include "host.h"
 
@@ -70,6 +72,11 @@ Registry& registry() {
     return known;
 }
 
+/// Named by the device and inode of the file as it is opened, the device being the mount's. Two mounts of one
+/// share show a file under two devices, and so with two lock files, which is safe: the SMB client gives the
+/// opens of one file a handle to share only within one mount. Through a second mount of the share, with
+/// nosharesock or without it and with other options, a lock that an open through the first held was refused
+/// at the server even to an open of the same program with the same flags (Linux 6.1 against Samba).
 HostPath lockFilePath(FileId id) {
     return machineLockDirectory() / formatText("tamrel-%x-%x.lock", id.device, id.inode);
 }
@@ -282,6 +289,33 @@ void noteLock(int descriptor, ByteRange range, short type) {
     if (type != F_UNLCK) found->second.held.push_back({range, type});
 }
 
+/// Whether a lock of another open of the file lies wholly in the range, as the machine's table of its locks
+/// shows them: over SMB an unlock of the range ends at the server every lock of the handle that lies in it,
+/// and nothing tells whether the other open has this one's handle there, of this program or another, through
+/// this library or past it. This open holds none in the range. Where the table cannot be read, one does.
+bool anotherLocksInside(int descriptor, ByteRange range) {
+    struct stat status;
+    const Descriptor table(::open("/proc/locks", O_RDONLY | O_CLOEXEC));
+    if (fstat(descriptor, &status) != 0 || !table.isOpen()) return true;
+    std::string text;
+    char piece[4096];
+    for (ssize_t count;
+         (count = retryIfInterrupted([&] { return read(table.number(), piece, sizeof piece); })) > 0;)
+        text.append(piece, count);
+    // "1: OFDLCK ADVISORY WRITE -1 MAJOR:MINOR:INODE FIRST LAST", LAST being "EOF" for the rest of the file;
+    // the locks that wait for it follow with "->" after the number.
+    const std::string file = formatText("%02x:%02x:%u", major(status.st_dev), minor(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino));
+    for (const std::string& line : split(text, '\n')) {
+        const std::vector<std::string> fields = splitWords(line, " ");
+        if (fields.size() != 8 || fields[5] != file || fields[7] == "EOF") continue;
+        const std::uint64_t first = std::strtoull(fields[6].c_str(), nullptr, 10);
+        const std::uint64_t last = std::strtoull(fields[7].c_str(), nullptr, 10);
+        if (range.offset <= first && last < endOf(range)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void deleteUnusedLockFile(int opened, const HostPath& path) {
@@ -375,14 +409,15 @@ void closeHostFile(int descriptor) {
     for (MachineOpen& each : lockFiles) closeLockFile(each);
 }
 
-int lockThroughMachine(int descriptor, ByteRange range, short type, const std::function<int()>& onServer) {
+int lockThroughMachine(int descriptor, ByteRange range, short type,
+                       const std::function<int(short)>& onServer) {
     const Found open = findOpen(descriptor, range);
-    if (!open.registered) return onServer();
+    if (!open.registered) return onServer(type);
     const std::optional<ByteRange> mirrored = belowPresence(range);
     if (type == F_UNLCK) {
         // An unlock of what this open does not hold would end, at the server, the lock of another.
         if (open.held.empty()) return 0;
-        const int error = onServer();
+        const int error = onServer(F_UNLCK);
         if (error == 0) {
             if (open.lockFile >= 0 && mirrored) setOwnLock(open.lockFile, *mirrored, F_UNLCK);
             noteLock(descriptor, range, F_UNLCK);
@@ -394,8 +429,16 @@ int lockThroughMachine(int descriptor, ByteRange range, short type, const std::f
         if (const int error = setOwnLock(open.lockFile, *mirrored, type); error != 0)
             return error == EACCES ? EAGAIN : error;
     }
-    const int error = onServer();
+    const int error = onServer(type);
     if (error != 0) {
+        // Over SMB the kernel's client asks the server first and its own table of this machine's locks
+        // next; where only that table refuses (EAGAIN, where the server's own refusal is EACCES), the server
+        // has granted the lock and keeps it for this open, refusing it even to this open. It is given up
+        // there while this open still holds the range on the machine, so that no other program of the
+        // machine can take a lock in it meanwhile that the unlock would end. Where another open holds one
+        // there already, the unlock could end that one too, and the server's lock stays until the handle
+        // is closed.
+        if (error == EAGAIN && open.held.empty() && !anotherLocksInside(descriptor, range)) onServer(F_UNLCK);
         if (open.lockFile >= 0 && mirrored) restoreOnMachine(open.lockFile, *mirrored, open.held);
         return error;
     }

@@ -29,8 +29,11 @@ Descriptor openHostFile(const HostPath& path, int flags, mode_t permissions = 0)
 void closeHostFile(int descriptor);
 
 /// Takes or gives up (F_UNLCK) a lock of the open file description: on this machine first where the file
-/// needs it, and then at `onServer`, which answers 0 or an errno value, as this does.
-int lockThroughMachine(int descriptor, ByteRange range, short type, const std::function<int()>& onServer);
+/// needs it, and then at `onServer`, which takes or gives up a lock of the type that it is given on the
+/// range and answers 0 or an errno value, as this does. A lock that the server may have granted though the
+/// client refused it is given up there again, where that ends no other open's lock.
+int lockThroughMachine(int descriptor, ByteRange range, short type,
+                       const std::function<int(short)>& onServer);
 /// A lock that another program of this machine holds in the way of one of this type, if the file's locks
 /// are taken on this machine too.
 std::optional<ByteRange> findMachineLock(int descriptor, ByteRange range, short type);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/faults.h"
@@ -149,6 +150,50 @@ TEST_F(FileTest, TheLocksOfAnOpenOutliveTheTriesAndTheOpensOfOthersOnItsMachine)
 
     EXPECT_EQ(holder.kill(), kKilled);
     EXPECT_FALSE(isHeldForOtherClients(kShared, kHeld));
+}
+
+/// The file at `path` through the other mount that `variable` names ("MOUNT=OTHER"), as a path of drive Z:;
+/// empty where it names none for the file.
+std::string throughOtherMount(std::string_view path, const char* variable) {
+    const std::string mapping(textOf(std::getenv(variable)));
+    const std::size_t equals = mapping.find('=');
+    const std::string host = must(toHostPath(path)).native;
+    if (equals == std::string::npos || !host.starts_with(mapping.substr(0, equals) + "/")) return {};
+    std::string other = "Z:" + mapping.substr(equals + 1) + host.substr(equals);
+    std::ranges::replace(other, '/', '\\');
+    return other;
+}
+
+TEST_F(FileTest, TheProgramsOfOneMachineThatReachAFileThroughTwoMountsOfItsShareAreKeptApart) {
+    // The file shows under two devices, and so with two lock files of the machine's: the server keeps the
+    // opens through the two mounts apart, even where they have the same flags. One mount of the share has a
+    // connection of its own, the other was made without and with other options.
+    bool tried = false;
+    for (const char* variable : {"TAMREL_TEST_OTHER_CLIENT", "TAMREL_TEST_SECOND_MOUNT"}) {
+        const std::string other = throughOtherMount(kShared, variable);
+        if (other.empty()) continue;
+        tried = true;
+        SCOPED_TRACE(other);
+        File file = must(File::open(kShared, kUpdate));
+        ASSERT_OK(file.tryLock({300, 1}));
+        ASSERT_OK(file.tryLock({310, 1}, LockKind::kShared));
+        File beside = must(File::open(other, kUpdate));
+        EXPECT_EQ(beside.tryLock({300, 1}).error(), Error::kLockViolation) << "in the same program";
+        EXPECT_EQ(beside.tryLock({310, 1}).error(), Error::kLockViolation);
+        ASSERT_OK(beside.tryLock({320, 1}));
+        EXPECT_EQ(runInChild([&] {
+                      File mine = must(File::open(kShared, kUpdate));
+                      File theirs = must(File::open(other, kUpdate));
+                      const bool refused = mine.tryLock({320, 1}).error() == Error::kLockViolation &&
+                                           theirs.tryLock({300, 1}).error() == Error::kLockViolation;
+                      return refused ? 0 : 1;
+                  }),
+                  0)
+            << "in another program";
+        beside.close();
+        EXPECT_OK(file.tryLock({320, 1})) << "its close ended its lock";
+    }
+    if (!tried) GTEST_SKIP() << "no other mount of the site's share";
 }
 
 TEST_F(FileTest, AnUnlockEndsWholeLocksAndAServerNeitherConvertsNorSplitsOne) {

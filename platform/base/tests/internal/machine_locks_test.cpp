@@ -62,8 +62,9 @@ protected:
         });
     }
 
-    TempDirectory machine_;
-    TempDirectory otherMachine_;
+    // On the machine's own disk, as its lock folder is, not on the site's server.
+    TempDirectory machine_{"TAMREL_TEST_WORKSTATIONS"};
+    TempDirectory otherMachine_{"TAMREL_TEST_WORKSTATIONS"};
     const FileServerQuirks outer_ = emulatedFileServer();
 };
 
@@ -241,6 +242,47 @@ TEST_F(MachineLocksTest, AnOpenKeptForOthersWithItsHandleGivesUpItsSharingModeAn
                   return file->tryLock({5, 1}).ok() && !file->tryLock({0, 1}).ok() ? 0 : 2;
               }),
               0);
+}
+
+TEST_F(MachineLocksTest, ALockThatOnlyTheClientsTableRefusedIsGivenUpAtTheServerUnlessThatEndsAnothers) {
+    // The server keeps what it granted though the client refused it.
+    emulateFileServer({.refusedLocksStay = true, .sharedHandles = true});
+    File file = must(File::open(kShared, kUpdate));
+    // Code of this program's that locks past this library, with the open's flags and so over SMB its handle:
+    // the server grants a shared lock over that one's, and only the client's table refuses it.
+    const Descriptor outside(
+        ::open(must(toHostPath(kShared)).c_str(), fcntl(file.descriptor(), F_GETFL) | O_CLOEXEC));
+    const auto lockOutside = [&](off_t offset, off_t length, short type) {
+        struct flock lock {
+            .l_type = type, .l_whence = SEEK_SET, .l_start = offset, .l_len = length
+        };
+        return fcntl(outside.number(), F_OFD_SETLK, &lock);
+    };
+    const auto lockInside = [&](off_t offset, short type) {
+        struct flock lock {
+            .l_type = type, .l_whence = SEEK_SET, .l_start = offset, .l_len = 1
+        };
+        return fcntl(file.descriptor(), F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+    };
+    // A real client may have given the outside open a handle of its own, whose locks the server refuses.
+    ASSERT_EQ(lockOutside(50, 1, F_WRLCK), 0);
+    const int shared = lockInside(50, F_RDLCK);
+    ASSERT_EQ(lockInside(50, F_UNLCK), 0);
+    ASSERT_EQ(lockOutside(50, 1, F_UNLCK), 0);
+    if (shared != EAGAIN) GTEST_SKIP() << "the client gave the outside open a handle of its own";
+    ASSERT_EQ(lockOutside(10, 2, F_WRLCK), 0);
+    ASSERT_EQ(lockOutside(31, 1, F_WRLCK), 0);
+
+    EXPECT_EQ(file.tryLock({8, 3}, LockKind::kShared).error(), Error::kLockViolation);
+    // An unlock at the server would end the other open's lock too.
+    EXPECT_EQ(file.tryLock({30, 2}, LockKind::kShared).error(), Error::kLockViolation);
+    EXPECT_EQ(machineLockAt({8, 24}, F_WRLCK), F_UNLCK) << "nothing left on the machine";
+    ASSERT_EQ(lockOutside(10, 2, F_UNLCK), 0);
+    ASSERT_EQ(lockOutside(31, 1, F_UNLCK), 0);
+
+    File other = must(File::open(kShared, kUpdate));  // With other flags, and so a handle of its own.
+    EXPECT_OK(other.tryLock({9, 1})) << "nothing left at the server";
+    EXPECT_EQ(other.tryLock({31, 1}).error(), Error::kLockViolation) << "kept at the server";
 }
 
 }  // namespace
