@@ -129,8 +129,31 @@ bool takePresence(int file) {
     return false;
 }
 
-/// -1 if the machine has no place for its lock files.
-int openLockFile(FileId id) {
+/// Makes the lock file where it is missing, open to all users of the machine from the first: one that its
+/// maker was killed before widening would keep the others out, and their programs could not lock the file.
+/// Whoever comes first makes it, for all of them.
+int makeLockFile(const HostPath& path, int flags) {
+    const int made = retryIfInterrupted(
+        [&] { return ::open(parentOf(path).c_str(), (flags & ~O_NOFOLLOW) | O_TMPFILE, 0666); });
+    if (made < 0) {
+        // A folder that cannot hold a file without a name.
+        const int file =
+            retryIfInterrupted([&] { return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666); });
+        if (file >= 0) fchmod(file, 0666);
+        return file;
+    }
+    fchmod(made, 0666);
+    const std::string self = formatText("/proc/self/fd/%d", made);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return made;
+    const int error = errno;
+    ::close(made);
+    errno = error;
+    return -1;
+}
+
+/// The open lock file, or -1 with error set: EAGAIN where its last user is deleting it and held on too long,
+/// else why it could not be opened.
+int openLockFile(FileId id, int& error) {
     sweepLockFiles();
     const HostPath path = lockFilePath(id);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -138,15 +161,15 @@ int openLockFile(FileId id) {
         // Made only where it is missing: a machine that guards the files of a folder shared by all its users
         // refuses to open with O_CREAT one that another user made.
         int file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags); });
-        if (file < 0 && errno == ENOENT) {
-            file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
-            // Whoever comes first makes it, for all users of the machine.
-            if (file >= 0) fchmod(file, 0666);
-        }
+        if (file < 0 && errno == ENOENT) file = makeLockFile(path, kFlags);
         if (file < 0 && (errno == ENOENT || errno == EEXIST)) continue;  // Deleted or made meanwhile.
-        if (file < 0) return -1;
+        if (file < 0) {
+            error = errno;
+            return -1;
+        }
         if (!takePresence(file)) {
             ::close(file);
+            error = EAGAIN;
             return -1;
         }
         struct stat opened, named;
@@ -154,6 +177,7 @@ int openLockFile(FileId id) {
             return file;
         ::close(file);  // The last one out deleted it meanwhile.
     }
+    error = EAGAIN;
     return -1;
 }
 
@@ -262,12 +286,13 @@ void giveUpOwnLocks(Registry& known, int descriptor, MachineOpen& open) {
     });
 }
 
-/// The open's machine lock file, opened on its first lock; -1 for a file that needs none, or where the
-/// machine has no place for one. Also what the open held in the range.
+/// The open's machine lock file, opened on its first lock; -1 for a file that needs none, or where it could
+/// not be opened, and why. Also what the open held in the range.
 struct Found {
     bool registered = false;
     int lockFile = -1;
     std::vector<HeldLock> held;
+    int lockFileError = 0;
 };
 
 Found findOpen(int descriptor, std::optional<ByteRange> range) {
@@ -276,8 +301,9 @@ Found findOpen(int descriptor, std::optional<ByteRange> range) {
     const auto found = known.opens.find(descriptor);
     if (found == known.opens.end()) return {};
     MachineOpen& open = found->second;
-    if (open.lockFile < 0) open.lockFile = openLockFile(open.id);
-    return {true, open.lockFile, range ? heldIn(open.held, *range) : std::vector<HeldLock>()};
+    int error = 0;
+    if (open.lockFile < 0) open.lockFile = openLockFile(open.id, error);
+    return {true, open.lockFile, range ? heldIn(open.held, *range) : std::vector<HeldLock>(), error};
 }
 
 void noteLock(int descriptor, ByteRange range, short type) {
@@ -424,7 +450,14 @@ int lockThroughMachine(int descriptor, ByteRange range, short type,
         }
         return error;
     }
-    if (open.lockFile >= 0 && mirrored) {
+    if (open.lockFile < 0 && mirrored) {
+        // Without it, the server would take this program's locks for those of every other program of the
+        // machine. Its last user holding on to it is waited for as for a lock; a lock file that cannot be
+        // opened at all is no lock held by another.
+        const int error = open.lockFileError;
+        return error == EACCES ? EPERM : error != 0 ? error : EAGAIN;
+    }
+    if (mirrored) {
         // Another program of this machine holds it.
         if (const int error = setOwnLock(open.lockFile, *mirrored, type); error != 0)
             return error == EACCES ? EAGAIN : error;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 
@@ -210,6 +211,30 @@ TEST_F(MachineLocksTest, ALockFileThatAnotherUserMadeServesThisOneToo) {
     File file = must(File::open(kShared, kUpdate));
     ASSERT_OK(file.tryLock({0, 1}));
     EXPECT_EQ(machineLockAt({0, 1}, F_RDLCK), F_WRLCK);
+}
+
+TEST_F(MachineLocksTest, NoLockIsTakenAtTheServerWhileTheMachinesLockFileCannotBeHad) {
+    // Its last user stopped while it deleted it, holding the presence byte that every user holds.
+    Descriptor deleter(::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    ASSERT_TRUE(deleter.isOpen());
+    struct flock presence {
+        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = LLONG_MAX - 1, .l_len = 1
+    };
+    ASSERT_EQ(fcntl(deleter.number(), F_OFD_SETLK, &presence), 0);
+
+    const HostPath path = must(toHostPath(kShared));
+    const Descriptor open = openHostFile(path, O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(setLock(open.number(), {10, 1}, F_WRLCK), Error::kLockViolation);
+    const Descriptor server(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    struct flock atServer {
+        .l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0
+    };
+    ASSERT_EQ(fcntl(server.number(), F_OFD_GETLK, &atServer), 0);
+    EXPECT_EQ(atServer.l_type, F_UNLCK) << "nothing was taken past the machine";
+
+    deleter = Descriptor();
+    EXPECT_EQ(setLock(open.number(), {10, 1}, F_WRLCK), Error::kNone);
+    EXPECT_EQ(machineLockAt({10, 1}, F_RDLCK), F_WRLCK);
 }
 
 TEST_F(MachineLocksTest, AChildThatClosesTheOpensItInheritedLeavesTheLockFileToItsParent) {
