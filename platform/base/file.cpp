@@ -235,6 +235,11 @@ void File::forget(ByteRange range) {
     base::cutOut(locks_, range);
 }
 
+bool File::stacksLocks() const {
+    // The files whose locks this machine takes first are those of SMB shares.
+    return emulatedFileServer().mandatoryLocks || base::locksOnMachine(descriptor());
+}
+
 Status File::tryLock(ByteRange range, LockKind kind) {
     if (range.length == 0) return {};
     const auto same = [&](const HeldLock& lock) {
@@ -243,9 +248,8 @@ Status File::tryLock(ByteRange range, LockKind kind) {
     if (std::ranges::any_of(locks_, same)) return {};
     if (kind == LockKind::kExclusive && !writable_) return Status::about(path_, Error::kAccessDenied);
     const bool overlapsOwn = holdsAnyOf(range);
-    // A file server stacks the new lock on the old one, and its own lock is in its way.
-    if (overlapsOwn && emulatedFileServer().mandatoryLocks)
-        return Status::about(path_, Error::kLockViolation);
+    // An SMB server stacks the new lock on the old one, and its own lock is in its way.
+    if (overlapsOwn && stacksLocks()) return Status::about(path_, Error::kLockViolation);
     const Error error = overlapsOwn ? base::setLock(descriptor(), range, lockType(kind))
                                     : base::setNewLock(descriptor(), range, lockType(kind));
     if (error != Error::kNone) return error;
@@ -258,8 +262,8 @@ Status File::unlock(ByteRange range) {
     const auto isCut = [&](const HeldLock& lock) {
         return overlap(lock.range, range) && !lies(lock.range, range);
     };
-    // A file server would keep the whole lock.
-    if (emulatedFileServer().mandatoryLocks && std::ranges::any_of(locks_, isCut))
+    // An SMB server would keep the whole lock.
+    if (stacksLocks() && std::ranges::any_of(locks_, isCut))
         return Status::about(path_, Error::kLockViolation);
     // One call for all of them, which a file server takes in one round trip: from the first to the last
     // byte of this open's locks inside the range. What lies between them is held by nobody here.

@@ -134,6 +134,9 @@ private:
         LockKind kind;
     };
     bool holdsAnyOf(ByteRange range) const;
+    /// Whether the server takes a lock over one that this open holds as a second lock, and an unlock of
+    /// part of a lock as one of all of it, as an SMB server does: such locks and unlocks are refused.
+    bool stacksLocks() const;
     /// Whether a file server would refuse the transfer for the locks over it.
     bool isBarred(std::uint64_t offset, std::size_t length, bool writing) const;
     /// Forgets what this open holds in the range, keeping the rest of each lock.
