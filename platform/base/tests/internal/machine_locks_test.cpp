@@ -112,23 +112,22 @@ TEST_F(MachineLocksTest, ALockThatAnotherMachineRefusesLeavesThisMachinesLockFil
 }
 
 TEST_F(MachineLocksTest, AProgramsOpensOfOneFileEndNoneOfTheOthersLocksAndLeaveNothingOpen) {
+    // Past the end of what is read, as an SMB server refuses a read of bytes that another open has locked.
+    constexpr ByteRange kLocked{100, 1};
     File first = must(File::open(kShared, kUpdate));
-    ASSERT_OK(first.tryLock({0, 1}));
+    ASSERT_OK(first.tryLock(kLocked));
     {
         // More than the variations of flags, so that some must wait for the others to close.
         std::vector<File> others;
         for (int count = 0; count < 6; ++count) others.push_back(must(File::open(kShared, kUpdate)));
         ASSERT_OK(others[1].writeAt(1, asBytes("n"))) << "written in its place, not appended";
-        EXPECT_TRUE(must(others[5].isLockedByOther({0, 1})));
+        EXPECT_TRUE(must(others[5].isLockedByOther(kLocked)));
     }
     EXPECT_EQ(must(readTextFile(kShared)), "ond");
     const std::size_t descriptors = openDescriptors();
     for (int count = 0; count < 100; ++count) must(File::open(kShared, kUpdate)).close();
     EXPECT_EQ(openDescriptors(), descriptors) << "a second open that comes and goes leaves nothing open";
-    EXPECT_EQ(runInChild([] {
-                  return must(File::open(kShared, kUpdate)).tryLock({0, 1}).ok() ? 1 : 0;
-              }),
-              0)
+    EXPECT_EQ(runInChild([] { return must(File::open(kShared, kUpdate)).tryLock(kLocked).ok() ? 1 : 0; }), 0)
         << "the first open's lock outlived the others";
 
     first.close();
