@@ -277,6 +277,20 @@ TEST_F(FileTest, OnAFileServerAReplacementStillTakesOneStepAndWaitsForNobody) {
     EXPECT_EQ(filesInDirectory(), 1u);
 }
 
+TEST_F(FileTest, AReplacementFollowsOneWhoseOldFileAReaderStillHasOpen) {
+    ASSERT_OK(writeFile(kShared, "first"));
+    // As a program that reads a file without claiming a sharing mode; a file server may keep the name of the
+    // old file, deleted under it, until it closes it.
+    const Descriptor reader(::open(must(toHostPath(kShared)).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(reader.isOpen());
+    ASSERT_OK(writeFile(kShared, "second"));
+    ASSERT_OK(writeFile(kShared, "third"));
+    EXPECT_EQ(contents(), "third");
+    char first[5];
+    EXPECT_EQ(pread(reader.number(), first, sizeof first, 0), 5);
+    EXPECT_EQ(std::string_view(first, sizeof first), "first");
+}
+
 TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
     const struct {
         OpenMode first;
