@@ -16,8 +16,7 @@ struct Step {
     Status (*addSamples)();  ///< Null if it has none.
 };
 
-/// Leaves a file that is there alone, unless its making was cut off: then it is made again. After a failure
-/// or a kill none is left that could later pass for a whole one.
+/// Leaves a file that is there alone. After a failure none is left that could later pass for a whole one.
 Status createIfMissing(const std::string& path, const std::function<Status()>& create);
 
 Status createConsoleSettings();

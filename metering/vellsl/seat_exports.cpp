@@ -102,13 +102,14 @@ LsStatus LSREQUESTCOMMON(LICENSE_REC* license, std::uint32_t, const char* commen
         // One turn at the file for the sweeps' schedule and the whole request: on a file server every read
         // outside a write bracket waits behind each writer in the queue. A sweep that is due runs in it too,
         // as it writes anyway, so the seats that it frees count for this request.
-        bool isSwept = false;
+        // A request whose wait for the lock ran out is logged as before; one whose sweeps failed is not.
+        bool sweepsFailed = false;
         const LsStatus outcome = ledger.locked([&] {
             const LsStatus swept = runDueSweeps(ledger);
-            isSwept = swept == kLsSuccess;
-            return isSwept ? request.run(*license, context) : swept;
+            sweepsFailed = swept != kLsSuccess;
+            return sweepsFailed ? swept : request.run(*license, context);
         });
-        if (!isSwept) return outcome;
+        if (sweepsFailed) return outcome;
         if (license->has(kLicenseLogged))
             LSLOGCOMMENT(context.license ? &context : nullptr, LogEvent::kRequest, comment, outcome);
         return outcome;

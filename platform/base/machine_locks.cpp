@@ -161,8 +161,10 @@ int openLockFile(FileId id, int& error) {
         // Made only where it is missing: a machine that guards the files of a folder shared by all its users
         // refuses to open with O_CREAT one that another user made.
         int file = retryIfInterrupted([&] { return ::open(path.c_str(), kFlags); });
-        if (file < 0 && errno == ENOENT) file = makeLockFile(path, kFlags);
-        if (file < 0 && (errno == ENOENT || errno == EEXIST)) continue;  // Deleted or made meanwhile.
+        if (file < 0 && errno == ENOENT) {
+            file = makeLockFile(path, kFlags);
+            if (file < 0 && errno == EEXIST) continue;  // Made meanwhile.
+        }
         if (file < 0) {
             error = errno;
             return -1;

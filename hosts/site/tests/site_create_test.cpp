@@ -99,23 +99,5 @@ TEST_F(SiteCreateTest, ACreationCutOffBeforeTheIdIsMadeAgain) {
     }
 }
 
-// A database whose making was cut off is made again; one that is whole is left as it is.
-TEST_F(SiteCreateTest, CompletingRemakesOnlyAFileWhoseMakingWasCutOff) {
-    ASSERT_EQ(create("HQ1").exitStatus, 0);
-    const std::string data = must(toDosPath(directory / "data"));
-    const std::string jobs = data + "\\TADMIN.TDQ", sites = data + "\\TADMIN.SIT";
-    ASSERT_OK(writeFile(sites, "not yet a database"));
-    ASSERT_OK(writeFile(sites + ".making", ""));
-    const std::string jobsBefore = must(readTextFile(jobs));
-
-    const ProgramRun completed =
-        runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
-    ASSERT_EQ(completed.exitStatus, 0) << completed.errors;
-    EXPECT_FALSE(fileExists(sites + ".making"));
-    const ProgramRun checked = runProgram("tamrel", {"db", "check", must(toHostPath(sites)).native});
-    EXPECT_TRUE(contains(checked.output + checked.errors, " is sound.")) << checked.output << checked.errors;
-    EXPECT_EQ(must(readTextFile(jobs)), jobsBefore);
-}
-
 }  // namespace
 }  // namespace tamrel
