@@ -46,11 +46,15 @@ Status createSite(const Options& options) {
     enterSite(root);
 
     ScopeExit undo([&] { removeAllBut(before.valueOr({})); });
-    const Status created = Site::create(options.id);
+    // What a creation that was cut off left is of no use to anybody, who was refused the site, and may be
+    // half made: it is all made again.
+    const RemakingFiles remaking(Site::holdsCutOffCreation());
+    const Status created = Site::create(options.id, Site::Files::kToFollow);
     if (created.error() == Error::kAlreadyExists) undo.dismiss();
     TAMREL_TRY(created);
     TAMREL_TRY(createMissingFiles());
     if (options.withSamples) TAMREL_TRY(runSteps(&Step::addSamples, "Cannot add the sample %s: %s"));
+    TAMREL_TRY(Site::finishCreation());
     undo.dismiss();
 
     printLine(formatText("Created site %s.", Site::id()));

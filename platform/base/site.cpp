@@ -105,12 +105,22 @@ HostPath Site::root() {
 
 namespace {
 
-/// Whether the folder holds a site: console settings that name its ID. A creation that was cut off before it
-/// wrote the ID may have left the settings without it, even empty, and another creation may take them over.
+constexpr std::string_view kConsoleSection = "Console";
+constexpr std::string_view kIdKey = "SiteID";
+/// Set with the ID where the site's files are still to be made, and cleared once they are.
+constexpr std::string_view kUnfinishedKey = "Unfinished";
+
+/// Whether this program is making the site, which it may then use unfinished.
+bool creatingHere = false;
+
+/// Whether the folder holds a site: console settings that name its ID, and no creation that is unfinished.
+/// A creation that was cut off before it wrote the ID may have left the settings without it, even empty, and
+/// another creation may take them over.
 Result<bool> holdsSite() {
     if (!fileExists(Site::consoleSettingsPath())) return false;
     TAMREL_ASSIGN(const IniFile settings, IniFile::load(Site::consoleSettingsPath()));
-    return !settings.get("Console", "SiteID").empty();
+    return !settings.get(kConsoleSection, kIdKey).empty() &&
+           (creatingHere || settings.get(kConsoleSection, kUnfinishedKey).empty());
 }
 
 }  // namespace
@@ -124,14 +134,18 @@ Status Site::check() {
     TAMREL_ASSIGN(const bool isSite, holdsSite());
     if (!isSite)
         return {Error::kPathNotFound,
-                formatText("The creation of the site in %s was cut off before it had an ID. Make it again "
-                           "with \"tamrel site create\".",
+                formatText("The creation of the site in %s was cut off. Make it again with \"tamrel site "
+                           "create\".",
                            utf8ToAnsi(root().native))};
     // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
     return checkMount();
 }
 
-Status Site::create(std::string_view id) {
+bool Site::holdsCutOffCreation() {
+    return fileExists(consoleSettingsPath()) && !holdsSite().valueOr(true);
+}
+
+Status Site::create(std::string_view id, Files files) {
     if (!isValidSiteId(id)) return {Error::kInvalidArgument, "A site ID is three letters or digits."};
     TAMREL_ASSIGN(const bool isSite, holdsSite());
     if (isSite) return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
@@ -140,10 +154,28 @@ Status Site::create(std::string_view id) {
     for (const std::string& directory : {programDirectory(), agentsDirectory(), dataDirectory()})
         TAMREL_TRY(createDirectories(directory));
     // The console's ID last: until it is there, the folder holds no site, and a new creation may begin again.
+    // Where the files follow, it comes marked unfinished, in the same write.
     TAMREL_TRY(writeSetting(agentSettingsPath(), "Options", "SITEID", toUpper(id)));
-    TAMREL_TRY(writeSetting(consoleSettingsPath(), "Console", "SiteID", toUpper(id)));
+    TAMREL_TRY(IniFile::update(consoleSettingsPath(), [&](IniFile& settings) {
+        if (files == Files::kToFollow) {
+            TAMREL_TRY(settings.set(kConsoleSection, kUnfinishedKey, "1"));
+        } else {
+            settings.remove(kConsoleSection, kUnfinishedKey);
+        }
+        return settings.set(kConsoleSection, kIdKey, toUpper(id));
+    }));
+    creatingHere = files == Files::kToFollow;
     base::resetDrives();  // The site's share is named after its ID.
     return checkServer();
+}
+
+Status Site::finishCreation() {
+    TAMREL_TRY(IniFile::update(consoleSettingsPath(), [](IniFile& settings) {
+        settings.remove(kConsoleSection, kUnfinishedKey);
+        return Status();
+    }));
+    creatingHere = false;
+    return {};
 }
 
 Status Site::checkServer() {
@@ -187,7 +219,7 @@ std::string Site::networkFilePath() {
 }
 
 std::string Site::id() {
-    return base::loadSettings(root(), kConsoleSettings).get("Console", "SiteID");
+    return base::loadSettings(root(), kConsoleSettings).get(kConsoleSection, kIdKey);
 }
 
 std::string Site::serverName() {

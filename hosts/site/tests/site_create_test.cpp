@@ -1,4 +1,7 @@
+#include <map>
+
 #include "base/file_system.h"
+#include "base/format.h"
 #include "base/ini_file.h"
 #include "base/path.h"
 #include "base/site.h"
@@ -97,6 +100,54 @@ TEST_F(SiteCreateTest, ACreationCutOffBeforeTheIdIsMadeAgain) {
             runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
         EXPECT_EQ(again.exitStatus, 0) << again.errors;
     }
+}
+
+/// What `tamrel db check` says of each file of a site's data folder, but the drafts, pre-images and
+/// creation marks beside them.
+std::map<std::string, std::string> checkedDatabases(const HostPath& site) {
+    std::map<std::string, std::string> found;
+    const std::string data = must(toDosPath(site / "data"));
+    for (const FileInfo& file : listDirectory(data).valueOr({})) {
+        if (file.name.ends_with(".pre") || file.name.ends_with("~") || file.name.ends_with(".TMP")) continue;
+        const std::string said = runProgram("tamrel", {"db", "check", data + "\\" + file.name}).output;
+        const std::size_t sound = said.find(" is sound.");
+        found[file.name] = sound == std::string::npos ? "" : said.substr(sound);
+    }
+    return found;
+}
+
+// Killed as it made the site's files, a creation leaves the site marked unfinished: every program is refused
+// it, and the next creation makes all its files again, for what is there may be half made.
+TEST_F(SiteCreateTest, ACreationCutOffAmidItsFilesIsRefusedAndMadeAgainWhole) {
+    const HostPath whole = site.folder() / "whole";
+    ASSERT_EQ(runProgram("tamrel", {"site", "create", whole.native, "--id", "HQ1"}).exitStatus, 0);
+    const std::map<std::string, std::string> expected = checkedDatabases(whole);
+    ASSERT_GE(expected.size(), 6u);
+
+    int halfMade = 0;
+    for (const int nth : {20, 60, 100, 140, 180, 220}) {
+        SCOPED_TRACE(nth);
+        removeTree(must(toDosPath(directory))).ignore();
+        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus, 0);
+        halfMade += checkedDatabases(directory) != expected;
+
+        for (const std::vector<std::string>& used :
+             {std::vector<std::string>{"site", "complete"}, std::vector<std::string>{"job", "list"}}) {
+            const ProgramRun refused = runProgram("tamrel", used, {"TAMREL_SITE=" + directory.native});
+            EXPECT_NE(refused.exitStatus, 0) << used[0];
+            EXPECT_TRUE(contains(refused.errors, "was cut off. Make it again with \"tamrel site create\""))
+                << refused.errors;
+        }
+        const ProgramRun made = runProgram("tamrel", arguments);
+        ASSERT_EQ(made.exitStatus, 0) << made.errors;
+        EXPECT_EQ(checkedDatabases(directory), expected);
+        const ProgramRun completed =
+            runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
+        EXPECT_EQ(completed.exitStatus, 0) << completed.errors;
+    }
+    // Else the kills missed what they are for.
+    EXPECT_GT(halfMade, 0);
 }
 
 }  // namespace

@@ -29,8 +29,16 @@ public:
     /// The part of checkServer() that only looks at the mount, which costs no round trip: fails where the
     /// folder is mounted so that the workstations cannot be kept apart. A folder that is not there passes.
     static Status checkMount();
-    /// Lays out the folders and settings of a new site at root(). The id is three letters or digits.
-    static Status create(std::string_view id);
+    /// What follows a site's layout: nothing, or its files, made by the same program.
+    enum class Files { kNone, kToFollow };
+    /// Lays out the folders and settings of a new site at root(). The id is three letters or digits. Where
+    /// its files follow, the site stays unfinished until finishCreation(): other programs are refused it,
+    /// and a creation that was cut off before the end is begun again.
+    static Status create(std::string_view id, Files files = Files::kNone);
+    static Status finishCreation();
+    /// Whether root() holds what a creation that was cut off left: settings, but no site that is whole.
+    /// Nobody can have used what is there.
+    static bool holdsCutOffCreation();
 
     /// Where the console and its modules are told that they lie: TADMIN.CFG, field and filter files.
     static std::string programDirectory();
