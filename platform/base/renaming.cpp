@@ -93,11 +93,24 @@ HostPath besideTarget(const HostPath& target, std::string_view suffix) {
 }
 constexpr std::string_view kNewSuffix = "~NEW";
 constexpr std::string_view kOldSuffix = "~OLD";
+constexpr std::string_view kDeletedSuffix = "~DEL";
 
 /// Past the fault seam: for what is left over once a change is complete.
 void quietlyRemove(const HostPath& path) {
     const DirectoryChange change(path);
     if (unlink(path.c_str()) == 0) change.removed();
+}
+
+/// Deletes the old file of a replacement. A reader that has it open keeps it until it closes it, and an SMB
+/// server keeps its name as long, where the next replacement would move its own old file. So it is moved to
+/// a name of its own first; what a replacer that died left there goes when the next one needs the name.
+void retire(const HostPath& old, const HostPath& aside, std::string_view subject) {
+    Status moved = renameOnce(old, aside, IfExists::kFail, subject, Counted::kNo);
+    if (moved.error() == Error::kAlreadyExists) {
+        quietlyRemove(aside);
+        moved = renameOnce(old, aside, IfExists::kFail, subject, Counted::kNo);
+    }
+    quietlyRemove(moved.ok() ? aside : old);
 }
 
 /// Deletes a leftover of a replacement that died, which was of no more use.
@@ -168,10 +181,9 @@ Status replaceHeld(const HostPath& from, const HostPath& target, const std::func
         return placed;
     }
     if (release) release();
-    // The work is done, so a failure to tidy up is no failure of it; the next one deletes what is left. A
-    // reader that still has the old file open keeps it until it closes it.
+    // The work is done, so a failure to tidy up is no failure of it; the next one deletes what is left.
     if (linked) quietlyRemove(from);
-    quietlyRemove(old);
+    retire(old, besideTarget(target, kDeletedSuffix), subject);
     return {};
 }
 

@@ -283,12 +283,24 @@ TEST_F(FileTest, AReplacementFollowsOneWhoseOldFileAReaderStillHasOpen) {
     // old file, deleted under it, until it closes it.
     const Descriptor reader(::open(must(toHostPath(kShared)).c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(reader.isOpen());
-    ASSERT_OK(writeFile(kShared, "second"));
-    ASSERT_OK(writeFile(kShared, "third"));
-    EXPECT_EQ(contents(), "third");
+    for (const char* const next : {"second", "third", "fourth"}) {
+        ASSERT_OK(writeFile(kShared, next));
+        EXPECT_EQ(contents(), next);
+    }
     char first[5];
     EXPECT_EQ(pread(reader.number(), first, sizeof first, 0), 5);
     EXPECT_EQ(std::string_view(first, sizeof first), "first");
+}
+
+// Where the old file is moved aside, a replacer that died may have left it, or the new one, under a name
+// beside the file.
+TEST_F(FileTest, WhatADeadReplacerLeftBesideAFileGoesWithTheNextReplacement) {
+    emulateFileServer(kFileServer);
+    for (const char* const suffix : {"~NEW", "~OLD", "~DEL"})
+        ASSERT_OK(writeFile(std::string(kShared) + suffix, "left"));
+    ASSERT_OK(writeFile(kShared, "new"));
+    EXPECT_EQ(contents(), "new");
+    EXPECT_EQ(filesInDirectory(), 1u);
 }
 
 TEST_F(FileTest, SharingModesDecideWhoElseMayOpen) {
