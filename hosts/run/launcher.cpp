@@ -97,6 +97,8 @@ int runMetered(std::vector<std::string> words, std::int64_t quietMilliseconds) {
         // sees of one that was started hidden at login, so the reason is given here too.
         if (const Status mount = Site::checkMount(); !mount.ok())
             printErrorLine("tamrel run: " + mount.message());
+        else if (const Status finished = Site::checkFinished(); !finished.ok())
+            printErrorLine("tamrel run: " + finished.message());
         printErrorLine(
             formatText("tamrel run: No metering agent is running (tanodew); %s runs unmetered.", name));
     } else if (const StartResult result{answer->front()}; result != StartResult::kRun) {

@@ -1,5 +1,8 @@
 // tamrel site: stands in for the installer.
 
+#include <optional>
+
+#include "base/file.h"
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/path.h"
@@ -38,23 +41,109 @@ void removeAllBut(const std::vector<FileInfo>& kept) {
             removeTree(joinPath(root, entry.name)).ignore();
 }
 
+/// What the creation's mark holds: the entries that the site's folder held before the creation began, below
+/// its root, each ended by a NUL, between these two. A mark that lacks the end was cut off as it was made.
+constexpr std::string_view kKeptBegins{"KEPT\0", 5};
+constexpr std::string_view kKeptEnds{"END\0", 4};
+
+std::string siteRoot() {
+    return std::string(rootOf(Site::programDirectory()));
+}
+
+bool isTheMark(const std::string& path) {
+    return toUpper(joinPath(siteRoot(), path)) == toUpper(Site::creationMarkPath());
+}
+
+/// Every entry below the site's root, by its path from there, but the mark. A link is not followed.
+void listTree(const std::string& below, std::vector<std::string>& found) {
+    for (const FileInfo& entry : listDirectory(joinPath(siteRoot(), below)).valueOr({})) {
+        const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
+        if (isTheMark(path)) continue;
+        found.push_back(path);
+        if (entry.isDirectory() && !entry.isLink) listTree(path, found);
+    }
+}
+
+std::vector<std::string> entriesOfTheSite() {
+    std::vector<std::string> found;
+    listTree({}, found);
+    return found;
+}
+
+Status keepInMark(File& mark, const std::vector<std::string>& kept) {
+    std::string text(kKeptBegins);
+    for (const std::string& path : kept) (text += path) += '\0';
+    text += kKeptEnds;
+    TAMREL_TRY(mark.resize(0));
+    TAMREL_TRY(mark.writeAt(0, asBytes(text)));
+    return mark.sync();
+}
+
+/// What a mark that a creation left whole says it kept.
+std::optional<std::vector<std::string>> keptByMark(const File& mark) {
+    const Result<std::uint64_t> size = mark.size();
+    if (!size || *size < kKeptBegins.size() + kKeptEnds.size()) return std::nullopt;
+    Bytes bytes(*size);
+    if (!mark.readExactlyAt(0, bytes).ok()) return std::nullopt;
+    std::string text(asText(bytes));
+    if (!text.starts_with(kKeptBegins) || !text.ends_with(kKeptEnds)) return std::nullopt;
+    text = text.substr(kKeptBegins.size(), text.size() - kKeptBegins.size() - kKeptEnds.size());
+    std::vector<std::string> kept;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\0', start);
+        if (end == std::string::npos) return std::nullopt;
+        kept.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return kept;
+}
+
+/// Deletes what a creation that was cut off made: every entry that the folder did not hold before it began.
+/// Nobody can have used any of it, and some may be half made.
+Status removeWhatItMade(const std::string& below, const std::vector<std::string>& kept) {
+    for (const FileInfo& entry : listDirectory(joinPath(siteRoot(), below)).valueOr({})) {
+        const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
+        const std::string full = joinPath(siteRoot(), path);
+        if (isTheMark(path)) continue;
+        const bool isKept = std::ranges::count(kept, path) != 0;
+        if (entry.isDirectory() && !entry.isLink) {
+            TAMREL_TRY(removeWhatItMade(path, kept));
+            // One that holds the mark stays.
+            if (!isKept) removeDirectory(full).ignore();
+        } else if (!isKept) {
+            TAMREL_TRY(deleteFile(full));
+        }
+    }
+    return {};
+}
+
 Status createSite(const Options& options) {
     TAMREL_ASSIGN(const std::string directory, pathFromArgument(options.directory));
     TAMREL_ASSIGN(const HostPath root, toHostPath(directory));
     Result<std::vector<FileInfo>> before = listDirectory(directory);
     if (!before && before.error() != Error::kPathNotFound) return before.status();
     enterSite(root);
+    TAMREL_TRY(Site::checkCreatable(options.id));
 
+    // The mark, held from here to the end, keeps what the folder held before the first creation began. Where
+    // one was cut off, what it made goes, and this one begins as it did.
+    const std::vector<std::string> entries = entriesOfTheSite();
     ScopeExit undo([&] { removeAllBut(before.valueOr({})); });
-    // What a creation that was cut off left is of no use to anybody, who was refused the site, and may be
-    // half made: it is all made again.
-    const RemakingFiles remaking(Site::holdsCutOffCreation());
+    Result<File> mark = Site::takeCreationMark();
+    if (mark.error() == Error::kSharingViolation) undo.dismiss();
+    TAMREL_TRY(mark.status());
+    if (const std::optional<std::vector<std::string>> kept = keptByMark(*mark)) {
+        TAMREL_TRY(removeWhatItMade({}, *kept));
+    } else {
+        TAMREL_TRY(keepInMark(*mark, entries));
+    }
+
     const Status created = Site::create(options.id, Site::Files::kToFollow);
     if (created.error() == Error::kAlreadyExists) undo.dismiss();
     TAMREL_TRY(created);
     TAMREL_TRY(createMissingFiles());
     if (options.withSamples) TAMREL_TRY(runSteps(&Step::addSamples, "Cannot add the sample %s: %s"));
-    TAMREL_TRY(Site::finishCreation());
+    TAMREL_TRY(Site::finishCreation(*std::move(mark)));
     undo.dismiss();
 
     printLine(formatText("Created site %s.", Site::id()));

@@ -16,22 +16,8 @@ struct Step {
     Status (*addSamples)();  ///< Null if it has none.
 };
 
-/// Leaves a file that is there alone, unless a RemakingFiles lives. After a failure none is left that could
-/// later pass for a whole one.
+/// Leaves a file that is there alone. After a failure none is left that could later pass for a whole one.
 Status createIfMissing(const std::string& path, const std::function<Status()>& create);
-
-/// While one that is on lives, createIfMissing() makes again the files that it finds: they are what a
-/// creation that was cut off left, and may be half made.
-class RemakingFiles {
-public:
-    explicit RemakingFiles(bool on);
-    ~RemakingFiles();
-    RemakingFiles(const RemakingFiles&) = delete;
-    RemakingFiles& operator=(const RemakingFiles&) = delete;
-
-private:
-    bool outer_;
-};
 
 Status createConsoleSettings();
 Status addSampleNetwork();

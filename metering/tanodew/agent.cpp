@@ -49,6 +49,8 @@ std::unique_ptr<Agent> Agent::start(const Options& options) {
 
     // Metering on a site whose locks do not keep the workstations apart would let seats be taken twice.
     if (const Status server = Site::checkServer(); !server.ok()) return refuse(server.message());
+    // Nor may it meter on one whose creation goes on, or was cut off and will be made again.
+    if (const Status finished = Site::checkFinished(); !finished.ok()) return refuse(finished.message());
     const std::string programDirectory = Site::agentsDirectory();
     const std::optional<std::string> dataDirectory = TaUtil_LocateDataDir(programDirectory);
     if (!dataDirectory) return refuse(kNoSettingsText);

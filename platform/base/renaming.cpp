@@ -194,7 +194,7 @@ bool recoverReplacement(const HostPath& target) {
     if (!exists(old) || !exists(ready) || exists(target)) return false;
     const std::string subject = utf8ToAnsi(target.native);
     if (!renameOnce(ready, target, IfExists::kFail, subject).ok() && !exists(target)) return false;
-    unlinkOnHost(old, subject).ignore();
+    retire(old, besideTarget(target, kDeletedSuffix), subject);
     return true;
 }
 

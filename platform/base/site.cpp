@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/file.h"
 #include "base/file_system.h"
 #include "base/format.h"
 #include "base/ini_file.h"
@@ -109,46 +110,96 @@ constexpr std::string_view kConsoleSection = "Console";
 constexpr std::string_view kIdKey = "SiteID";
 /// Set with the ID where the site's files are still to be made, and cleared once they are.
 constexpr std::string_view kUnfinishedKey = "Unfinished";
+/// Held on the creation's mark while it runs; far from what the mark holds, which a server may bar to others.
+constexpr ByteRange kCreatorsLock{1u << 30, 1};
 
 /// Whether this program is making the site, which it may then use unfinished.
 bool creatingHere = false;
 
-/// Whether the folder holds a site: console settings that name its ID, and no creation that is unfinished.
-/// A creation that was cut off before it wrote the ID may have left the settings without it, even empty, and
-/// another creation may take them over.
-Result<bool> holdsSite() {
-    if (!fileExists(Site::consoleSettingsPath())) return false;
+enum class Holds { kNoSettings, kSite, kNoId, kUnfinished };
+
+/// What the folder holds: a site once its console settings name its ID and no creation is unfinished. A
+/// creation that was cut off before it wrote the ID may have left the settings without it, even empty.
+Result<Holds> whatFolderHolds() {
+    if (!fileExists(Site::consoleSettingsPath())) return Holds::kNoSettings;
     TAMREL_ASSIGN(const IniFile settings, IniFile::load(Site::consoleSettingsPath()));
-    return !settings.get(kConsoleSection, kIdKey).empty() &&
-           (creatingHere || settings.get(kConsoleSection, kUnfinishedKey).empty());
+    if (settings.get(kConsoleSection, kIdKey).empty()) return Holds::kNoId;
+    return creatingHere || settings.get(kConsoleSection, kUnfinishedKey).empty() ? Holds::kSite
+                                                                                 : Holds::kUnfinished;
+}
+
+Result<bool> holdsSite() {
+    TAMREL_ASSIGN(const Holds holds, whatFolderHolds());
+    return holds == Holds::kSite;
+}
+
+bool isBeingCreatedElsewhere() {
+    const Result<File> mark = File::open(Site::creationMarkPath());
+    return mark && mark->isLockedByOther(kCreatorsLock).valueOr(false);
+}
+
+Status beingCreated() {
+    return {Error::kSharingViolation,
+            formatText("The site in %s is being created. Try again once that is done.",
+                       utf8ToAnsi(Site::root().native))};
+}
+
+Status cutOff() {
+    return {
+        Error::kPathNotFound,
+        formatText("The creation of the site in %s was cut off. Make it again with \"tamrel site create\".",
+                   utf8ToAnsi(Site::root().native))};
 }
 
 }  // namespace
 
 Status Site::check() {
-    if (!fileExists(consoleSettingsPath()))
+    TAMREL_ASSIGN(const Holds holds, whatFolderHolds());
+    if (holds == Holds::kNoSettings)
         return {Error::kPathNotFound,
                 formatText("There is no site in %s. Make one with \"tamrel site create\", or set %s to its "
                            "directory.",
                            utf8ToAnsi(root().native), kSiteVariable)};
-    TAMREL_ASSIGN(const bool isSite, holdsSite());
-    if (!isSite)
-        return {Error::kPathNotFound,
-                formatText("The creation of the site in %s was cut off. Make it again with \"tamrel site "
-                           "create\".",
-                           utf8ToAnsi(root().native))};
+    if (holds != Holds::kSite) return isBeingCreatedElsewhere() ? beingCreated() : cutOff();
     // Only the mount is looked at: each command checks the site, and a lock tried costs round trips.
     return checkMount();
 }
 
-bool Site::holdsCutOffCreation() {
-    return fileExists(consoleSettingsPath()) && !holdsSite().valueOr(true);
+Status Site::checkFinished() {
+    TAMREL_ASSIGN(const Holds holds, whatFolderHolds());
+    if (holds != Holds::kUnfinished) return {};
+    return isBeingCreatedElsewhere() ? beingCreated() : cutOff();
 }
 
-Status Site::create(std::string_view id, Files files) {
+bool Site::holdsCutOffCreation() {
+    const Holds holds = whatFolderHolds().valueOr(Holds::kSite);
+    return holds == Holds::kNoId || holds == Holds::kUnfinished;
+}
+
+std::string Site::creationMarkPath() {
+    return joinPath(programDirectory(), "TADMIN.CF~");
+}
+
+Result<File> Site::takeCreationMark() {
+    TAMREL_TRY(base::createHostDirectories(root()));
+    TAMREL_TRY(checkMount());
+    TAMREL_TRY(createDirectories(programDirectory()));
+    TAMREL_ASSIGN(File mark, File::open(creationMarkPath(),
+                                        {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate}));
+    if (const Status locked = mark.tryLock(kCreatorsLock); !locked.ok())
+        return locked.error() == Error::kLockViolation ? beingCreated() : locked;
+    return mark;
+}
+
+Status Site::checkCreatable(std::string_view id) {
     if (!isValidSiteId(id)) return {Error::kInvalidArgument, "A site ID is three letters or digits."};
     TAMREL_ASSIGN(const bool isSite, holdsSite());
     if (isSite) return {Error::kAlreadyExists, utf8ToAnsi(root().native) + " already holds a site."};
+    return {};
+}
+
+Status Site::create(std::string_view id, Files files) {
+    TAMREL_TRY(checkCreatable(id));
     TAMREL_TRY(base::createHostDirectories(root()));
     TAMREL_TRY(checkMount());
     for (const std::string& directory : {programDirectory(), agentsDirectory(), dataDirectory()})
@@ -169,7 +220,13 @@ Status Site::create(std::string_view id, Files files) {
     return checkServer();
 }
 
-Status Site::finishCreation() {
+Status Site::finishCreation(File mark) {
+    // The mark goes first: settings still marked unfinished without it tell the next creation that all the
+    // files it finds are whole.
+    mark.close();
+    if (const Status deleted = deleteFile(creationMarkPath());
+        !deleted.ok() && deleted.error() != Error::kFileNotFound)
+        return deleted;
     TAMREL_TRY(IniFile::update(consoleSettingsPath(), [](IniFile& settings) {
         settings.remove(kConsoleSection, kUnfinishedKey);
         return Status();

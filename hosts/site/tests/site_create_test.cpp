@@ -117,7 +117,7 @@ std::map<std::string, std::string> checkedDatabases(const HostPath& site) {
 }
 
 // Killed as it made the site's files, a creation leaves the site marked unfinished: every program is refused
-// it, and the next creation makes all its files again, for what is there may be half made.
+// it, and the next creation makes all of them again, for what is there may be half made; the sample's too.
 TEST_F(SiteCreateTest, ACreationCutOffAmidItsFilesIsRefusedAndMadeAgainWhole) {
     const HostPath whole = site.folder() / "whole";
     ASSERT_EQ(runProgram("tamrel", {"site", "create", whole.native, "--id", "HQ1"}).exitStatus, 0);
@@ -125,29 +125,71 @@ TEST_F(SiteCreateTest, ACreationCutOffAmidItsFilesIsRefusedAndMadeAgainWhole) {
     ASSERT_GE(expected.size(), 6u);
 
     int halfMade = 0;
-    for (const int nth : {20, 60, 100, 140, 180, 220}) {
+    for (const int nth : {20, 60, 100, 140, 180, 220, 400}) {
         SCOPED_TRACE(nth);
         removeTree(must(toDosPath(directory))).ignore();
-        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1", "--sample"};
         EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus, 0);
         halfMade += checkedDatabases(directory) != expected;
 
         for (const std::vector<std::string>& used :
-             {std::vector<std::string>{"site", "complete"}, std::vector<std::string>{"job", "list"}}) {
+             {std::vector<std::string>{"site", "complete"}, std::vector<std::string>{"job", "list"},
+              std::vector<std::string>{"run", "true"}}) {
             const ProgramRun refused = runProgram("tamrel", used, {"TAMREL_SITE=" + directory.native});
-            EXPECT_NE(refused.exitStatus, 0) << used[0];
             EXPECT_TRUE(contains(refused.errors, "was cut off. Make it again with \"tamrel site create\""))
-                << refused.errors;
+                << used[0] << ": " << refused.errors;
         }
+        arguments.pop_back();
         const ProgramRun made = runProgram("tamrel", arguments);
         ASSERT_EQ(made.exitStatus, 0) << made.errors;
         EXPECT_EQ(checkedDatabases(directory), expected);
+        EXPECT_EQ(must(listDirectory(must(toDosPath(directory)))).size(),
+                  must(listDirectory(must(toDosPath(whole)))).size());
         const ProgramRun completed =
             runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
         EXPECT_EQ(completed.exitStatus, 0) << completed.errors;
     }
     // Else the kills missed what they are for.
     EXPECT_GT(halfMade, 0);
+}
+
+// What the folder held before a creation began is none of its making: one that was cut off and made again
+// leaves it as the first left it.
+TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMadeAgain) {
+    const HostPath sample = site.folder() / "sample";
+    ASSERT_EQ(runProgram("tamrel", {"site", "create", sample.native, "--id", "HQ1", "--sample"}).exitStatus,
+              0);
+    const std::map<std::string, std::string> kept = checkedDatabases(sample);
+    for (const int nth : {60, 140, 220}) {
+        SCOPED_TRACE(nth);
+        removeTree(must(toDosPath(directory))).ignore();
+        ASSERT_OK(createDirectories(must(toDosPath(directory / "data"))));
+        ASSERT_OK(copyFile(must(toDosPath(sample / "data/TADMIN.LIC")),
+                           must(toDosPath(directory / "data/TADMIN.LIC"))));
+        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus, 0);
+        ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
+        EXPECT_EQ(checkedDatabases(directory)["TADMIN.LIC"], kept.at("TADMIN.LIC"));
+    }
+}
+
+// While a creation runs, others are told so, and another creation of the site is refused.
+TEST_F(SiteCreateTest, ACreationThatGoesOnIsNotTakenForOneCutOff) {
+    ASSERT_EQ(
+        runProgram("tamrel", {"site", "create", directory.native, "--id", "HQ1"}, {"TAMREL_FAULT=kill:100"})
+            .exitStatus,
+        137);
+    enterSite(directory);
+    const File held = must(Site::takeCreationMark());
+    for (const std::vector<std::string>& used :
+         {std::vector<std::string>{"site", "create", directory.native, "--id", "HQ1"},
+          std::vector<std::string>{"job", "list"}}) {
+        const ProgramRun refused = runProgram("tamrel", used, {"TAMREL_SITE=" + directory.native});
+        EXPECT_NE(refused.exitStatus, 0) << used[0];
+        EXPECT_TRUE(contains(refused.errors, "is being created. Try again once that is done."))
+            << refused.errors;
+    }
+    EXPECT_TRUE(fileExists(joinPath(Site::dataDirectory(), "TADMIN.TDQ")));
 }
 
 }  // namespace

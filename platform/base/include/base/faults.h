@@ -28,7 +28,7 @@ TAMREL_API bool clearFault();
 
 /// What a file server does differently from a local disk.
 struct FileServerQuirks {
-    /// A file can neither be renamed nor be renamed onto while anybody has it open.
+    /// A file cannot be renamed onto while anybody has it open: the rename deletes it and fails.
     bool renameOntoOpenFails = false;
     /// The host's lock test says that a range is free, whoever holds it.
     bool lockTestsSeeNothing = false;

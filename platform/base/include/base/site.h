@@ -9,6 +9,7 @@
 
 #include "base/drives.h"
 #include "base/export.h"
+#include "base/file.h"
 #include "base/status.h"
 
 namespace tamrel {
@@ -35,9 +36,19 @@ public:
     /// its files follow, the site stays unfinished until finishCreation(): other programs are refused it,
     /// and a creation that was cut off before the end is begun again.
     static Status create(std::string_view id, Files files = Files::kNone);
-    static Status finishCreation();
+    /// The part of create() that changes nothing: fails for a bad id, or a folder that holds a site.
+    static Status checkCreatable(std::string_view id);
+    /// The file beside the console settings that a creation whose files follow holds a lock on while it
+    /// runs, from before it changes anything until it is done; its maker keeps in it what it needs to know
+    /// should the creation be cut off. Taking it is refused while another creation holds it.
+    static std::string creationMarkPath();
+    static Result<File> takeCreationMark();
+    /// Deletes the mark, and then ends the site's being unfinished.
+    static Status finishCreation(File mark);
+    /// Fails, saying what to do, where the folder holds a site whose creation has not ended: it was cut off,
+    /// or goes on elsewhere.
+    static Status checkFinished();
     /// Whether root() holds what a creation that was cut off left: settings, but no site that is whole.
-    /// Nobody can have used what is there.
     static bool holdsCutOffCreation();
 
     /// Where the console and its modules are told that they lie: TADMIN.CFG, field and filter files.
