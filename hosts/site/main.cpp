@@ -50,8 +50,13 @@ std::string siteRoot() {
     return std::string(rootOf(Site::programDirectory()));
 }
 
+/// Where a creation puts what one that was cut off before it made, and whatever else came since.
+constexpr std::string_view kSetAside = "CUTOFF";
+
+/// The mark, and what was set aside, are no part of what a creation finds or makes.
 bool isTheMark(const std::string& path) {
-    return toUpper(joinPath(siteRoot(), path)) == toUpper(Site::creationMarkPath());
+    return toUpper(joinPath(siteRoot(), path)) == toUpper(Site::creationMarkPath()) ||
+           toUpper(path) == kSetAside;
 }
 
 /// Every entry below the site's root, by its path from there, but the mark. A link is not followed.
@@ -98,23 +103,38 @@ std::optional<std::vector<std::string>> keptByMark(const File& mark) {
     return kept;
 }
 
-/// Deletes what a creation that was cut off made: every entry that the folder did not hold before it began.
-/// Nobody can have used any of it, and some may be half made.
-Status removeWhatItMade(const std::string& below, const std::vector<std::string>& kept) {
-    for (const FileInfo& entry : listDirectory(joinPath(siteRoot(), below)).valueOr({})) {
+/// A database that was there goes with its pre-image file, which may have been made since: a change that the
+/// creation was making in it when it was cut off is put back from there.
+bool isKeptFile(const std::string& path, const std::vector<std::string>& kept) {
+    constexpr std::string_view kPreImages = ".pre";
+    const auto isListed = [&](std::string_view name) { return std::ranges::count(kept, name) != 0; };
+    return isListed(path) || (path.ends_with(kPreImages) &&
+                              isListed(std::string_view(path).substr(0, path.size() - kPreImages.size())));
+}
+
+/// Sets aside what a creation that was cut off made: every entry that the folder did not hold before it
+/// began, which may be half made, and whatever came since, which nobody may lose. Answers how many it moved.
+Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::string>& kept) {
+    int moved = 0;
+    TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(joinPath(siteRoot(), below)));
+    for (const FileInfo& entry : entries) {
         const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
         const std::string full = joinPath(siteRoot(), path);
         if (isTheMark(path)) continue;
-        const bool isKept = std::ranges::count(kept, path) != 0;
         if (entry.isDirectory() && !entry.isLink) {
-            TAMREL_TRY(removeWhatItMade(path, kept));
+            const bool isKept = std::ranges::count(kept, path) != 0;
+            TAMREL_ASSIGN(const int inside, setAsideWhatItMade(path, kept));
+            moved += inside;
             // One that holds the mark stays.
             if (!isKept) removeDirectory(full).ignore();
-        } else if (!isKept) {
-            TAMREL_TRY(deleteFile(full));
+        } else if (!isKeptFile(path, kept)) {
+            const std::string aside = joinPath(joinPath(siteRoot(), kSetAside), path);
+            TAMREL_TRY(createDirectories(directoryOf(aside)));
+            TAMREL_TRY(renameFile(full, aside, IfExists::kReplace));
+            ++moved;
         }
     }
-    return {};
+    return moved;
 }
 
 Status createSite(const Options& options) {
@@ -132,8 +152,18 @@ Status createSite(const Options& options) {
     Result<File> mark = Site::takeCreationMark();
     if (mark.error() == Error::kSharingViolation) undo.dismiss();
     TAMREL_TRY(mark.status());
+    // Made under the mark's lock, the look counts: another creation may have ended meanwhile.
+    if (const Status creatable = Site::checkCreatable(options.id); !creatable.ok()) {
+        undo.dismiss();
+        if (mark->size().valueOr(1) == 0) {
+            mark->close();
+            deleteFile(Site::creationMarkPath()).ignore();
+        }
+        return creatable;
+    }
+    int setAside = 0;
     if (const std::optional<std::vector<std::string>> kept = keptByMark(*mark)) {
-        TAMREL_TRY(removeWhatItMade({}, *kept));
+        TAMREL_ASSIGN(setAside, setAsideWhatItMade({}, *kept));
     } else {
         TAMREL_TRY(keepInMark(*mark, entries));
     }
@@ -147,6 +177,11 @@ Status createSite(const Options& options) {
     undo.dismiss();
 
     printLine(formatText("Created site %s.", Site::id()));
+    if (setAside > 0)
+        printLine(
+            formatText("What the creation that was cut off before had made, and all else that came since, "
+                       "is in %s.",
+                       utf8ToAnsi((root / std::string(kSetAside)).native)));
     std::printf("To work in it: export TAMREL_SITE='%s'\n", replaceAll(root.native, "'", "'\\''").c_str());
     return {};
 }

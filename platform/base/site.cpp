@@ -17,6 +17,7 @@
 #include "drive_map.h"
 #include "file_server.h"
 #include "host.h"
+#include "renaming.h"
 
 namespace tamrel {
 namespace {
@@ -221,12 +222,11 @@ Status Site::create(std::string_view id, Files files) {
 }
 
 Status Site::finishCreation(File mark) {
-    // The mark goes first: settings still marked unfinished without it tell the next creation that all the
-    // files it finds are whole.
+    // The mark goes first, while its lock still keeps another creation from reading what it kept: settings
+    // still marked unfinished without it tell the next creation that all the files it finds are whole.
+    TAMREL_ASSIGN(const HostPath markPath, toHostPath(creationMarkPath()));
+    TAMREL_TRY(base::unlinkOnHost(markPath, creationMarkPath()));
     mark.close();
-    if (const Status deleted = deleteFile(creationMarkPath());
-        !deleted.ok() && deleted.error() != Error::kFileNotFound)
-        return deleted;
     TAMREL_TRY(IniFile::update(consoleSettingsPath(), [](IniFile& settings) {
         settings.remove(kConsoleSection, kUnfinishedKey);
         return Status();

@@ -144,7 +144,7 @@ TEST_F(SiteCreateTest, ACreationCutOffAmidItsFilesIsRefusedAndMadeAgainWhole) {
         ASSERT_EQ(made.exitStatus, 0) << made.errors;
         EXPECT_EQ(checkedDatabases(directory), expected);
         EXPECT_EQ(must(listDirectory(must(toDosPath(directory)))).size(),
-                  must(listDirectory(must(toDosPath(whole)))).size());
+                  must(listDirectory(must(toDosPath(whole)))).size() + 1);  // What was set aside.
         const ProgramRun completed =
             runProgram("tamrel", {"site", "complete"}, {"TAMREL_SITE=" + directory.native});
         EXPECT_EQ(completed.exitStatus, 0) << completed.errors;
@@ -168,9 +168,34 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
                            must(toDosPath(directory / "data/TADMIN.LIC"))));
         const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
         EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus, 0);
-        ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
+        // What a user put there since is set aside with what the creation made.
+        ASSERT_OK(writeFile(must(toDosPath(directory / "data/MINE.TXT")), "mine"));
+        const ProgramRun made = runProgram("tamrel", arguments);
+        ASSERT_EQ(made.exitStatus, 0) << made.errors;
+        EXPECT_TRUE(contains(made.output, "is in " + (directory / "CUTOFF").native)) << made.output;
         EXPECT_EQ(checkedDatabases(directory)["TADMIN.LIC"], kept.at("TADMIN.LIC"));
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "mine");
+        EXPECT_FALSE(fileExists(must(toDosPath(directory / "data/MINE.TXT"))));
     }
+    // Cut off as it added the sample's licences to that database, a creation leaves the change to be put back
+    // from the pre-image file beside it, which must stay there.
+    int cutOffInAChange = 0;
+    for (int nth = 500; nth < 1500; nth += 50) {
+        SCOPED_TRACE(nth);
+        removeTree(must(toDosPath(directory))).ignore();
+        ASSERT_OK(createDirectories(must(toDosPath(directory / "data"))));
+        ASSERT_OK(copyFile(must(toDosPath(sample / "data/TADMIN.LIC")),
+                           must(toDosPath(directory / "data/TADMIN.LIC"))));
+        std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1", "--sample"};
+        if (runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus == 0) break;
+        const std::string preImages = must(toDosPath(directory / "data/TADMIN.LIC.pre"));
+        if (!fileExists(preImages)) continue;
+        ++cutOffInAChange;
+        arguments.pop_back();
+        ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
+        EXPECT_TRUE(fileExists(preImages));
+    }
+    EXPECT_GT(cutOffInAChange, 0);
 }
 
 // While a creation runs, others are told so, and another creation of the site is refused.
