@@ -1,5 +1,6 @@
 // tamrel site: stands in for the installer.
 
+#include <algorithm>
 #include <optional>
 
 #include "base/file.h"
@@ -33,12 +34,22 @@ Status createMissingFiles() {
     return runSteps(&Step::create, "Cannot create the %s: %s");
 }
 
-/// Removes what has appeared in the site's directory, so that a failed attempt can be repeated.
+/// Where a creation puts what one that was cut off before it made, and whatever else came since.
+constexpr std::string_view kSetAside = "CUTOFF";
+
+/// Removes what has appeared in the site's directory, so that a failed attempt can be repeated; but not what
+/// was set aside, which may be a user's.
 void removeAllBut(const std::vector<FileInfo>& kept) {
     const std::string root(rootOf(Site::programDirectory()));
     for (const FileInfo& entry : listDirectory(root).valueOr({}))
-        if (std::ranges::count(kept, entry.name, &FileInfo::name) == 0)
+        if (std::ranges::count(kept, entry.name, &FileInfo::name) == 0 && toUpper(entry.name) != kSetAside)
             removeTree(joinPath(root, entry.name)).ignore();
+}
+
+/// Whether the list names the entry; as the site's drive does, whatever the case.
+bool isListed(const std::vector<std::string>& kept, std::string_view path) {
+    const std::string wanted = toUpper(path);
+    return std::ranges::any_of(kept, [&](const std::string& entry) { return toUpper(entry) == wanted; });
 }
 
 /// What the creation's mark holds: the entries that the site's folder held before the creation began, below
@@ -49,9 +60,6 @@ constexpr std::string_view kKeptEnds{"END\0", 4};
 std::string siteRoot() {
     return std::string(rootOf(Site::programDirectory()));
 }
-
-/// Where a creation puts what one that was cut off before it made, and whatever else came since.
-constexpr std::string_view kSetAside = "CUTOFF";
 
 /// The mark, and what was set aside, are no part of what a creation finds or makes.
 bool isTheMark(const std::string& path) {
@@ -107,9 +115,21 @@ std::optional<std::vector<std::string>> keptByMark(const File& mark) {
 /// creation was making in it when it was cut off is put back from there.
 bool isKeptFile(const std::string& path, const std::vector<std::string>& kept) {
     constexpr std::string_view kPreImages = ".pre";
-    const auto isListed = [&](std::string_view name) { return std::ranges::count(kept, name) != 0; };
-    return isListed(path) || (path.ends_with(kPreImages) &&
-                              isListed(std::string_view(path).substr(0, path.size() - kPreImages.size())));
+    return isListed(kept, path) ||
+           (path.ends_with(kPreImages) &&
+            isListed(kept, std::string_view(path).substr(0, path.size() - kPreImages.size())));
+}
+
+/// Moves a file to `to`, or where that is taken, as by what an earlier creation set aside, to `to` with ".1",
+/// ".2" and so on added.
+Status moveToFreeName(const std::string& from, const std::string& to) {
+    constexpr int kNames = 1000;
+    Status moved;
+    for (int attempt = 0; attempt < kNames; ++attempt) {
+        moved = renameFile(from, attempt == 0 ? to : formatText("%s.%d", to.c_str(), attempt));
+        if (moved.error() != Error::kAlreadyExists) return moved;
+    }
+    return moved;
 }
 
 /// Sets aside what a creation that was cut off made: every entry that the folder did not hold before it
@@ -122,15 +142,22 @@ Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::
         const std::string full = joinPath(siteRoot(), path);
         if (isTheMark(path)) continue;
         if (entry.isDirectory() && !entry.isLink) {
-            const bool isKept = std::ranges::count(kept, path) != 0;
+            const bool isKept = isListed(kept, path);
             TAMREL_ASSIGN(const int inside, setAsideWhatItMade(path, kept));
             moved += inside;
             // One that holds the mark stays.
             if (!isKept) removeDirectory(full).ignore();
         } else if (!isKeptFile(path, kept)) {
-            const std::string aside = joinPath(joinPath(siteRoot(), kSetAside), path);
+            const std::string asideRoot = joinPath(siteRoot(), kSetAside);
+            if (const Result<FileInfo> found = fileInfo(asideRoot); found && !found->isDirectory())
+                return Status{
+                    Error::kAlreadyExists,
+                    formatText("%s is in the way of what the creation that was cut off made, which is set "
+                               "aside there. Move it, and make the site again.",
+                               utf8ToAnsi(toHostPath(asideRoot).valueOr(HostPath{}).native))};
+            const std::string aside = joinPath(asideRoot, path);
             TAMREL_TRY(createDirectories(directoryOf(aside)));
-            TAMREL_TRY(renameFile(full, aside, IfExists::kReplace));
+            TAMREL_TRY(moveToFreeName(full, aside));
             ++moved;
         }
     }

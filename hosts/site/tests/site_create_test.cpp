@@ -177,6 +177,29 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "mine");
         EXPECT_FALSE(fileExists(must(toDosPath(directory / "data/MINE.TXT"))));
     }
+    // A failure after the setting aside keeps what was set aside.
+    for (const int nth : {40, 80}) {
+        SCOPED_TRACE(nth);
+        removeTree(must(toDosPath(directory))).ignore();
+        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        EXPECT_NE(runProgram("tamrel", arguments, {"TAMREL_FAULT=kill:140"}).exitStatus, 0);
+        ASSERT_OK(writeFile(must(toDosPath(directory / "data/MINE.TXT")), "mine"));
+        EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=full:%d", nth)}).exitStatus, 0);
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "mine");
+    }
+    // Cut off twice, each time after the user put a file of one name there: both are kept.
+    {
+        removeTree(must(toDosPath(directory))).ignore();
+        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        const std::string mine = must(toDosPath(directory / "data/MINE.TXT"));
+        for (const char* const text : {"first", "second"}) {
+            EXPECT_NE(runProgram("tamrel", arguments, {"TAMREL_FAULT=kill:140"}).exitStatus, 0);
+            ASSERT_OK(writeFile(mine, text));
+        }
+        ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "first");
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT.1")))), "second");
+    }
     // Cut off as it added the sample's licences to that database, a creation leaves the change to be put back
     // from the pre-image file beside it, which must stay there.
     int cutOffInAChange = 0;
@@ -184,8 +207,9 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         SCOPED_TRACE(nth);
         removeTree(must(toDosPath(directory))).ignore();
         ASSERT_OK(createDirectories(must(toDosPath(directory / "data"))));
+        // Named as a user may have named it: the drive finds it whatever the case.
         ASSERT_OK(copyFile(must(toDosPath(sample / "data/TADMIN.LIC")),
-                           must(toDosPath(directory / "data/TADMIN.LIC"))));
+                           must(toDosPath(directory / "data/tadmin.lic"))));
         std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1", "--sample"};
         if (runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=kill:%d", nth)}).exitStatus == 0) break;
         const std::string preImages = must(toDosPath(directory / "data/TADMIN.LIC.pre"));
@@ -193,7 +217,9 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         ++cutOffInAChange;
         arguments.pop_back();
         ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
+        // Beside the database, for its next user to put the change back from.
         EXPECT_TRUE(fileExists(preImages));
+        EXPECT_FALSE(fileExists(must(toDosPath(directory / "CUTOFF/data/TADMIN.LIC.pre"))));
     }
     EXPECT_GT(cutOffInAChange, 0);
 }
