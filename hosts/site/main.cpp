@@ -92,23 +92,25 @@ Status keepInMark(File& mark, const std::vector<std::string>& kept) {
     return mark.sync();
 }
 
-/// What a mark that a creation left whole says it kept.
-std::optional<std::vector<std::string>> keptByMark(const File& mark) {
-    const Result<std::uint64_t> size = mark.size();
-    if (!size || *size < kKeptBegins.size() + kKeptEnds.size()) return std::nullopt;
-    Bytes bytes(*size);
-    if (!mark.readExactlyAt(0, bytes).ok()) return std::nullopt;
+/// What a mark that a creation left whole says it kept; nothing for one that was cut off as it was made. A
+/// mark that cannot be read fails, as taking it for one cut off would keep all that the creation made.
+Result<std::optional<std::vector<std::string>>> keptByMark(const File& mark) {
+    TAMREL_ASSIGN(const std::uint64_t size, mark.size());
+    if (size < kKeptBegins.size() + kKeptEnds.size()) return std::optional<std::vector<std::string>>();
+    Bytes bytes(size);
+    TAMREL_TRY(mark.readExactlyAt(0, bytes));
     std::string text(asText(bytes));
-    if (!text.starts_with(kKeptBegins) || !text.ends_with(kKeptEnds)) return std::nullopt;
+    if (!text.starts_with(kKeptBegins) || !text.ends_with(kKeptEnds))
+        return std::optional<std::vector<std::string>>();
     text = text.substr(kKeptBegins.size(), text.size() - kKeptBegins.size() - kKeptEnds.size());
     std::vector<std::string> kept;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\0', start);
-        if (end == std::string::npos) return std::nullopt;
+        if (end == std::string::npos) return std::optional<std::vector<std::string>>();
         kept.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return kept;
+    return std::optional(std::move(kept));
 }
 
 /// A database that was there goes with its pre-image file, which may have been made since: a change that the
@@ -120,21 +122,11 @@ bool isKeptFile(const std::string& path, const std::vector<std::string>& kept) {
             isListed(kept, std::string_view(path).substr(0, path.size() - kPreImages.size())));
 }
 
-/// Moves a file to `to`, or where that is taken, as by what an earlier creation set aside, to `to` with ".1",
-/// ".2" and so on added.
-Status moveToFreeName(const std::string& from, const std::string& to) {
-    constexpr int kNames = 1000;
-    Status moved;
-    for (int attempt = 0; attempt < kNames; ++attempt) {
-        moved = renameFile(from, attempt == 0 ? to : formatText("%s.%d", to.c_str(), attempt));
-        if (moved.error() != Error::kAlreadyExists) return moved;
-    }
-    return moved;
-}
-
-/// Sets aside what a creation that was cut off made: every entry that the folder did not hold before it
-/// began, which may be half made, and whatever came since, which nobody may lose. Answers how many it moved.
-Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::string>& kept) {
+/// Sets aside, below `aside`, what a creation that was cut off made: every entry that the folder did not hold
+/// before it began, which may be half made, and whatever came since, which nobody may lose. Answers how many
+/// it moved.
+Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::string>& kept,
+                               const std::string& aside) {
     int moved = 0;
     TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(joinPath(siteRoot(), below)));
     for (const FileInfo& entry : entries) {
@@ -143,25 +135,34 @@ Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::
         if (isTheMark(path)) continue;
         if (entry.isDirectory() && !entry.isLink) {
             const bool isKept = isListed(kept, path);
-            TAMREL_ASSIGN(const int inside, setAsideWhatItMade(path, kept));
+            TAMREL_ASSIGN(const int inside, setAsideWhatItMade(path, kept, aside));
             moved += inside;
             // One that holds the mark stays.
             if (!isKept) removeDirectory(full).ignore();
         } else if (!isKeptFile(path, kept)) {
-            const std::string asideRoot = joinPath(siteRoot(), kSetAside);
-            if (const Result<FileInfo> found = fileInfo(asideRoot); found && !found->isDirectory())
-                return Status{
-                    Error::kAlreadyExists,
-                    formatText("%s is in the way of what the creation that was cut off made, which is set "
-                               "aside there. Move it, and make the site again.",
-                               utf8ToAnsi(toHostPath(asideRoot).valueOr(HostPath{}).native))};
-            const std::string aside = joinPath(asideRoot, path);
-            TAMREL_TRY(createDirectories(directoryOf(aside)));
-            TAMREL_TRY(moveToFreeName(full, aside));
+            const std::string to = joinPath(aside, path);
+            TAMREL_TRY(createDirectories(directoryOf(to)));
+            TAMREL_TRY(renameFile(full, to));
             ++moved;
         }
     }
     return moved;
+}
+
+/// A folder of its own in CUTOFF for each creation that sets aside, so that nothing that an earlier one set
+/// aside is in the way, and a database stays beside its pre-image file.
+Result<std::string> folderToSetAsideIn() {
+    const std::string setAside = joinPath(siteRoot(), kSetAside);
+    if (const Result<FileInfo> found = fileInfo(setAside); found && !found->isDirectory())
+        return Status{
+            Error::kAlreadyExists,
+            formatText("%s is in the way of the folder where a creation sets aside what one that was "
+                       "cut off made. Move it, and make the site again.",
+                       utf8ToAnsi(toHostPath(setAside).valueOr(HostPath{}).native))};
+    for (int number = 1;; ++number) {
+        const std::string folder = joinPath(setAside, std::to_string(number));
+        if (!fileInfo(folder)) return folder;
+    }
 }
 
 Status createSite(const Options& options) {
@@ -189,14 +190,22 @@ Status createSite(const Options& options) {
         return creatable;
     }
     int setAside = 0;
-    if (const std::optional<std::vector<std::string>> kept = keptByMark(*mark)) {
-        TAMREL_ASSIGN(setAside, setAsideWhatItMade({}, *kept));
+    std::string aside;
+    TAMREL_ASSIGN(const std::optional<std::vector<std::string>> kept, keptByMark(*mark));
+    if (kept) {
+        TAMREL_ASSIGN(aside, folderToSetAsideIn());
+        TAMREL_ASSIGN(setAside, setAsideWhatItMade({}, *kept, aside));
     } else {
         TAMREL_TRY(keepInMark(*mark, entries));
     }
 
     const Status created = Site::create(options.id, Site::Files::kToFollow);
-    if (created.error() == Error::kAlreadyExists) undo.dismiss();
+    if (created.error() == Error::kAlreadyExists) {
+        // Another creation ended between the look above and this one; the mark is this one's own.
+        undo.dismiss();
+        mark->close();
+        deleteFile(Site::creationMarkPath()).ignore();
+    }
     TAMREL_TRY(created);
     TAMREL_TRY(createMissingFiles());
     if (options.withSamples) TAMREL_TRY(runSteps(&Step::addSamples, "Cannot add the sample %s: %s"));
@@ -208,7 +217,7 @@ Status createSite(const Options& options) {
         printLine(
             formatText("What the creation that was cut off before had made, and all else that came since, "
                        "is in %s.",
-                       utf8ToAnsi((root / std::string(kSetAside)).native)));
+                       utf8ToAnsi(toHostPath(aside).valueOr(HostPath{}).native)));
     std::printf("To work in it: export TAMREL_SITE='%s'\n", replaceAll(root.native, "'", "'\\''").c_str());
     return {};
 }

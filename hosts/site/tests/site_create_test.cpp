@@ -172,9 +172,9 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         ASSERT_OK(writeFile(must(toDosPath(directory / "data/MINE.TXT")), "mine"));
         const ProgramRun made = runProgram("tamrel", arguments);
         ASSERT_EQ(made.exitStatus, 0) << made.errors;
-        EXPECT_TRUE(contains(made.output, "is in " + (directory / "CUTOFF").native)) << made.output;
+        EXPECT_TRUE(contains(made.output, "is in " + (directory / "CUTOFF/1").native)) << made.output;
         EXPECT_EQ(checkedDatabases(directory)["TADMIN.LIC"], kept.at("TADMIN.LIC"));
-        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "mine");
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/1/data/MINE.TXT")))), "mine");
         EXPECT_FALSE(fileExists(must(toDosPath(directory / "data/MINE.TXT"))));
     }
     // A failure after the setting aside keeps what was set aside.
@@ -185,7 +185,7 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         EXPECT_NE(runProgram("tamrel", arguments, {"TAMREL_FAULT=kill:140"}).exitStatus, 0);
         ASSERT_OK(writeFile(must(toDosPath(directory / "data/MINE.TXT")), "mine"));
         EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=full:%d", nth)}).exitStatus, 0);
-        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "mine");
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/1/data/MINE.TXT")))), "mine");
     }
     // Cut off twice, each time after the user put a file of one name there: both are kept.
     {
@@ -197,8 +197,20 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
             ASSERT_OK(writeFile(mine, text));
         }
         ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
-        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT")))), "first");
-        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/data/MINE.TXT.1")))), "second");
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/1/data/MINE.TXT")))), "first");
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/2/data/MINE.TXT")))), "second");
+    }
+    // A file where the folder for what is set aside goes is named, and left.
+    {
+        removeTree(must(toDosPath(directory))).ignore();
+        const std::vector<std::string> arguments{"site", "create", directory.native, "--id", "HQ1"};
+        EXPECT_NE(runProgram("tamrel", arguments, {"TAMREL_FAULT=kill:140"}).exitStatus, 0);
+        ASSERT_OK(writeFile(must(toDosPath(directory / "CUTOFF")), "notes"));
+        const ProgramRun refused = runProgram("tamrel", arguments);
+        EXPECT_NE(refused.exitStatus, 0);
+        EXPECT_TRUE(contains(refused.errors, (directory / "CUTOFF").native + " is in the way"))
+            << refused.errors;
+        EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF")))), "notes");
     }
     // Cut off as it added the sample's licences to that database, a creation leaves the change to be put back
     // from the pre-image file beside it, which must stay there.
@@ -219,7 +231,7 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         ASSERT_EQ(runProgram("tamrel", arguments).exitStatus, 0);
         // Beside the database, for its next user to put the change back from.
         EXPECT_TRUE(fileExists(preImages));
-        EXPECT_FALSE(fileExists(must(toDosPath(directory / "CUTOFF/data/TADMIN.LIC.pre"))));
+        EXPECT_FALSE(fileExists(must(toDosPath(directory / "CUTOFF/1/data/TADMIN.LIC.pre"))));
     }
     EXPECT_GT(cutOffInAChange, 0);
 }
