@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/file_system.h"
+#include "dbengine/database.h"
 
 namespace tamrel::dbengine {
 namespace {
@@ -92,7 +93,7 @@ bool PriorState::covers(std::uint32_t counter) const {
 }
 
 std::string PreImages::pathFor(std::string_view database) {
-    return std::string(database) + ".pre";
+    return preImagePathOf(database);
 }
 
 DbResult<std::optional<PriorState>> PreImages::load(std::string_view path) {

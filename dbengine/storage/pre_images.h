@@ -33,7 +33,7 @@ struct PriorState {
 /// may be the close.
 class PreImages {
 public:
-    /// The pre-image file of a database: its name with ".pre" added, in the same directory.
+    /// As preImagePathOf().
     static std::string pathFor(std::string_view database);
     /// The change that a pre-image file describes, if it describes one. Damage in the file counts as none.
     static DbResult<std::optional<PriorState>> load(std::string_view path);

@@ -42,12 +42,15 @@ TdbStatus Connection::openOrCreate(const IndexSet& newIndexes, Diagnostics& diag
     return create(newIndexes, diagnostics);
 }
 
+TdbStatus Connection::reserve(Diagnostics& diagnostics) {
+    if (!inCriticalSection_) return kTdbOk;
+    const Status taken = marker_.take(path_);
+    if (taken.error() == Error::kLockViolation) return kTdbBeingCreated;
+    return taken.ok() ? kTdbOk : diagnostics.engineFailed(kTdbCannotCreate, kDbFailed);
+}
+
 TdbStatus Connection::create(const IndexSet& newIndexes, Diagnostics& diagnostics) {
-    if (inCriticalSection_) {
-        const Status taken = marker_.take(path_);
-        if (taken.error() == Error::kLockViolation) return kTdbBeingCreated;
-        if (!taken.ok()) return diagnostics.engineFailed(kTdbCannotCreate, kDbFailed);
-    }
+    if (const TdbStatus reserved = reserve(diagnostics)) return reserved;
     const DatabaseKind kind{kSchemaTag, kSchemaVersion, kRecordBufferSize, newIndexes.engineList()};
     if (database_.create(session_, path_, engineFlags(), kind, kBanner)) return kTdbOk;
     marker_.release();

@@ -21,6 +21,7 @@ public:
     Connection(std::string path, std::uint32_t openFlags) : path_(std::move(path)), openFlags_(openFlags) {}
 
     const std::string& path() const { return path_; }
+    std::uint32_t openFlags() const { return openFlags_; }
     PSP* psp() { return borrowed_ ? borrowed_ : database_.psp(); }
     bool isOpen() { return psp()->isOpen(); }
     bool isRaw();
@@ -34,6 +35,9 @@ public:
     void borrow(PSP* psp);
 
     void setCriticalSection(bool on);
+    /// In a critical section, keeps others from creating the file until it ends, as a creation does:
+    /// kTdbBeingCreated if another is creating it.
+    TdbStatus reserve(Diagnostics& diagnostics);
 
     /// As of the last table selected on any of the handles.
     std::shared_ptr<const IndexSet> indexes = std::make_shared<IndexSet>();

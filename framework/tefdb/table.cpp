@@ -1,7 +1,10 @@
 #include "tefdb/table.h"
 
+#include <optional>
 #include <string>
 
+#include "base/file.h"
+#include "base/file_system.h"
 #include "base/scope_exit.h"
 #include "base/try_code.h"
 #include "declared_table.h"
@@ -29,17 +32,42 @@ TdbStatus passDanglingKeys(CLTEFDB& object, TdbStatus moved, std::uint32_t index
     return status == kTdbNoMoreRecords ? moved : status;
 }
 
+/// Where a new file is built before it takes its name: the name with '~' added. That is no creation marker's
+/// name, as a marker keeps its database's length, nor has it a marker of its own to keep this process out. A
+/// name that ends in '~' is built in place.
+std::optional<std::string> draftPathFor(std::string_view path) {
+    if (path.empty() || path.back() == '~') return std::nullopt;
+    return std::string(path) + '~';
+}
+
+void discardDraft(const std::string& draft) {
+    for (const std::string& path : {draft, preImagePathOf(draft)})
+        if (fileExists(path)) deleteFile(path).ignore();
+}
+
 }  // namespace
 
 Database::Database(std::string_view path, std::uint32_t openFlags)
     : handle_(TDBINIT(nullptr, std::string(path).c_str(), openFlags, kTdbObjectKind)) {}
 
-TdbStatus Database::create(std::initializer_list<std::reference_wrapper<const TableLayout>> tables,
-                           std::initializer_list<ValueList> valueLists) {
-    Connection& connection = handle_->lpclTefDB->connection();
+TdbStatus Database::create(Tables tables, ValueLists valueLists) {
+    CLTEFDB& object = *handle_->lpclTefDB;
+    Connection& connection = object.connection();
     connection.setCriticalSection(true);
     const ScopeExit endCriticalSection([&] { connection.setCriticalSection(false); });
 
+    const std::string& path = connection.path();
+    if (const std::optional<std::string> draft = draftPathFor(path);
+        draft && status() != kTdbOk && !fileExists(path)) {
+        TAMREL_TRY_CODE(connection.reserve(object.diagnostics()));
+        // Another may have made it since this handle looked.
+        if (!fileExists(path)) return createWhole(*draft, tables, valueLists);
+        TAMREL_TRY_CODE(object.open());
+    }
+    return addAll(tables, valueLists);
+}
+
+TdbStatus Database::addAll(Tables tables, ValueLists valueLists) {
     // One lock for all saves a wait for the disk at each step. A missing file gets it once it exists.
     std::optional<FileLock> lock;
     for (const TableLayout& table : tables) {
@@ -48,6 +76,36 @@ TdbStatus Database::create(std::initializer_list<std::reference_wrapper<const Ta
     }
     for (const ValueList& list : valueLists) TAMREL_TRY_CODE(add(list));
     return lock ? lock->release() : kTdbOk;
+}
+
+TdbStatus Database::createWhole(const std::string& draft, Tables tables, ValueLists valueLists) {
+    CLTEFDB& object = *handle_->lpclTefDB;
+    const std::string& path = object.connection().path();
+    // What a creator that died left there is of no use to anybody, as nobody else knows the name.
+    discardDraft(draft);
+    const auto fail = [&](TdbStatus status, int engineCode) {
+        discardDraft(draft);
+        return object.diagnostics().engineFailed(status, engineCode);
+    };
+    {
+        Database built(draft, object.connection().openFlags());
+        if (const TdbStatus status = built.addAll(tables, valueLists))
+            return fail(status, built.engineError());
+    }
+    // The name goes to a file that is whole on the disk, or a machine that is switched off may leave one that
+    // is not under it.
+    Result<File> written = File::open(draft, {.access = Access::kReadWrite});
+    if (!written || !written->sync().ok()) return fail(kTdbCannotCreate, kDbDiskError);
+    written->close();
+    deleteFile(preImagePathOf(draft)).ignore();
+    const Status named = renameFile(draft, path);
+    // Whoever made it without this layer's marker came first, and theirs stands.
+    if (!named.ok() && named.error() != Error::kAlreadyExists) return fail(kTdbCannotCreate, kDbDiskError);
+    if (!named.ok()) discardDraft(draft);
+
+    TAMREL_TRY_CODE(object.open());
+    if (!named.ok() || tables.size() == 0) return kTdbOk;
+    return object.select((tables.end() - 1)->get().head.number, {});
 }
 
 TdbStatus Database::add(const TableLayout& table) {

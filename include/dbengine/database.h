@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "dbengine/maintenance.h"
@@ -31,6 +32,12 @@ public:
 private:
     DBSESSION* session_ = nullptr;
 };
+
+/// The file beside a database that keeps what a change found, to undo it if its writer dies: the database's
+/// name with ".pre" added, in the same directory.
+inline std::string preImagePathOf(std::string_view database) {
+    return std::string(database) + ".pre";
+}
 
 /// What all the files of one kind have in common.
 struct DatabaseKind {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,10 +48,14 @@ public:
     /// The engine's code behind the last failure of this object's own calls, or 0.
     int engineError() const { return handle_->engineError; }
 
+    using Tables = std::initializer_list<std::reference_wrapper<const TableLayout>>;
+    using ValueLists = std::initializer_list<ValueList>;
+
     /// Adds the tables and then the value lists, up to the first failure, creating the file if it is missing.
-    /// Until that is done, others who open the new file get kTdbBeingCreated.
-    [[nodiscard]] TdbStatus create(std::initializer_list<std::reference_wrapper<const TableLayout>> tables,
-                                   std::initializer_list<ValueList> valueLists = {});
+    /// Until that is done, others who open the new file get kTdbBeingCreated. A missing file is built whole
+    /// under another name first and then given its own, so that a creator that fails or dies leaves none
+    /// that lacks some of its tables; the last table is selected, as after each add().
+    [[nodiscard]] TdbStatus create(Tables tables, ValueLists valueLists = {});
     /// Creates the file if it is missing.
     [[nodiscard]] TdbStatus add(const TableLayout& table);
     [[nodiscard]] TdbStatus add(const ValueList& list);
@@ -64,6 +69,9 @@ public:
 
 private:
     explicit Database(Handle handle) : handle_(std::move(handle)) {}
+
+    TdbStatus addAll(Tables tables, ValueLists valueLists);
+    TdbStatus createWhole(const std::string& draft, Tables tables, ValueLists valueLists);
 
     Handle handle_;
 };

@@ -243,6 +243,44 @@ TEST_F(NewFileTest, OnlyALiveCreatorKeepsOthersOut) {
     EXPECT_FALSE(fileExists("C:\\MORE.DA~"));
 }
 
+// A creator that dies at any write leaves no file under the name, or a whole one: a journal or list that is
+// made when it is first needed would otherwise fail for every later user. The next creator tidies up.
+TEST_F(NewFileTest, ACreatorThatDiesAtAnyWriteLeavesNoHalfMadeFile) {
+    tdb::Database sample("C:\\SAMPLE.DAT");
+    ASSERT_EQ(createLibrary(sample), kTdbOk);
+    const std::string whole = tablesIn(sample.handle());
+    // What the dead one built aside is gone; its marker and the file's pre-images are harmless.
+    const auto leftAside = [] {
+        std::vector<std::string> names;
+        for (const FileInfo& file : must(listDirectory("C:\\")))
+            if (file.name.starts_with("BOOKS.DAT~")) names.push_back(file.name);
+        return names;
+    };
+
+    std::uint64_t nth = 1;
+    for (;; ++nth) {
+        SCOPED_TRACE(nth);
+        const int status = runInChild([nth] {
+            injectFault(Fault::kKill, nth);
+            tdb::Database database(kPath);
+            return createLibrary(database) == kTdbOk ? 0 : 1;
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, kKilled);
+        {
+            tdb::Database found(kPath);
+            if (!fileExists(kPath)) {
+                ASSERT_EQ(createLibrary(found), kTdbOk);
+            }
+            EXPECT_EQ(tablesIn(found.handle()), whole);
+            EXPECT_EQ(tdb::Table(found, kBooks).add(makeBook("B1", "Emma")), kTdbOk);
+        }
+        EXPECT_EQ(leftAside(), std::vector<std::string>{});
+        ASSERT_OK(deleteFile(kPath));
+    }
+    EXPECT_GT(nth, 10U) << "the kills missed the creation";
+}
+
 TEST_F(SchemaTest, AppendsIndexesOrLeavesThemAsTheyWere) {
     const SCHMIDX bad[] = {{.dwIndex = 1}, {.dwIndex = 2, .byDataType = kIndexSegmented}};
     const SCHMIDX good{.dwIndex = 1, .byDataType = kIndexStringNoCase};
