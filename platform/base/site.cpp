@@ -222,16 +222,17 @@ Status Site::create(std::string_view id, Files files) {
 }
 
 Status Site::finishCreation(File mark) {
-    // The mark goes first, while its lock still keeps another creation from reading what it kept: settings
-    // still marked unfinished without it tell the next creation that all the files it finds are whole.
-    TAMREL_ASSIGN(const HostPath markPath, toHostPath(creationMarkPath()));
-    TAMREL_TRY(base::unlinkOnHost(markPath, creationMarkPath()));
-    mark.close();
+    // All under the mark's lock, so that another creation that gets past it finds a site, and refuses: one
+    // that took a new mark while the settings still said unfinished would go on over this one's files. A
+    // mark that is left where this one dies before deleting it keeps nobody from the finished site.
     TAMREL_TRY(IniFile::update(consoleSettingsPath(), [](IniFile& settings) {
         settings.remove(kConsoleSection, kUnfinishedKey);
         return Status();
     }));
     creatingHere = false;
+    TAMREL_ASSIGN(const HostPath markPath, toHostPath(creationMarkPath()));
+    TAMREL_TRY(base::unlinkOnHost(markPath, creationMarkPath()));
+    mark.close();
     return {};
 }
 

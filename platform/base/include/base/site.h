@@ -43,7 +43,7 @@ public:
     /// should the creation be cut off. Taking it is refused while another creation holds it.
     static std::string creationMarkPath();
     static Result<File> takeCreationMark();
-    /// Deletes the mark, and then ends the site's being unfinished.
+    /// Ends the site's being unfinished, and then deletes the mark.
     static Status finishCreation(File mark);
     /// Fails, saying what to do, where the folder holds a site whose creation has not ended: it was cut off,
     /// or goes on elsewhere.
