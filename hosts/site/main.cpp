@@ -1,6 +1,7 @@
 // tamrel site: stands in for the installer.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "base/file.h"
@@ -36,15 +37,6 @@ Status createMissingFiles() {
 
 /// Where a creation puts what one that was cut off before it made, and whatever else came since.
 constexpr std::string_view kSetAside = "CUTOFF";
-
-/// Removes what has appeared in the site's directory, so that a failed attempt can be repeated; but not what
-/// was set aside, which may be a user's.
-void removeAllBut(const std::vector<FileInfo>& kept) {
-    const std::string root(rootOf(Site::programDirectory()));
-    for (const FileInfo& entry : listDirectory(root).valueOr({}))
-        if (std::ranges::count(kept, entry.name, &FileInfo::name) == 0 && toUpper(entry.name) != kSetAside)
-            removeTree(joinPath(root, entry.name)).ignore();
-}
 
 /// Whether the list names the entry; as the site's drive does, whatever the case.
 bool isListed(const std::vector<std::string>& kept, std::string_view path) {
@@ -122,31 +114,47 @@ bool isKeptFile(const std::string& path, const std::vector<std::string>& kept) {
             isListed(kept, std::string_view(path).substr(0, path.size() - kPreImages.size())));
 }
 
-/// Sets aside, below `aside`, what a creation that was cut off made: every entry that the folder did not hold
-/// before it began, which may be half made, and whatever came since, which nobody may lose. Answers how many
-/// it moved.
-Result<int> setAsideWhatItMade(const std::string& below, const std::vector<std::string>& kept,
-                               const std::string& aside) {
-    int moved = 0;
+/// Hands each file below `below` that the list does not keep to `made`, and then removes each folder that it
+/// does not keep and that is empty. Answers how many files it handed.
+Result<int> forEachMadeFile(const std::string& below, const std::vector<std::string>& kept,
+                            const std::function<Status(const std::string& path)>& made) {
+    int handed = 0;
     TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(joinPath(siteRoot(), below)));
     for (const FileInfo& entry : entries) {
         const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
-        const std::string full = joinPath(siteRoot(), path);
         if (isTheMark(path)) continue;
         if (entry.isDirectory() && !entry.isLink) {
-            const bool isKept = isListed(kept, path);
-            TAMREL_ASSIGN(const int inside, setAsideWhatItMade(path, kept, aside));
-            moved += inside;
+            TAMREL_ASSIGN(const int inside, forEachMadeFile(path, kept, made));
+            handed += inside;
             // One that holds the mark stays.
-            if (!isKept) removeDirectory(full).ignore();
+            if (!isListed(kept, path)) removeDirectory(joinPath(siteRoot(), path)).ignore();
         } else if (!isKeptFile(path, kept)) {
-            const std::string to = joinPath(aside, path);
-            TAMREL_TRY(createDirectories(directoryOf(to)));
-            TAMREL_TRY(renameFile(full, to));
-            ++moved;
+            TAMREL_TRY(made(path));
+            ++handed;
         }
     }
-    return moved;
+    return handed;
+}
+
+/// Sets aside, below `aside`, what a creation that was cut off made: every entry that the folder did not hold
+/// before it began, which may be half made, and whatever came since, which nobody may lose. Answers how many
+/// it moved.
+Result<int> setAsideWhatItMade(const std::vector<std::string>& kept, const std::string& aside) {
+    return forEachMadeFile({}, kept, [&](const std::string& path) {
+        const std::string to = joinPath(aside, path);
+        TAMREL_TRY(createDirectories(directoryOf(to)));
+        return renameFile(joinPath(siteRoot(), path), to);
+    });
+}
+
+/// Deletes what a creation that failed made, so that it can be repeated: every entry that the folder did not
+/// hold when it began, at any depth. What was set aside stays.
+void removeWhatItMade(const std::vector<std::string>& found) {
+    // As much as it can: whatever stays is made again or set aside by the next creation.
+    (void)forEachMadeFile({}, found, [](const std::string& path) {
+        deleteFile(joinPath(siteRoot(), path), ReadOnlyFile::kAllow).ignore();
+        return Status();
+    });
 }
 
 /// A folder of its own in CUTOFF for each creation that sets aside, so that nothing that an earlier one set
@@ -168,25 +176,31 @@ Result<std::string> folderToSetAsideIn() {
 Status createSite(const Options& options) {
     TAMREL_ASSIGN(const std::string directory, pathFromArgument(options.directory));
     TAMREL_ASSIGN(const HostPath root, toHostPath(directory));
-    Result<std::vector<FileInfo>> before = listDirectory(directory);
-    if (!before && before.error() != Error::kPathNotFound) return before.status();
+    if (const Result<std::vector<FileInfo>> held = listDirectory(directory);
+        !held && held.error() != Error::kPathNotFound)
+        return held.status();
     enterSite(root);
     TAMREL_TRY(Site::checkCreatable(options.id));
 
     // The mark, held from here to the end, keeps what the folder held before the first creation began. Where
-    // one was cut off, what it made goes, and this one begins as it did.
+    // one was cut off, what it made goes, and this one begins as it did. A failure takes back what this one
+    // made, and the mark too where this one wrote it; one that was there stays for the next.
     const std::vector<std::string> entries = entriesOfTheSite();
-    ScopeExit undo([&] { removeAllBut(before.valueOr({})); });
     Result<File> mark = Site::takeCreationMark();
+    bool wroteTheMark = false;
+    ScopeExit undo([&] {
+        removeWhatItMade(entries);
+        if (!wroteTheMark) return;
+        Site::dropCreationMark(*std::move(mark)).ignore();
+        if (!isListed(entries, fileNameOf(Site::programDirectory())))
+            removeDirectory(Site::programDirectory()).ignore();
+    });
     if (mark.error() == Error::kSharingViolation) undo.dismiss();
     TAMREL_TRY(mark.status());
     // Made under the mark's lock, the look counts: another creation may have ended meanwhile.
     if (const Status creatable = Site::checkCreatable(options.id); !creatable.ok()) {
         undo.dismiss();
-        if (mark->size().valueOr(1) == 0) {
-            mark->close();
-            deleteFile(Site::creationMarkPath()).ignore();
-        }
+        if (mark->size().valueOr(1) == 0) Site::dropCreationMark(*std::move(mark)).ignore();
         return creatable;
     }
     int setAside = 0;
@@ -194,17 +208,17 @@ Status createSite(const Options& options) {
     TAMREL_ASSIGN(const std::optional<std::vector<std::string>> kept, keptByMark(*mark));
     if (kept) {
         TAMREL_ASSIGN(aside, folderToSetAsideIn());
-        TAMREL_ASSIGN(setAside, setAsideWhatItMade({}, *kept, aside));
+        TAMREL_ASSIGN(setAside, setAsideWhatItMade(*kept, aside));
     } else {
+        wroteTheMark = true;
         TAMREL_TRY(keepInMark(*mark, entries));
     }
 
     const Status created = Site::create(options.id, Site::Files::kToFollow);
     if (created.error() == Error::kAlreadyExists) {
-        // Another creation ended between the look above and this one; the mark is this one's own.
+        // Another creation ended between the look above and this one: what the folder holds is its.
         undo.dismiss();
-        mark->close();
-        deleteFile(Site::creationMarkPath()).ignore();
+        if (wroteTheMark) Site::dropCreationMark(*std::move(mark)).ignore();
     }
     TAMREL_TRY(created);
     TAMREL_TRY(createMissingFiles());

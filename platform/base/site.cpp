@@ -156,6 +156,8 @@ Status cutOff() {
 
 Status Site::check() {
     TAMREL_ASSIGN(const Holds holds, whatFolderHolds());
+    // A creation that runs elsewhere may not have written the settings yet.
+    if (holds == Holds::kNoSettings && isBeingCreatedElsewhere()) return beingCreated();
     if (holds == Holds::kNoSettings)
         return {Error::kPathNotFound,
                 formatText("There is no site in %s. Make one with \"tamrel site create\", or set %s to its "
@@ -230,6 +232,11 @@ Status Site::finishCreation(File mark) {
         return Status();
     }));
     creatingHere = false;
+    return dropCreationMark(std::move(mark));
+}
+
+Status Site::dropCreationMark(File mark) {
+    // While its lock is held, so that no other creation opens the file that goes.
     TAMREL_ASSIGN(const HostPath markPath, toHostPath(creationMarkPath()));
     TAMREL_TRY(base::unlinkOnHost(markPath, creationMarkPath()));
     mark.close();

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "base/file_system.h"
@@ -5,6 +7,7 @@
 #include "base/ini_file.h"
 #include "base/path.h"
 #include "base/site.h"
+#include "base/text.h"
 #include "testing/child_process.h"
 #include "testing/test.h"
 #include "vellsm/vellsm.h"
@@ -66,16 +69,41 @@ TEST_F(SiteCreateTest, TheSampleCountsTheUsersThatItShows) {
     LSMDONE(nullptr);
 }
 
+/// Every entry below the folder, by its path from there.
+std::vector<std::string> treeOf(const std::string& folder, const std::string& below = {}) {
+    std::vector<std::string> found;
+    for (const FileInfo& entry : listDirectory(joinPath(folder, below)).valueOr({})) {
+        const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
+        found.push_back(path);
+        if (entry.isDirectory()) std::ranges::move(treeOf(folder, path), std::back_inserter(found));
+    }
+    std::ranges::sort(found);
+    return found;
+}
+
+// Also in the user's own folders, at whatever step it fails; the next creation then makes the site once.
 TEST_F(SiteCreateTest, AFailureLeavesOnlyWhatWasThere) {
     const std::string path = must(toDosPath(directory));
-    ASSERT_OK(createDirectory(path));
+    ASSERT_OK(createDirectories(path + "\\data"));
     ASSERT_OK(writeFile(path + "\\notes.txt", "mine"));
+    ASSERT_OK(writeFile(path + "\\data\\MINE.TXT", "mine"));
+    const std::vector<std::string> before = treeOf(path);
 
     EXPECT_TRUE(contains(create("TOOLONG").errors, "three letters or digits"));
-    const ProgramRun full = create("ABC", {"TAMREL_FAULT=full:11"});
-    EXPECT_EQ(full.exitStatus, 1);
-    EXPECT_TRUE(contains(full.errors, "disk is full"));
-    EXPECT_EQ(must(listDirectory(path)).size(), 1u);
+    for (const int nth : {11, 200, 600}) {
+        SCOPED_TRACE(nth);
+        const ProgramRun full = create("ABC", {formatText("TAMREL_FAULT=full:%d", nth)});
+        EXPECT_EQ(full.exitStatus, 1);
+        EXPECT_TRUE(contains(full.errors, "disk is full") || contains(full.errors, "Write error"))
+            << full.errors;
+        EXPECT_EQ(treeOf(path), before);
+    }
+    ASSERT_EQ(create("ABC").exitStatus, 0);
+    const ProgramRun jobs = runProgram("tamrel", {"job", "list"}, {"TAMREL_SITE=" + directory.native});
+    EXPECT_EQ(std::ranges::count(split(jobs.output, '\n'), true,
+                                 [](const std::string& line) { return contains(line, "welcome kit"); }),
+              1)
+        << jobs.output;
 }
 
 // Killed as it put its settings in place, a creation leaves TADMIN.CFG empty, or without the site's ID.
@@ -237,22 +265,29 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
 }
 
 // While a creation runs, others are told so, and another creation of the site is refused.
+// Also before it has written the settings.
 TEST_F(SiteCreateTest, ACreationThatGoesOnIsNotTakenForOneCutOff) {
-    ASSERT_EQ(
-        runProgram("tamrel", {"site", "create", directory.native, "--id", "HQ1"}, {"TAMREL_FAULT=kill:100"})
-            .exitStatus,
-        137);
-    enterSite(directory);
-    const File held = must(Site::takeCreationMark());
-    for (const std::vector<std::string>& used :
-         {std::vector<std::string>{"site", "create", directory.native, "--id", "HQ1"},
-          std::vector<std::string>{"job", "list"}}) {
-        const ProgramRun refused = runProgram("tamrel", used, {"TAMREL_SITE=" + directory.native});
-        EXPECT_NE(refused.exitStatus, 0) << used[0];
-        EXPECT_TRUE(contains(refused.errors, "is being created. Try again once that is done."))
-            << refused.errors;
+    for (const bool madeSettings : {false, true}) {
+        SCOPED_TRACE(madeSettings);
+        removeTree(must(toDosPath(directory))).ignore();
+        if (madeSettings) {
+            ASSERT_EQ(runProgram("tamrel", {"site", "create", directory.native, "--id", "HQ1"},
+                                 {"TAMREL_FAULT=kill:100"})
+                          .exitStatus,
+                      137);
+        }
+        enterSite(directory);
+        const File held = must(Site::takeCreationMark());
+        for (const std::vector<std::string>& used :
+             {std::vector<std::string>{"site", "create", directory.native, "--id", "HQ1"},
+              std::vector<std::string>{"job", "list"}}) {
+            const ProgramRun refused = runProgram("tamrel", used, {"TAMREL_SITE=" + directory.native});
+            EXPECT_NE(refused.exitStatus, 0) << used[0];
+            EXPECT_TRUE(contains(refused.errors, "is being created. Try again once that is done."))
+                << refused.errors;
+        }
+        EXPECT_EQ(fileExists(joinPath(Site::dataDirectory(), "TADMIN.TDQ")), madeSettings);
     }
-    EXPECT_TRUE(fileExists(joinPath(Site::dataDirectory(), "TADMIN.TDQ")));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ public:
     static Result<File> takeCreationMark();
     /// Ends the site's being unfinished, and then deletes the mark.
     static Status finishCreation(File mark);
+    /// Deletes a mark that this program holds, and ends its hold.
+    static Status dropCreationMark(File mark);
     /// Fails, saying what to do, where the folder holds a site whose creation has not ended: it was cut off,
     /// or goes on elsewhere.
     static Status checkFinished();
