@@ -186,7 +186,10 @@ Status createSite(const Options& options) {
     // one was cut off, what it made goes, and this one begins as it did. A failure takes back what this one
     // made, and the mark too where this one wrote it; one that was there stays for the next.
     const std::vector<std::string> entries = entriesOfTheSite();
+    // Nothing is taken back without the mark's lock, as another creation may be making what the folder
+    // holds; at most the folders for the mark stay.
     Result<File> mark = Site::takeCreationMark();
+    TAMREL_TRY(mark.status());
     bool wroteTheMark = false;
     ScopeExit undo([&] {
         removeWhatItMade(entries);
@@ -195,8 +198,6 @@ Status createSite(const Options& options) {
         if (!isListed(entries, fileNameOf(Site::programDirectory())))
             removeDirectory(Site::programDirectory()).ignore();
     });
-    if (mark.error() == Error::kSharingViolation) undo.dismiss();
-    TAMREL_TRY(mark.status());
     // Made under the mark's lock, the look counts: another creation may have ended meanwhile.
     if (const Status creatable = Site::checkCreatable(options.id); !creatable.ok()) {
         undo.dismiss();
