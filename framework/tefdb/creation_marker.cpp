@@ -23,18 +23,28 @@ std::string markerPath(std::string_view databasePath) {
 
 Status CreationMarker::take(std::string_view databasePath) {
     if (file_.isOpen() || !canHaveMarker(databasePath)) return {};
-    TAMREL_ASSIGN(File file, File::open(markerPath(databasePath),
-                                        {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate}));
-    TAMREL_TRY(file.tryLock(kMarkerByte));
-    file_ = std::move(file);
-    return {};
+    const std::string path = markerPath(databasePath);
+    // A maker that ends deletes the name before it lets go of the file, so a lock on a file that the name no
+    // longer leads to came too late, and the name is tried again.
+    for (int tries = 0; tries < 8; ++tries) {
+        Result<File> file =
+            File::open(path, {.access = Access::kReadWrite, .creation = Creation::kOpenOrCreate});
+        // A file server may refuse a name whose file is going.
+        if (file.error() == Error::kSharingViolation) return Status{Error::kLockViolation, path};
+        TAMREL_TRY(file.status());
+        TAMREL_TRY(file->tryLock(kMarkerByte));
+        if (const Result<FileInfo> named = fileInfo(path); named && named->id == file->id()) {
+            file_ = *std::move(file);
+            return {};
+        }
+    }
+    return Status{Error::kLockViolation, path};
 }
 
 void CreationMarker::release() {
     if (!file_.isOpen()) return;
-    const std::string path = file_.path();
+    deleteHeldFile(file_).ignore();  // Left, it is harmless without its lock.
     file_.close();
-    deleteFile(path).ignore();  // Without its lock it is harmless.
 }
 
 bool CreationMarker::isHeldByOther(std::string_view databasePath) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/clock.h"
 #include "base/file.h"
 #include "base/file_system.h"
 #include "base/scope_exit.h"
@@ -32,17 +33,19 @@ TdbStatus passDanglingKeys(CLTEFDB& object, TdbStatus moved, std::uint32_t index
     return status == kTdbNoMoreRecords ? moved : status;
 }
 
-/// Where a new file is built before it takes its name: the name with '~' added. That is no creation marker's
-/// name, as a marker keeps its database's length, nor has it a marker of its own to keep this process out. A
-/// name that ends in '~' is built in place.
+/// How long a creator waits for another that is making the same file.
+constexpr std::int64_t kCreationWaitMilliseconds = 10'000;
+
+/// Where a new file is built before it takes its name: the name with "~$" added, which no creation marker
+/// has, as a marker ends in '~'. A name that ends in '~' is built in place.
 std::optional<std::string> draftPathFor(std::string_view path) {
     if (path.empty() || path.back() == '~') return std::nullopt;
-    return std::string(path) + '~';
+    return std::string(path) + "~$";
 }
 
 void discardDraft(const std::string& draft) {
     for (const std::string& path : {draft, preImagePathOf(draft)})
-        if (fileExists(path)) deleteFile(path).ignore();
+        if (fileExists(path)) deleteFile(path, ReadOnlyFile::kAllow).ignore();
 }
 
 }  // namespace
@@ -57,12 +60,16 @@ TdbStatus Database::create(Tables tables, ValueLists valueLists) {
     const ScopeExit endCriticalSection([&] { connection.setCriticalSection(false); });
 
     const std::string& path = connection.path();
-    if (const std::optional<std::string> draft = draftPathFor(path);
-        draft && status() != kTdbOk && !fileExists(path)) {
-        TAMREL_TRY_CODE(connection.reserve(object.diagnostics()));
-        // Another may have made it since this handle looked.
+    if (const std::optional<std::string> draft = draftPathFor(path); draft && status() != kTdbOk) {
+        TdbStatus reserved = connection.reserve(object.diagnostics());
+        for (Backoff backoff(kCreationWaitMilliseconds); reserved == kTdbBeingCreated && backoff.wait();)
+            reserved = connection.reserve(object.diagnostics());
+        TAMREL_TRY_CODE(reserved);
         if (!fileExists(path)) return createWhole(*draft, tables, valueLists);
+        // This handle could not open it when it looked, as it was missing or being made: another has made it
+        // whole since, and it stands.
         TAMREL_TRY_CODE(object.open());
+        return selectLast(tables);
     }
     return addAll(tables, valueLists);
 }
@@ -76,6 +83,11 @@ TdbStatus Database::addAll(Tables tables, ValueLists valueLists) {
     }
     for (const ValueList& list : valueLists) TAMREL_TRY_CODE(add(list));
     return lock ? lock->release() : kTdbOk;
+}
+
+TdbStatus Database::selectLast(Tables tables) {
+    if (tables.size() == 0) return kTdbOk;
+    return handle_->lpclTefDB->select((tables.end() - 1)->get().head.number, {});
 }
 
 TdbStatus Database::createWhole(const std::string& draft, Tables tables, ValueLists valueLists) {
@@ -104,8 +116,7 @@ TdbStatus Database::createWhole(const std::string& draft, Tables tables, ValueLi
     if (!named.ok()) discardDraft(draft);
 
     TAMREL_TRY_CODE(object.open());
-    if (!named.ok() || tables.size() == 0) return kTdbOk;
-    return object.select((tables.end() - 1)->get().head.number, {});
+    return selectLast(tables);
 }
 
 TdbStatus Database::add(const TableLayout& table) {

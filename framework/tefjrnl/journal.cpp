@@ -115,8 +115,10 @@ JournalStatus JRNL::DBOPEN() {
     if (store_) return kJournalOk;
     if (journalPath_.empty())
         if (const JournalStatus status = LOADCONFIG()) return status;
+    // A workstation that was quicker may have made it since the look, and then the opening tells.
     if (!fileExists(journalPath_))
-        if (const TdbStatus status = EventStore::create(journalPath_)) return toJournalStatus(status);
+        if (const TdbStatus status = EventStore::create(journalPath_); status && !fileExists(journalPath_))
+            return toJournalStatus(status);
 
     auto store = std::make_unique<EventStore>(journalPath_);
     if (!store->database) return kJournalCannotOpen;

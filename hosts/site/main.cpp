@@ -185,7 +185,7 @@ Status createSite(const Options& options) {
     // The mark, held from here to the end, keeps what the folder held before the first creation began. Where
     // one was cut off, what it made goes, and this one begins as it did. A failure takes back what this one
     // made, and the mark too where this one wrote it; one that was there stays for the next.
-    const std::vector<std::string> entries = entriesOfTheSite();
+    std::vector<std::string> entries = entriesOfTheSite();
     // Nothing is taken back without the mark's lock, as another creation may be making what the folder
     // holds; at most the folders for the mark stay.
     Result<File> mark = Site::takeCreationMark();
@@ -210,6 +210,8 @@ Status createSite(const Options& options) {
     if (kept) {
         TAMREL_ASSIGN(aside, folderToSetAsideIn());
         TAMREL_ASSIGN(setAside, setAsideWhatItMade(*kept, aside));
+        // What a failure takes back from here on is this creation's alone.
+        entries = entriesOfTheSite();
     } else {
         wroteTheMark = true;
         TAMREL_TRY(keepInMark(*mark, entries));

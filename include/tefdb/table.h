@@ -51,10 +51,11 @@ public:
     using Tables = std::initializer_list<std::reference_wrapper<const TableLayout>>;
     using ValueLists = std::initializer_list<ValueList>;
 
-    /// Adds the tables and then the value lists, up to the first failure, creating the file if it is missing.
-    /// Until that is done, others who open the new file get kTdbBeingCreated. A missing file is built whole
-    /// under another name first and then given its own, so that a creator that fails or dies leaves none
-    /// that lacks some of its tables; the last table is selected, as after each add().
+    /// Adds the tables and then the value lists, up to the first failure, creating the file if it is missing;
+    /// the last table is selected, as after each add(). Until that is done, others who open the new file get
+    /// kTdbBeingCreated, and others who create it wait, and then take the file as it was made. A missing
+    /// file is built whole under another name first and then given its own, so that a creator that fails or
+    /// dies leaves none that lacks some of its tables.
     [[nodiscard]] TdbStatus create(Tables tables, ValueLists valueLists = {});
     /// Creates the file if it is missing.
     [[nodiscard]] TdbStatus add(const TableLayout& table);
@@ -72,6 +73,7 @@ private:
 
     TdbStatus addAll(Tables tables, ValueLists valueLists);
     TdbStatus createWhole(const std::string& draft, Tables tables, ValueLists valueLists);
+    TdbStatus selectLast(Tables tables);
 
     Handle handle_;
 };

@@ -209,6 +209,11 @@ Status deleteFile(std::string_view path, ReadOnlyFile readOnly) {
     return base::unlinkOnHost(hostPath, path);
 }
 
+Status deleteHeldFile(const File& file) {
+    TAMREL_ASSIGN(const HostPath hostPath, hostPathBelowRoot(file.path()));
+    return base::unlinkOnHost(hostPath, file.path());
+}
+
 Status linkFile(std::string_view from, std::string_view to) {
     // The new name is given to what a link leads to.
     TAMREL_ASSIGN(const HostPath source, toHostPath(from));

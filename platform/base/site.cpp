@@ -237,8 +237,7 @@ Status Site::finishCreation(File mark) {
 
 Status Site::dropCreationMark(File mark) {
     // While its lock is held, so that no other creation opens the file that goes.
-    TAMREL_ASSIGN(const HostPath markPath, toHostPath(creationMarkPath()));
-    TAMREL_TRY(base::unlinkOnHost(markPath, creationMarkPath()));
+    TAMREL_TRY(deleteHeldFile(mark));
     mark.close();
     return {};
 }

@@ -281,6 +281,35 @@ TEST_F(NewFileTest, ACreatorThatDiesAtAnyWriteLeavesNoHalfMadeFile) {
     EXPECT_GT(nth, 10U) << "the kills missed the creation";
 }
 
+// Workstations that first need one file at the same time all get it whole.
+TEST_F(NewFileTest, CreatorsAtOnceAllGetTheFileWhole) {
+    const std::string whole = [] {
+        tdb::Database sample("C:\\SAMPLE.DAT");
+        return createLibrary(sample) == kTdbOk ? tablesIn(sample.handle()) : "";
+    }();
+    ASSERT_FALSE(whole.empty());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        deleteFile(kPath).ignore();
+        // Each found the file missing, as a caller that creates it only then does.
+        std::vector<ChildProcess> creators;
+        for (int creator = 0; creator < 3; ++creator) {
+            creators.emplace_back([] {
+                tdb::Database database(kPath);
+                ChildProcess::pause();
+                if (const TdbStatus status = createLibrary(database)) return static_cast<int>(status);
+                return tdb::Table(database, kLoans).add(makeLoan(getpid(), "B1", "Ann")) == kTdbOk ? 0 : 1;
+            });
+            ASSERT_TRUE(creators.back().waitUntilPaused());
+        }
+        for (ChildProcess& creator : creators) creator.resume();
+        for (ChildProcess& creator : creators) EXPECT_EQ(creator.wait(), 0);
+        tdb::Database found(kPath);
+        EXPECT_EQ(tablesIn(found.handle()), whole);
+        EXPECT_EQ(tdb::Table(found, kLoans).count(), 3U);
+    }
+}
+
 TEST_F(SchemaTest, AppendsIndexesOrLeavesThemAsTheyWere) {
     const SCHMIDX bad[] = {{.dwIndex = 1}, {.dwIndex = 2, .byDataType = kIndexSegmented}};
     const SCHMIDX good{.dwIndex = 1, .byDataType = kIndexStringNoCase};

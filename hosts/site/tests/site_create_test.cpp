@@ -214,6 +214,11 @@ TEST_F(SiteCreateTest, ADatabaseThatWasThereOutlivesACreationThatWasCutOffAndMad
         ASSERT_OK(writeFile(must(toDosPath(directory / "data/MINE.TXT")), "mine"));
         EXPECT_NE(runProgram("tamrel", arguments, {formatText("TAMREL_FAULT=full:%d", nth)}).exitStatus, 0);
         EXPECT_EQ(must(readTextFile(must(toDosPath(directory / "CUTOFF/1/data/MINE.TXT")))), "mine");
+        // The failed one took back what it made, which the next does not take for a cut-off one's.
+        const ProgramRun made = runProgram("tamrel", arguments);
+        ASSERT_EQ(made.exitStatus, 0) << made.errors;
+        EXPECT_FALSE(contains(made.output, "cut off")) << made.output;
+        EXPECT_FALSE(fileExists(must(toDosPath(directory / "CUTOFF/2"))));
     }
     // Cut off twice, each time after the user put a file of one name there: both are kept.
     {

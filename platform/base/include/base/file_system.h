@@ -117,6 +117,10 @@ TAMREL_API Status removeTree(std::string_view path);
 /// kAccessDenied for a read-only file, kSharingViolation for an open one.
 TAMREL_API Status deleteFile(std::string_view path, ReadOnlyFile readOnly = ReadOnlyFile::kRefuse);
 
+/// Deletes the name of a file that this process holds open, which keeps its locks until it is closed: nobody
+/// who opens the name meanwhile gets the file that goes.
+TAMREL_API Status deleteHeldFile(const File& file);
+
 /// Gives a file a second name, which must be free. Not every file system can.
 TAMREL_API Status linkFile(std::string_view from, std::string_view to);
 
