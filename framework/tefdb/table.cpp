@@ -1,5 +1,6 @@
 #include "tefdb/table.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,20 @@ void discardDraft(const std::string& draft) {
         if (fileExists(path)) deleteFile(path, ReadOnlyFile::kAllow).ignore();
 }
 
+/// Probes that leave no failure behind in the handle.
+bool holdsAll(CLTEFDB& object, Database::Tables tables, Database::ValueLists valueLists) {
+    const CLTEFDB::NamedValueList* found = nullptr;
+    const bool holds = std::ranges::all_of(tables,
+                                           [&](const TableLayout& table) {
+                                               return object.select(table.head.number, {}) == kTdbOk;
+                                           }) &&
+                       std::ranges::all_of(valueLists, [&](const ValueList& list) {
+                           return object.findValueList(list.name, found) == kTdbOk;
+                       });
+    if (!holds) object.diagnostics().forgetEngineError();
+    return holds;
+}
+
 }  // namespace
 
 Database::Database(std::string_view path, std::uint32_t openFlags)
@@ -67,9 +82,9 @@ TdbStatus Database::create(Tables tables, ValueLists valueLists) {
         TAMREL_TRY_CODE(reserved);
         if (!fileExists(path)) return createWhole(*draft, tables, valueLists);
         // This handle could not open it when it looked, as it was missing or being made: another has made it
-        // whole since, and it stands.
+        // since, and it stands if it holds all that this one would have made.
         TAMREL_TRY_CODE(object.open());
-        return selectLast(tables);
+        if (holdsAll(object, tables, valueLists)) return selectLast(tables);
     }
     return addAll(tables, valueLists);
 }

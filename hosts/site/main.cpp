@@ -59,19 +59,23 @@ bool isTheMark(const std::string& path) {
            toUpper(path) == kSetAside;
 }
 
-/// Every entry below the site's root, by its path from there, but the mark. A link is not followed.
-void listTree(const std::string& below, std::vector<std::string>& found) {
-    for (const FileInfo& entry : listDirectory(joinPath(siteRoot(), below)).valueOr({})) {
+/// Every entry below the site's root, by its path from there, but the mark. A link is not followed. A folder
+/// that cannot be read fails it, as what it holds would be taken for the creation's own.
+Status listTree(const std::string& below, std::vector<std::string>& found) {
+    const Result<std::vector<FileInfo>> entries = listDirectory(joinPath(siteRoot(), below));
+    if (!entries && !(below.empty() && entries.error() == Error::kPathNotFound)) return entries.status();
+    for (const FileInfo& entry : entries.valueOr({})) {
         const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
         if (isTheMark(path)) continue;
         found.push_back(path);
-        if (entry.isDirectory() && !entry.isLink) listTree(path, found);
+        if (entry.isDirectory() && !entry.isLink) TAMREL_TRY(listTree(path, found));
     }
+    return {};
 }
 
-std::vector<std::string> entriesOfTheSite() {
+Result<std::vector<std::string>> entriesOfTheSite() {
     std::vector<std::string> found;
-    listTree({}, found);
+    TAMREL_TRY(listTree({}, found));
     return found;
 }
 
@@ -185,7 +189,7 @@ Status createSite(const Options& options) {
     // The mark, held from here to the end, keeps what the folder held before the first creation began. Where
     // one was cut off, what it made goes, and this one begins as it did. A failure takes back what this one
     // made, and the mark too where this one wrote it; one that was there stays for the next.
-    std::vector<std::string> entries = entriesOfTheSite();
+    TAMREL_ASSIGN(std::vector<std::string> entries, entriesOfTheSite());
     // Nothing is taken back without the mark's lock, as another creation may be making what the folder
     // holds; at most the folders for the mark stay.
     Result<File> mark = Site::takeCreationMark();
@@ -211,7 +215,7 @@ Status createSite(const Options& options) {
         TAMREL_ASSIGN(aside, folderToSetAsideIn());
         TAMREL_ASSIGN(setAside, setAsideWhatItMade(*kept, aside));
         // What a failure takes back from here on is this creation's alone.
-        entries = entriesOfTheSite();
+        TAMREL_ASSIGN(entries, entriesOfTheSite());
     } else {
         wroteTheMark = true;
         TAMREL_TRY(keepInMark(*mark, entries));

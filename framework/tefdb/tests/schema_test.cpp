@@ -232,9 +232,12 @@ TEST_F(NewFileTest, OnlyALiveCreatorKeepsOthersOut) {
     tdb::Database early(kPath);
     EXPECT_EQ(early.status(), kTdbBeingCreated);
     EXPECT_EQ(early.add(kBooks), kTdbBeingCreated);
+    tdb::Database waiting(kPath);
 
     creator.kill();
     EXPECT_TRUE(fileExists("C:\\BOOKS.DA~"));
+    // What the dead one made lacks the value lists, and is not taken for the whole file.
+    EXPECT_EQ(createLibrary(waiting), kTdbAddFailed);
     EXPECT_EQ(SCHMSETCURRENTTBL(early.handle(), kLoanById, nullptr), kTdbOk);
     EXPECT_EQ(early.status(), kTdbOk);
 
