@@ -82,7 +82,8 @@ TdbStatus Database::create(Tables tables, ValueLists valueLists) {
         TAMREL_TRY_CODE(reserved);
         if (!fileExists(path)) return createWhole(*draft, tables, valueLists);
         // This handle could not open it when it looked, as it was missing or being made: another has made it
-        // since, and it stands if it holds all that this one would have made.
+        // since, and it stands if it holds all that this one would have made. One that lacks some is refused,
+        // as adding to it fails on what it has.
         TAMREL_TRY_CODE(object.open());
         if (holdsAll(object, tables, valueLists)) return selectLast(tables);
     }
@@ -131,7 +132,8 @@ TdbStatus Database::createWhole(const std::string& draft, Tables tables, ValueLi
     if (!named.ok()) discardDraft(draft);
 
     TAMREL_TRY_CODE(object.open());
-    return selectLast(tables);
+    return named.ok() || holdsAll(object, tables, valueLists) ? selectLast(tables)
+                                                              : addAll(tables, valueLists);
 }
 
 TdbStatus Database::add(const TableLayout& table) {

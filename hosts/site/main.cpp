@@ -59,12 +59,21 @@ bool isTheMark(const std::string& path) {
            toUpper(path) == kSetAside;
 }
 
-/// Every entry below the site's root, by its path from there, but the mark. A link is not followed. A folder
-/// that cannot be read fails it, as what it holds would be taken for the creation's own.
+/// What a folder below the site's root holds. One that cannot be read fails, as what it holds would be taken
+/// for a creation's own; one that is missing, or too deep to reach, holds nothing that anybody can take.
+Result<std::vector<FileInfo>> listFolder(const std::string& below) {
+    Result<std::vector<FileInfo>> entries = listDirectory(joinPath(siteRoot(), below));
+    if (entries) return entries;
+    const Error error = entries.error();
+    if (error == Error::kPathNotFound || error == Error::kFileNotFound || error == Error::kTooLong)
+        return std::vector<FileInfo>();
+    return entries.status();
+}
+
+/// Every entry below the site's root, by its path from there, but the mark. A link is not followed.
 Status listTree(const std::string& below, std::vector<std::string>& found) {
-    const Result<std::vector<FileInfo>> entries = listDirectory(joinPath(siteRoot(), below));
-    if (!entries && !(below.empty() && entries.error() == Error::kPathNotFound)) return entries.status();
-    for (const FileInfo& entry : entries.valueOr({})) {
+    TAMREL_ASSIGN(const std::vector<FileInfo> entries, listFolder(below));
+    for (const FileInfo& entry : entries) {
         const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
         if (isTheMark(path)) continue;
         found.push_back(path);
@@ -123,7 +132,7 @@ bool isKeptFile(const std::string& path, const std::vector<std::string>& kept) {
 Result<int> forEachMadeFile(const std::string& below, const std::vector<std::string>& kept,
                             const std::function<Status(const std::string& path)>& made) {
     int handed = 0;
-    TAMREL_ASSIGN(const std::vector<FileInfo> entries, listDirectory(joinPath(siteRoot(), below)));
+    TAMREL_ASSIGN(const std::vector<FileInfo> entries, listFolder(below));
     for (const FileInfo& entry : entries) {
         const std::string path = below.empty() ? entry.name : below + "\\" + entry.name;
         if (isTheMark(path)) continue;

@@ -53,9 +53,9 @@ public:
 
     /// Adds the tables and then the value lists, up to the first failure, creating the file if it is missing;
     /// the last table is selected, as after each add(). Until that is done, others who open the new file get
-    /// kTdbBeingCreated, and others who create it wait, and then take the file as it was made. A missing
-    /// file is built whole under another name first and then given its own, so that a creator that fails or
-    /// dies leaves none that lacks some of its tables.
+    /// kTdbBeingCreated, and others who create it wait, and then take the file that was made where it holds
+    /// all that they would have made. A missing file is built whole under another name first and then given
+    /// its own, so that a creator that fails or dies leaves none that lacks some of its tables.
     [[nodiscard]] TdbStatus create(Tables tables, ValueLists valueLists = {});
     /// Creates the file if it is missing.
     [[nodiscard]] TdbStatus add(const TableLayout& table);

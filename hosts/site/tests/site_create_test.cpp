@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 
@@ -104,6 +106,21 @@ TEST_F(SiteCreateTest, AFailureLeavesOnlyWhatWasThere) {
                                  [](const std::string& line) { return contains(line, "welcome kit"); }),
               1)
         << jobs.output;
+}
+
+// A folder deeper than the site's drive reaches holds nothing that a creation could take for its own.
+TEST_F(SiteCreateTest, AFolderTooDeepToReachIsLeftAsItIs) {
+    std::string deep = directory.native;
+    for (int level = 0; level < 30; ++level)
+        deep += "/" + std::string(20, static_cast<char>('a' + level % 26));
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/mine.txt") << "mine";
+    const ProgramRun made = create("ABC", {"TAMREL_FAULT=full:200"});
+    EXPECT_EQ(made.exitStatus, 1) << made.errors;
+    EXPECT_TRUE(std::filesystem::exists(deep + "/mine.txt"));
+    const ProgramRun again = create("ABC");
+    EXPECT_EQ(again.exitStatus, 0) << again.errors;
+    EXPECT_TRUE(std::filesystem::exists(deep + "/mine.txt"));
 }
 
 // Killed as it put its settings in place, a creation leaves TADMIN.CFG empty, or without the site's ID.
